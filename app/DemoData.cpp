@@ -15,12 +15,12 @@
 // first start shows the timers window with the demo days. When the service cannot be reached
 // the catalogue is left out and the first start downloads it. A folder that already holds a
 // database is left alone (exit code 3), so nothing a person recorded is ever lost.
-#include "core/CCrypto.h"
-#include "core/ReceivedBatch.h"
-#include "core/ReferenceReader.h"
-#include "core/ServiceRequests.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "base/ReceivedBatch.h"
+#include "base/ReferenceReader.h"
+#include "base/ServiceRequests.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"

@@ -2,8 +2,8 @@
 // days), one of them with 100 entries. Loading that day into the window's grid and filling
 // the day list should each take well under 50 ms.
 #include "bench/BenchSupport.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"

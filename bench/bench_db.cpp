@@ -1,6 +1,6 @@
 // Speed of the database file: creation, opening, and a day's worth of single-row inserts.
 #include "bench/BenchSupport.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 

@@ -2,7 +2,7 @@
 // and the project tree filled from it. The set: 200 projects of 10 tasks, 5 categories per
 // task (from a pool of 60), 20 expense categories; a second local user holds the same set.
 #include "bench/BenchSupport.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"

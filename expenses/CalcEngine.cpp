@@ -1,6 +1,6 @@
 #include "expenses/CalcEngine.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 
 #include <cmath>

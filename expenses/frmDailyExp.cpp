@@ -2,16 +2,17 @@
 // looks of the rows, the captions, and the day list.
 #include "expenses/frmDailyExp.h"
 
-#include "core/Captions.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/Captions.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
-#include "core/clsTimePicker.h"
-#include "timelog/frmCal.h"
+#include "ui/clsTimePicker.h"
+#include "ui/frmCal.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QDate>
@@ -106,7 +107,7 @@ frmDailyExp::frmDailyExp()
     Step([&] {
         modDBchr::FillExpDatesCombo(cmbDays);
         const int32_t today = DateToLong(QDate::currentDate());
-        if (!DayHasRecords(today, QStringLiteral("tblDailyExp")))
+        if (!modDBchr::DayHasRecords(today, QStringLiteral("tblDailyExp")))
             AddDateItem(today, cmbDays);
     });
     // 10.

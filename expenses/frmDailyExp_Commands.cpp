@@ -3,14 +3,16 @@
 // help page, and what the window does when it becomes active.
 #include "expenses/frmDailyExp.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "options_help/frmHlp.h"
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
-#include "timelog/frmCal.h"
+#include "ui/frmCal.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -66,7 +68,7 @@ void frmDailyExp::RefillDays()
 {
     modDBchr::FillExpDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
-    if (!DayHasRecords(today, QStringLiteral("tblDailyExp")) && FindComboData(today, cmbDays) < 0)
+    if (!modDBchr::DayHasRecords(today, QStringLiteral("tblDailyExp")) && FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);
 }
 

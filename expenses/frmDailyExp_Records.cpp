@@ -3,15 +3,17 @@
 // that write into the selected row.
 #include "expenses/frmDailyExp.h"
 
-#include "core/RequestGuard.h"
-#include "core/UnsavedRows.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "ui/UnsavedRows.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
 #include "expenses/frmCalc.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QKeyEvent>

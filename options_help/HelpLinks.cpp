@@ -1,9 +1,10 @@
 #include "options_help/HelpLinks.h"
 
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "resources/Pictures.h"
+#include "ui/WindowHelpers.h"
 
 #include <QUrl>
 

@@ -1,15 +1,17 @@
 #include "options_help/frmHlp.h"
 
-#include "core/CMessage.h"
-#include "core/ChildWindow.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/CMessage.h"
+#include "ui/ChildWindow.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/HelpLinks.h"
 #include "options_help/HelpRules.h"
 #include "options_help/frmVideo.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

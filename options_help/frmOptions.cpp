@@ -1,11 +1,11 @@
 #include "options_help/frmOptions.h"
 
-#include "core/CCrypto.h"
-#include "core/Progress.h"
-#include "core/RequestGuard.h"
-#include "core/clsTimePicker.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "base/Progress.h"
+#include "base/RequestGuard.h"
+#include "ui/clsTimePicker.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Label.h"
@@ -17,6 +17,8 @@
 #include "platform/shell/Shell.h"
 #include "recorder/frmStart.h"
 #include "resources/Pictures.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <algorithm>

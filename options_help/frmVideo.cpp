@@ -1,12 +1,13 @@
 #include "options_help/frmVideo.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/HelpLinks.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
+#include "ui/ShowMsg.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,8 +4,8 @@
 // frame frAbout with the about panel. Its callers place the two themselves: the about panel
 // at left 3 with a short player above it, or the panel out of sight (-12000) and the player
 // over the whole window for a help video.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 
 #include <QFrame>
 #include <QString>

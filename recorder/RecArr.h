@@ -1,7 +1,7 @@
 #pragma once
 // What the rest of the program knows of the live timers: the running timer's description
 // (RecArr), the states a timer row can be in, the marks the timer rows leave in tblDaily's
-// cStarted, and the clock the timers read. TimerRunning itself is in core/modMain.h.
+// cStarted, and the clock the timers read. TimerRunning itself is in base/modMain.h.
 #include <QDateTime>
 #include <QString>
 #include <array>

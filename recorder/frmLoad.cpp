@@ -1,6 +1,6 @@
 #include "recorder/frmLoad.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
@@ -8,6 +8,8 @@
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

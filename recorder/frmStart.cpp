@@ -3,14 +3,14 @@
 // the report of the version check.
 #include "recorder/frmStart.h"
 
-#include "core/ChildWindow.h"
-#include "core/Captions.h"
+#include "ui/ChildWindow.h"
+#include "ui/Captions.h"
 
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
-#include "core/modMain_ShutDown.h"
-#include "core/modMain_Service.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
+#include "frame/ShutDown.h"
+#include "base/modMain_Service.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmSysTray.h"
@@ -18,6 +18,8 @@
 #include "options_help/frmVideo.h"
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

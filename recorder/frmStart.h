@@ -2,7 +2,7 @@
 // The timers window: a child window of the main window that lists the loaded timers and
 // records time with them. Its members are grouped by area; each area's code lives in its own
 // source file (named in the area's heading).
-#include "core/FormInstance.h"
+#include "ui/FormInstance.h"
 // what the controls, recording, display and hand-over areas need
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Label.h"

@@ -3,8 +3,8 @@
 // running time in the minimised main window's caption and the tray balloon.
 #include "recorder/frmStart.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "recorder/frmSysTray.h"
 #include "resources/Pictures.h"
 

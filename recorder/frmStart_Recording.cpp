@@ -5,12 +5,14 @@
 // one row runs (column 3 "1"); every stopped segment with a category becomes one tblDaily row.
 #include "recorder/frmStart.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 
 #include "recorder/frmLoad.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -349,7 +351,7 @@ bool frmStart::IsStartRefused(const QDateTime &now)
     const int32_t today = DateToLong(now.date());
     const double secs = SecondsOfDay(now);
     try {
-        return modDBchr::CheckTimeOverlap(today, secs, secs, -1) >= 1;
+        return modMain::CheckDayOverlap(today, secs, secs, -1) >= 1;
     } catch (const std::exception &) {
         // The entries of the day cannot be read: the start goes ahead, its segment is only
         // written when it is stopped.

@@ -1,12 +1,13 @@
 // The timers window's tray icon with its menu, and the global hot key.
 #include "recorder/frmStart.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
-#include "core/modMain_ShutDown.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
+#include "frame/ShutDown.h"
 #include "recorder/CHotKey.h"
 #include "recorder/frmSysTray.h"
 #include "resources/Pictures.h"
+#include "ui/ShowMsg.h"
 
 #include <QAction>
 #include <QApplication>

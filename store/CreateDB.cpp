@@ -7,8 +7,8 @@
 // file without them is never taken for the program's database.
 #include "store/modDBchr.h"
 
-#include "core/Progress.h"
-#include "core/modMain.h"
+#include "base/Progress.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 

@@ -2,7 +2,7 @@
 // projects, the days that have entries, and the writes of one entry.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "store/DailyRead.h"
@@ -123,7 +123,7 @@ int32_t FillRecordedDatesCombo(forms::ComboBox *list)
         const bool blocked = list->blockSignals(true);
         list->setUpdatesEnabled(false);
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            AddDateItem(static_cast<int32_t>(rs->Value(0).toDouble()), list);
+            detail::AddDateItem(static_cast<int32_t>(rs->Value(0).toDouble()), list);
         list->setUpdatesEnabled(true);
         list->blockSignals(blocked);
     });
@@ -227,14 +227,14 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
     });
 }
 
-int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
+int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId)
 {
     std::vector<modMain::TimeSpan> spans;
     if (const int32_t error = EntrySpansAround(dayKey, ownId, spans))
         throw dao::DaoError(error, Guarded.Last());
     // No entry in the day itself (only next day's ones, or none at all) tells as an empty day.
     const bool dayHasEntries = std::any_of(spans.begin(), spans.end(), [](const modMain::TimeSpan &s) { return s.start < 86400; });
-    const int16_t rule = modMain::CheckTimeOverlap(start, end, std::move(spans));
+    const int16_t rule = modMain::OverlapRule(start, end, std::move(spans));
     return rule == 0 && !dayHasEntries ? int16_t(-1) : rule;
 }
 

@@ -2,7 +2,7 @@
 // with its comment, and the reading and state writing of its upload.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/ExpenseRead.h"
 #include "store/StoreUtil.h"

@@ -2,7 +2,7 @@
 // a time-log entry or an expense, and the names of tasks and expense categories.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "store/StoreUtil.h"
@@ -38,7 +38,7 @@ void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             const int32_t key = static_cast<int32_t>(rs->Value(0).toDouble());
             if (key != previous)
-                AddDateItem(key, list);
+                detail::AddDateItem(key, list);
             previous = key;
         }
     } catch (...) {

@@ -2,7 +2,7 @@
 // categories, and the name look-ups. Downloads are written by ReferenceDownload.cpp.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/TreeView.h"
 #include "store/StoreUtil.h"

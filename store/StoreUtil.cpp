@@ -1,6 +1,7 @@
 #include "store/StoreUtil.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
+#include "platform/forms/ComboBox.h"
 
 namespace modDBchr::detail {
 
@@ -27,4 +28,10 @@ QString FirstText(const QString &sql, double id)
     }
 }
 
+void AddDateItem(int32_t dayKey, forms::ComboBox *combo)
+{
+    combo->AddItem(modMain::ShortDateText(modMain::LongToDate(dayKey)));
+    combo->SetItemData(combo->NewIndex(), dayKey);
 }
+
+} // namespace modDBchr::detail

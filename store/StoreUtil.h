@@ -11,7 +11,12 @@
 #include <memory>
 #include <utility>
 
+namespace forms { class ComboBox; }
+
 namespace modDBchr::detail {
+
+// Appends the date of the day key (as the day lists show it) with the key as its item data.
+void AddDateItem(int32_t dayKey, forms::ComboBox *combo);
 
 // Closes a record set, ignoring its errors.
 inline void CloseQuietly(std::unique_ptr<dao::Recordset> &rs)

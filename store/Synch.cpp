@@ -3,7 +3,7 @@
 // own writers.)
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/DailyRead.h"
 #include "store/ExpenseRead.h"

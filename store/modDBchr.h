@@ -116,6 +116,14 @@ int32_t DeleteAllExp();
 QString GetNextPrevDailyDate(const QDate &date, bool later);
 QString GetNextPrevExpDate(const QDate &date, bool later);
 
+// True when the table (tblDaily or tblDailyExp) holds a row of the current user on that day;
+// false also when the database cannot answer.
+bool DayHasRecords(int32_t dayKey, const QString &table);
+
+// True when at least one project of the current user allows expenses (cExp not -1); false
+// also when the database cannot answer.
+bool CountExpenseProjects();
+
 // ======================================================================================
 // Comments, names and list fillers
 // ======================================================================================
@@ -185,3 +193,4 @@ double GetTaskProjectID(double cTaskID);
 
 // The timers window's entries and parked timers.
 #include "store/modDBchr_Timers.h"
+#include "store/modDBchr_Compaction.h"

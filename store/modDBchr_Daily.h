@@ -6,7 +6,7 @@
 // running and parked timers in tblDaily as well (cStarted 1 and 2), and those rows belong to it.
 // Every procedure works on the current user's rows and returns 0 or the engine's error number
 // (with LastDailyError() describing it); nothing is shown to the person.
-#include "core/modMain_Helpers.h"
+#include "base/modMain_Helpers.h"
 
 #include <QString>
 #include <cstdint>
@@ -78,10 +78,10 @@ int32_t SetDailySendState(double cID, int16_t state);
 // whole length). In order of day and start.
 int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::TimeSpan> &out);
 
-// The overlap check of a span of the day (modMain::CheckTimeOverlap, which tells the person)
-// against the entries EntrySpansAround gives: an end past 24:00 meets the next day's entries,
-// a start the earlier entries that reach into the day. A database failure is thrown
-// (dao::DaoError).
-int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId);
+// The overlap rule (modMain::OverlapRule) of a span of the day against the entries
+// EntrySpansAround gives: an end past 24:00 meets the next day's entries, a start the earlier
+// entries that reach into the day. -1 also when the day itself has no entry. Nothing is shown;
+// a database failure is thrown (dao::DaoError).
+int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId);
 
 } // namespace modDBchr

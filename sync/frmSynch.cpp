@@ -1,13 +1,13 @@
 #include "sync/frmSynch.h"
 
-#include "core/CCrypto.h"
-#include "core/ReceivedBatch.h"
-#include "core/RequestGuard.h"
-#include "core/ServiceRequests.h"
-#include "core/clsTagParser.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "base/ReceivedBatch.h"
+#include "base/RequestGuard.h"
+#include "base/ServiceRequests.h"
+#include "base/clsTagParser.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/frmHlp.h"
 #include "platform/forms/ComboBox.h"
@@ -20,6 +20,8 @@
 #include "store/modDBchr.h"
 #include "sync/SynchRules.h"
 #include "timelog/frmDaily.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 // the reference tables on demand ("Update Tables") and sends every time-log entry and expense
 // the service has not accepted yet over chosen ranges of days ("Synch Time & Expenses"), with a
 // connection log of every step, a result summary and the tree of the received data.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
-#include "core/ReferenceReader.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
+#include "base/ReferenceReader.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -2,14 +2,16 @@
 // activation and closing.
 #include "timelog/frmDaily.h"
 
-#include "core/frmMain.h"
-#include "core/RequestGuard.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/RequestGuard.h"
+#include "base/modMain.h"
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // The daily time-log window: a child window of the main window for one day's time-log
 // entries. The grid lstLog is the day's working copy: one row per entry (columns in
 // timelog/DailyRules.h), edited in the editor strip below it and written by Save.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 
 #include <QPixmap>
 #include <QString>

@@ -2,17 +2,19 @@
 // menus, the previous and next day, and the keys of the grid.
 #include "timelog/frmDaily.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmVideo.h"
 #include "platform/forms/Forms.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
 #include "timelog/EditorRules.h"
-#include "timelog/frmCal.h"
-#include "core/clsTimePicker.h"
+#include "ui/frmCal.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QDate>

@@ -2,17 +2,19 @@
 // entry to the service.
 #include "timelog/frmDaily.h"
 
-#include "core/RequestGuard.h"
-#include "core/ServiceRequests.h"
-#include "core/clsTagParser.h"
-#include "core/UnsavedRows.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "base/ServiceRequests.h"
+#include "base/clsTagParser.h"
+#include "ui/UnsavedRows.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/forms/Forms.h"
 #include "recorder/frmStart.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDate>
@@ -143,7 +145,7 @@ void frmDaily::btnSave_Click()
     try {
         // Exactly the span that is stored must not overlap: the day's entries, the earlier ones
         // that reach into it and, for an end past 24:00, the next day's.
-        if (modDBchr::CheckTimeOverlap(day, start, end, NewEntryMode ? -1 : *ownId) > 0)
+        if (modMain::CheckDayOverlap(day, start, end, NewEntryMode ? -1 : *ownId) > 0)
             return;
     } catch (const std::exception &) {
         TellWriteFailure(3043);

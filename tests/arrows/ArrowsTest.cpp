@@ -19,26 +19,11 @@ namespace {
 const QString kRoot = QStringLiteral(TARV_SOURCE_DIR);
 const QStringList kWindowFolders = {"recorder", "timelog", "expenses", "sync", "options_help"};
 // Our folders above platform/ (resources/ holds only the pictures, beside platform/).
-const QStringList kAbovePlatform = {"core", "store", "recorder", "timelog", "expenses", "sync", "options_help", "app"};
-// The frame of core/: every window of core/ and what opens and closes them. The rest of core/
-// is its services, which know no window. The patterns are the ones core/CMakeLists.txt splits
-// the library by ("set(frame_patterns ...)"), read from there so that the two never differ.
-QStringList FramePatterns()
-{
-    static const QStringList patterns = [] {
-        QFile f(QStringLiteral(TARV_SOURCE_DIR "/core/CMakeLists.txt"));
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return QStringList();
-        static const QRegularExpression set(QStringLiteral(R"re(set\(frame_patterns\s+([^)]*)\))re"));
-        const auto m = set.match(QString::fromUtf8(f.readAll()));
-        return m.hasMatch() ? m.captured(1).simplified().split(u' ') : QStringList();
-    }();
-    return patterns;
-}
+const QStringList kAbovePlatform = {"base", "store", "ui", "recorder", "timelog", "expenses", "sync", "options_help", "frame", "app"};
 
 struct Source {
-    QString path;          // relative to the source root, e.g. "core/modHttp.cpp"
-    QString folder;        // "core", "platform", ...
+    QString path;          // relative to the source root, e.g. "base/modHttp.cpp"
+    QString folder;        // "base", "platform", ...
     QStringList lines;     // the text with comments and string literals blanked
     QStringList includes;  // the quoted includes, in order
     QList<int> includeLines;
@@ -134,17 +119,6 @@ QList<Source> ReadSources()
     return sources;
 }
 
-bool InFrame(const QString &path)
-{
-    if (!path.startsWith(QStringLiteral("core/")))
-        return false;
-    const QString name = QFileInfo(path).fileName();
-    for (const QString &pattern : FramePatterns())
-        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
-            return true;
-    return false;
-}
-
 QString TopFolder(const QString &include)
 {
     return include.section(u'/', 0, 0);
@@ -197,13 +171,9 @@ TEST_F(ArrowsTest, TheTreeIsRead)
     QSet<QString> seen;
     for (const Source &s : Sources())
         seen.insert(s.path);
-    for (const char *file : {"core/modHttp.cpp", "store/CreateDB.cpp", "platform/dao/dao.h", "recorder/frmStart.h"})
+    for (const char *file : {"base/modHttp.cpp", "store/CreateDB.cpp", "platform/dao/dao.h", "recorder/frmStart.h",
+                             "ui/FMessage.cpp", "frame/frmMain.cpp"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(file))) << file;
-    EXPECT_FALSE(FramePatterns().isEmpty()) << "core/CMakeLists.txt names no frame_patterns";
-    EXPECT_TRUE(InFrame("core/frmMain_Synch.cpp"));
-    EXPECT_TRUE(InFrame("core/StartUp.cpp"));
-    EXPECT_FALSE(InFrame("core/modHttp.cpp"));
-    EXPECT_FALSE(InFrame("core/ServiceRequests.cpp"));
     EXPECT_EQ(StripCode("a // DB\nb /* DB */ \"DB\" c"), QString("a  \nb   \"\" c"));
 }
 
@@ -217,18 +187,31 @@ TEST_F(ArrowsTest, PlatformIncludesNothingOfOursAboveIt)
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
-TEST_F(ArrowsTest, TheStoreAndTheServicesIncludeNoWindow)
+TEST_F(ArrowsTest, TheBaseAndTheStoreIncludeNothingAboveThem)
 {
     const Offences o = IncludesWhere(
-        Sources(),
-        [](const Source &s) { return s.folder == "store" || (s.folder == "core" && !InFrame(s.path)); },
-        [](const Source &, const QString &inc) {
+        Sources(), [](const Source &s) { return s.folder == "base" || s.folder == "store"; },
+        [](const Source &s, const QString &inc) {
+            const QString top = TopFolder(inc);
             if (IsWindowHeader(inc))
                 return QStringLiteral("a window header; hand in a modMain::Progress or call back through a function");
-            if (kWindowFolders.contains(TopFolder(inc)) || TopFolder(inc) == "app")
-                return QStringLiteral("a folder above the store and the services");
-            if (InFrame(inc))
-                return QStringLiteral("the frame of core/");
+            if (kWindowFolders.contains(top) || top == "ui" || top == "frame" || top == "app")
+                return QStringLiteral("a folder above %1/").arg(s.folder);
+            if (s.folder == "base" && top == "store")
+                return QStringLiteral("the store stands above base/");
+            return QString();
+        });
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
+TEST_F(ArrowsTest, WhatTheWindowsShareIncludesNoWindowAndNotTheFrame)
+{
+    const Offences o = IncludesWhere(
+        Sources(), [](const Source &s) { return s.folder == "ui"; },
+        [](const Source &, const QString &inc) {
+            const QString top = TopFolder(inc);
+            if (kWindowFolders.contains(top) || top == "frame" || top == "app")
+                return QStringLiteral("a folder above ui/");
             return QString();
         });
     EXPECT_TRUE(o.isEmpty()) << Report(o);

@@ -1,7 +1,7 @@
 // The rules of the daily expenses on their own: amounts in the four languages' number forms,
 // the day's total, the field checks and their message, the looks of the rows, and the send
 // state that each kind of reply gives.
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 
 #include <QLocale>

@@ -4,9 +4,9 @@
 // with unsaved rows.
 #include "tests/expenses/ExpensesFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
-#include "core/modMain_ShutDown.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
+#include "frame/ShutDown.h"
 #include "expenses/ExpenseRules.h"
 #include "expenses/frmCalc.h"
 #include "platform/dao/dao.h"
@@ -14,7 +14,8 @@
 #include "platform/forms/Units.h"
 #include "options_help/frmHlp.h"
 #include "store/modDBchr.h"
-#include "timelog/frmCal.h"
+#include "ui/frmCal.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,12 +4,13 @@
 // editor keeps what was typed; texts with apostrophes, Greek and accents are stored as typed.
 #include "tests/expenses/ExpensesFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // pictures, marks and colours, and the running time in the minimised main window's caption.
 #include "tests/recorder/RecorderFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "resources/Pictures.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "tests/recorder/RecorderFixture.h"
 #include "tests/support/TimerRows.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"

@@ -2,7 +2,7 @@
 // that a write the engine refuses undoes all of it. On a real database file.
 #include "tests/store_queries/StoreFixture.h"
 
-#include "core/ReceivedBatch.h"
+#include "base/ReceivedBatch.h"
 
 #include <functional>
 

@@ -4,6 +4,7 @@
 
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"
+#include "ui/WindowHelpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the running timer), deleting, failed writes and closing with unsaved rows.
 #include "tests/timelog/DailyFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
 #include "recorder/RecArr.h"
@@ -11,6 +11,7 @@
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
 #include "store/modDBchr.h"
+#include "frame/ShutDown.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

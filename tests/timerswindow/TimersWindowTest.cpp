@@ -2,8 +2,8 @@
 // activation with and without categories, its menus, captions and the version report.
 #include "tests/mainwindow/FrameFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmOptions.h"
 #include "options_help/frmVideo.h"
