@@ -22,7 +22,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -243,6 +247,110 @@ TEST_F(HelpWindow, AVideoLinkReachesNothingOutsideTheProgramFolder)
     h->Navigate(In("[]hlp_Missing.gif"));
     ASSERT_NE(frmVideo::Peek(), nullptr);
     EXPECT_TRUE(frmVideo::Peek()->flash->Message().startsWith(GetLangString(1205)));
+}
+
+// The picture the document of the help window holds for an image source of the page shown,
+// loaded as the browser loads it to draw the page.
+QImage PictureOf(HelpBrowser *b, const QString &src)
+{
+    const QVariant r = b->document()->resource(QTextDocument::ImageResource, QUrl(src));
+    if (r.typeId() == QMetaType::QByteArray)
+        return QImage::fromData(r.toByteArray());
+    if (r.typeId() == QMetaType::QPixmap)
+        return r.value<QPixmap>().toImage();
+    return r.value<QImage>();
+}
+
+TEST_F(HelpWindow, NothingOutsideTheProgramFolderIsShownWhicheverWayALinkLeavesIt)
+{
+    // Beside the program folder: a text, a page in the language forms and a picture.
+    const QString outside = QDir::cleanPath(m_dir + QStringLiteral("/../outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const auto write = [](const QString &file, const QByteArray &text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+        f.write(text);
+    };
+    const QByteArray secret = "secret of another program";
+    write(outside + QStringLiteral("/secret.txt"), secret);
+    for (const char *name : {"/page.htm", "/page_0.htm", "/page_2.htm"})
+        write(outside + QString::fromLatin1(name), "<html><body><p>" + secret + "</p></body></html>");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(outside + QStringLiteral("/pic.png")));
+    ASSERT_TRUE(picture.save(In("inside.png")));
+    // Symbolic links in the program folder that lead out of it, and one that stays in it.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.txt"), In("secret_link.txt")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/page_0.htm"), In("hlp_out_0.htm")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/page_2.htm"), In("hlp_out_2.htm")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/pic.png"), In("pic_link.png")));
+    ASSERT_TRUE(QFile::link(In("hlp_WhatIs_0.htm"), In("hlp_alias_0.htm")));
+
+    const QStringList refused = {
+        QStringLiteral("file:///etc/passwd"),
+        QStringLiteral("file://") + outside + QStringLiteral("/secret.txt"),
+        outside + QStringLiteral("/secret.txt"),
+        outside + QStringLiteral("/page.htm"),
+        QStringLiteral("../outside/page.htm"),
+        QStringLiteral("../outside/page_0.htm"),
+        QStringLiteral("[]x/../../outside/secret.txt"),
+        QStringLiteral("sub/../../outside/secret.txt"),
+        QStringLiteral("secret_link.txt"),
+        QStringLiteral("hlp_out.htm"),
+        QStringLiteral("https://127.0.0.1/page.htm"),
+    };
+    const QStringList pictures = {QStringLiteral("../outside/pic.png"), outside + QStringLiteral("/pic.png"),
+                                  QStringLiteral("file://") + outside + QStringLiteral("/pic.png"),
+                                  QStringLiteral("pic_link.png")};
+    QByteArray page = "<html><body>";
+    for (const QString &href : refused)
+        page += "<p><a href=\"" + href.toUtf8() + "\">out</a></p>";
+    page += "<p><a href=\"hlp_alias.htm\">in</a></p><p><img src=\"inside.png\"></p>";
+    for (const QString &src : pictures)
+        page += "<p><img src=\"" + src.toUtf8() + "\"></p>";
+    page += "</body></html>";
+    for (int lang : {0, 2})
+        write(In(QStringLiteral("hlp_links_%1.htm").arg(lang)), page);
+
+    for (int16_t lang : {int16_t(0), int16_t(2)}) {
+        SetLanguage(lang);
+        const QString errorPage = In(QStringLiteral("hlp_err_%1.htm").arg(lang));
+        frmHlp *h = OpenOn("hlp_nothing");
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->WBr->LocationPath(), errorPage);
+        // What the window says of a page that cannot be shown.
+        const QString status = h->Status(), strip = h->lblMsg->text();
+
+        // Each link clicked as a person does, resolved by the browser itself.
+        for (const QString &href : refused) {
+            SCOPED_TRACE(href.toStdString() + " in language " + std::to_string(lang));
+            h->Navigate(In("hlp_links.htm"));
+            ASSERT_EQ(h->WBr->LocationPath(), In(QStringLiteral("hlp_links_%1.htm").arg(lang)));
+            ASSERT_TRUE(FollowLink(h, href));
+            EXPECT_EQ(h->WBr->LocationPath(), errorPage);
+            EXPECT_EQ(h->WBr->toPlainText(), TextOf(errorPage));
+            EXPECT_FALSE(h->WBr->toPlainText().contains(QString::fromUtf8(secret)));
+            EXPECT_EQ(h->Status(), status);
+            EXPECT_EQ(h->lblMsg->text(), strip);
+        }
+        // The same addresses given to the browser as it would open them itself.
+        for (const QString &href : refused) {
+            SCOPED_TRACE("source " + href.toStdString());
+            h->Navigate(In("hlp_links.htm"));
+            h->WBr->setSource(h->WBr->source().resolved(QUrl(href)));
+            EXPECT_EQ(h->WBr->LocationPath(), errorPage);
+            EXPECT_FALSE(h->WBr->toPlainText().contains(QString::fromUtf8(secret)));
+        }
+
+        // The page's own pictures are drawn; none from outside the folder.
+        h->Navigate(In("hlp_links.htm"));
+        EXPECT_FALSE(PictureOf(h->WBr, QStringLiteral("inside.png")).isNull());
+        for (const QString &src : pictures)
+            EXPECT_TRUE(PictureOf(h->WBr, src).isNull()) << src.toStdString();
+        // A link that stays in the folder through a symbolic link is a page like any other.
+        ASSERT_TRUE(FollowLink(h, QStringLiteral("hlp_alias.htm")));
+        EXPECT_EQ(h->WBr->toPlainText(), TextOf(In("hlp_WhatIs_0.htm")));
+    }
 }
 
 TEST_F(HelpWindow, WindowLinksOpenTheWindowsThroughTheirOwnEntries)
