@@ -19,11 +19,14 @@
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QImage>
 #include <QPixmap>
 #include <QTextDocument>
@@ -41,6 +44,8 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
 
 using namespace modMain;
 using frametest::BoxText;
@@ -350,6 +355,95 @@ TEST_F(HelpWindow, NothingOutsideTheProgramFolderIsShownWhicheverWayALinkLeavesI
         // A link that stays in the folder through a symbolic link is a page like any other.
         ASSERT_TRUE(FollowLink(h, QStringLiteral("hlp_alias.htm")));
         EXPECT_EQ(h->WBr->toPlainText(), TextOf(In("hlp_WhatIs_0.htm")));
+    }
+}
+
+// The caption of a control as a page names it: without the key mark "&" and the closing
+// colon of a label.
+QString NamedCaption(const QObject *control)
+{
+    QString c;
+    if (auto *b = qobject_cast<const QAbstractButton *>(control))
+        c = b->text();
+    else if (auto *g = qobject_cast<const QGroupBox *>(control))
+        c = g->title();
+    else if (auto *m = qobject_cast<const QMenu *>(control))
+        c = m->title();
+    else if (auto *a = qobject_cast<const QAction *>(control))
+        c = a->text();
+    else if (auto *l = qobject_cast<const QLabel *>(control))
+        c = l->text();
+    c.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    c = c.simplified();
+    if (c.endsWith(QLatin1Char(':')))
+        c.chop(1);
+    return c.trimmed();
+}
+
+// The texts a page sets in bold (its headings among them).
+QSet<QString> BoldTexts(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    QSet<QString> texts;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+                texts << it.fragment().text().simplified();
+    return texts;
+}
+
+TEST_F(HelpWindow, EachPageNamesTheCaptionsAsTheWindowShowsThem)
+{
+    frmMain *main = frmMain::Get();
+    main->show();
+    AddReferenceData(true);
+    frmStart::Get()->ShowForm();
+    struct Page {
+        const char *page;
+        QWidget *window;
+        bool buttons;        // every button of the window with a caption is named
+        QStringList named;   // and these controls
+    };
+    const Page pages[] = {
+        {"hlp_Login", frmLogin::Get(), true, {"lbl_1", "lbl_9"}},
+        {"hlp_frmStart", frmStart::Peek(), true, {"frAct", "frEdit", "lbl_8", "mnuFile", "mnuOptions", "mnuHelp"}},
+        {"hlp_frmDaily", frmDaily::Get(), true,
+         {"lblSelectDate", "lblStart", "lblEnd", "lblProject", "mnuLogs", "mnuLogs_FreeBusy", "mnuDays", "mnuSynch"}},
+        {"hlp_frmDailyExp", frmDailyExp::Get(), true, {"mnuExp", "mnuDays", "mnuSynch"}},
+        {"hlp_frmSynch", frmSynch::Get(), true, {"frTimeLogs", "frExpenses", "lbl_0", "lbl_1", "lbl_2", "lblCon", "mnuView"}},
+        {"hlp_frmOptions", frmOptions::Get(), true, {}},
+        // the main window's toolbar (its other buttons are the child windows')
+        {"hlp_WhatIs", main, false, {"btn_0", "btn_1", "btn_2", "btn_3"}},
+    };
+    for (int16_t lang = 0; lang < 4; ++lang) {
+        // The language switched as a person does, with the main window's flag.
+        main->imgFlag_Click(lang);
+        ASSERT_EQ(LangID, lang);
+        for (const Page &p : pages) {
+            ASSERT_NE(p.window, nullptr) << p.page;
+            const QString file = In(QString::fromLatin1(p.page) + QStringLiteral("_%1.htm").arg(lang));
+            const QSet<QString> bold = BoldTexts(file);
+            QList<const QObject *> controls;
+            for (const QPushButton *b : p.window->findChildren<QPushButton *>()) {
+                const QString text = b->text();
+                if (p.buttons && std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) > 1)
+                    controls << b;
+            }
+            for (const QString &name : p.named) {
+                const QObject *c = p.window->findChild<QObject *>(name);
+                ASSERT_NE(c, nullptr) << p.page << " " << name.toStdString();
+                controls << c;
+            }
+            for (const QObject *c : controls) {
+                const QString caption = NamedCaption(c);
+                EXPECT_TRUE(bold.contains(caption)) << QFileInfo(file).fileName().toStdString() << " does not name "
+                                                    << c->objectName().toStdString() << " \"" << caption.toStdString() << "\"";
+            }
+        }
     }
 }
 
