@@ -3,7 +3,6 @@
 #include "expenses/frmDailyExp.h"
 
 #include "ui/Captions.h"
-#include "frame/frmMain.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "platform/forms/Tag.h"
@@ -13,6 +12,7 @@
 #include "ui/clsTimePicker.h"
 #include "ui/frmCal.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QAction>
 #include <QDate>
@@ -75,7 +75,7 @@ frmDailyExp::frmDailyExp()
     Step([&] { ApplyLang(); });
     // 4. The tree of projects and tasks that take expenses.
     Step([&] {
-        MyTree->SetImageList(&frmMain::Get()->imgLst);
+        MyTree->SetImageList(ui::TheFrame()->TreeImages());
         modDBchr::FillProjectTree(MyTree, true, true);
         MyTree->setVisible(false);
         // Its left edge stays where the controls put it: at 4455 twips the tree would show

@@ -4,15 +4,14 @@
 #include "expenses/frmDailyExp.h"
 
 #include "base/RequestGuard.h"
-#include "frame/frmMain.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
-#include "options_help/frmHlp.h"
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
 #include "ui/frmCal.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -266,12 +265,12 @@ void frmDailyExp::mnuSynch_Day_Click()
 
 void frmDailyExp::mnuHelp_Form_Click()
 {
-    frmHlp::ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmDailyExp::Form_Activate()
 {
-    if (frmMain *main = frmMain::Peek())
+    if (ui::Frame *main = ui::LoadedFrame())
         main->MarkToolbarEntry(2);
     if (lstLog->Rows() > 0)
         SetColorsAndPics(-1);

@@ -5,7 +5,6 @@
 
 #include "base/RequestGuard.h"
 #include "ui/UnsavedRows.h"
-#include "frame/frmMain.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "platform/forms/Tag.h"
@@ -14,6 +13,7 @@
 #include "ui/clsTimePicker.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -197,7 +197,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
         return false;
     // While another window talks to the service the row stays to be sent later.
     if (andSend && AutoSynch == 1 && !RequestGuard::Busy()) {
-        frmMain::Get()->CheckConnection();
+        ui::TheFrame()->CheckConnection();
         if (IsConnected)
             SynchExpLog(row);
     }

@@ -274,19 +274,6 @@ void frmMain::SetBarVisible(bool visible)
 
 // ---- loading ----------------------------------------------------------------------------------
 
-namespace {
-// The windows reach the main window through ui::Frame; it is there as soon as the program is.
-const bool kFrameProvided = [] {
-    ui::SetFrameProvider([](bool load) -> ui::Frame * { return load ? frmMain::Get() : frmMain::Peek(); });
-    return true;
-}();
-} // namespace
-
-QRect frmMain::OuterRect() const
-{
-    return frameGeometry();
-}
-
 frmMain::frmMain()
 {
     setObjectName("frmMain");

@@ -30,8 +30,30 @@ public:
     frmMain();
     ~frmMain() override;
 
-    // ==== what the windows ask of the frame (ui::Frame) =================================
+    // ==== what the windows ask of the frame (ui::Frame, frmMain_Frame.cpp) ===============
     QRect OuterRect() const override;
+    bool IsShown() const override;
+    Qt::WindowStates WindowState() const override;
+    void SetTitle(const QString &title) override;
+    QIcon Icon() const override;
+    void ToFront() override;
+    void HideToTray() override;
+    void EndProgram(bool askSave) override;
+    modMain::Progress *ProgressDisplay() override;
+    QMdiSubWindow *AddChildWindow(QWidget *child, Qt::WindowFlags flags) override;
+    QMdiArea *DocumentArea() const override;
+    void HideCover() override;
+    void SetRecordingLight(bool on) override;
+    forms::ImageList *TreeImages() override;
+    void ShowWindow(const QString &name) override;
+    void DownloadReferenceTables() override;
+    void HoldEditors(bool hold) override;
+    void RefreshEditors() override;
+    void ShowHelpFor(const QString &windowName) override;
+    void ShowHelpStartPage(const QString &path) override;
+    void ShowHelpPage(const QString &path) override;
+    void ShowAbout() override;
+    void PlayHelpVideo(const QString &fileName) override;
 
     // ==== progress of long work (the transport's lines, the bar of the creation) ==========
     void ShowStep(const QString &caption, const QString &detail) override;
@@ -48,7 +70,7 @@ public:
     void OnMouseAction(int16_t index, int16_t look);
     // Checks the connection and keeps the result in modMain::IsConnected; a change is told in
     // a balloon once the timers window is loaded.
-    void CheckConnection();
+    void CheckConnection() override;
     // Minimises the window and hides it: it lives on in the tray until shown again (asked from
     // the tray itself). Minimising the window, its close box and its leave button hide it so
     // only while the desktop's tray holds the program's icon; otherwise the window stays
@@ -63,7 +85,7 @@ public:
     bool TrayHoldsIcon() const;
     // Shows the window in its normal state, from the tray or the taskbar; toFront also
     // raises and activates it.
-    void ShowFromTray(bool toFront);
+    void ShowFromTray(bool toFront) override;
 
     // ---- what other windows ask of the main window
     // Opens the window of toolbar entry index (0 timers, 1 daily log, 2 daily expenses,
@@ -78,18 +100,18 @@ public:
     // window's menu does (refused with string 92 while a timer records), "frmLogin" as a view
     // of the sign-in window that signs nobody in. Any other name does nothing. True when the
     // window is shown.
-    bool OpenWindow(const QString &name);
+    bool OpenWindow(const QString &name) override;
     // Places the toolbar marker shMenu beside entry index (0 timers .. 3 synchronisation): its
     // top 15 twips above the entry's, as a click on the entry does. Each window calls it when it
     // becomes active; any other index leaves the marker where it is.
-    void MarkToolbarEntry(int16_t index);
+    void MarkToolbarEntry(int16_t index) override;
     // A child window that does not fit the document area at the window's present size makes
     // the main window grow by what is missing, as far as the screen allows (a window the
     // person cannot see whole would hide its commands behind a scroll bar).
     void MakeRoomFor(const QRect &childFrame);
     // The same for a child window's frame; once every frame the window grew for has gone, the
     // window takes back the size it had before (unless the person has changed it since).
-    void MakeRoomFor(QMdiSubWindow *childFrame);
+    void MakeRoomFor(QMdiSubWindow *childFrame) override;
 
     // Mouse handlers of the toolbar and the flags, by element.
     void btn_MouseDown(int16_t index);
@@ -173,6 +195,8 @@ private:
     QSize m_sizeWithRoom;
     // Hidden while minimised: the window lives on in the tray.
     bool m_inTray = false;
+    // The editors HoldEditors took the input from.
+    QList<QPointer<QWidget>> m_heldEditors;
     // ---- daily download
     void AnnounceDownload(int16_t id);
     clsTagParser *m_TagParser = nullptr;

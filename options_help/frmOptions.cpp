@@ -15,7 +15,7 @@
 #include "platform/hotkey/HotKey.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
-#include "recorder/frmStart.h"
+#include "ui/SettingsListener.h"
 #include "resources/Pictures.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
@@ -166,8 +166,8 @@ frmOptions::~frmOptions()
     // The key the window let go of comes back (after a save that is the saved one); not at the
     // end of the program, which has let go of it for good.
     if (m_keyReleased && !ProgramEnding())
-        if (frmStart *timers = frmStart::Peek())
-            timers->SetHotKey();
+        if (ui::SettingsListener *timers = ui::TheSettingsListener())
+            timers->TakeHotKey();
     Forget(this);
 }
 
@@ -468,8 +468,8 @@ void frmOptions::ShowKeyInForce()
 
 void frmOptions::ReleaseHotKey()
 {
-    if (frmStart *timers = frmStart::Peek()) {
-        timers->m_Hotkey.reset();
+    if (ui::SettingsListener *timers = ui::TheSettingsListener()) {
+        timers->LetGoOfHotKey();
         m_keyReleased = true;
     }
 }
@@ -895,9 +895,9 @@ void frmOptions::btnSave_Click()
     AutoSynch = next.choices.autoSynch;
     ShowBalloons = next.choices.balloons;
     // 8. A combination another program holds is not taken: the key in force stays.
-    frmStart *timers = frmStart::Peek();
+    ui::SettingsListener *timers = ui::TheSettingsListener();
     if (timers)
-        timers->m_Hotkey.reset();
+        timers->LetGoOfHotKey();
     if (next.keyCode != 0 && !HotKeyFree(next.keyCode, next.keyMask)) {
         AddCause(causes, GetLangString(766).replace(QStringLiteral("%1"), optrules::KeyText(next.keyCode, next.keyMask)));
         next.keyCode = current.keyCode;
@@ -910,12 +910,9 @@ void frmOptions::btnSave_Click()
     HotKeyMask = next.keyMask;
     // 9. The tray icon.
     if (timers) {
-        if (AutoStart != 1)
-            timers->m_frmSysTray.reset();
-        else if (!timers->m_frmSysTray || autoStartBefore != 1)
-            timers->setSysTray();
+        timers->ApplyTraySetting(autoStartBefore);
         // 10. The hot key (none for a key or mask of 0).
-        timers->SetHotKey();
+        timers->TakeHotKey();
         m_keyReleased = false;
     }
     // 11.

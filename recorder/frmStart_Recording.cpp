@@ -25,38 +25,6 @@
 #include <cmath>
 #include <exception>
 
-namespace modMain {
-
-RecArrType RecArr;
-QDateTime RecStart;
-
-namespace {
-std::function<QDateTime()> &ClockHook()
-{
-    static std::function<QDateTime()> hook;
-    return hook;
-}
-} // namespace
-
-QDateTime TimerNow()
-{
-    const auto &hook = ClockHook();
-    return hook ? hook() : QDateTime::currentDateTime();
-}
-
-void SetTimerClock(std::function<QDateTime()> clock)
-{
-    ClockHook() = std::move(clock);
-}
-
-QString GeneralDateText(const QDateTime &value)
-{
-    return QLocale::system().toString(value.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + value.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-} // namespace modMain
-
 using namespace modMain;
 
 namespace {

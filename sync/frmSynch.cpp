@@ -5,11 +5,8 @@
 #include "base/RequestGuard.h"
 #include "base/ServiceRequests.h"
 #include "base/clsTagParser.h"
-#include "frame/frmMain.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
-#include "expenses/frmDailyExp.h"
-#include "options_help/frmHlp.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Label.h"
@@ -19,9 +16,9 @@
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
 #include "sync/SynchRules.h"
-#include "timelog/frmDaily.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,8 +99,8 @@ frmSynch::frmSynch()
     m_sub->adjustSize();
     m_sub->move(0, 0);
     OnActivation([this] { Form_Activate(); });
-    if (frmMain *main = frmMain::Peek())
-        MyTree->SetImageList(&main->imgLst);
+    if (ui::Frame *main = ui::LoadedFrame())
+        MyTree->SetImageList(main->TreeImages());
 
     // The log: no rows, one column as wide as the grid.
     lstLog->SetFixedRows(0);
@@ -326,7 +323,7 @@ void frmSynch::EnableCommands()
 
 void frmSynch::Form_Activate()
 {
-    if (frmMain *main = frmMain::Peek())
+    if (ui::Frame *main = ui::LoadedFrame())
         main->MarkToolbarEntry(3);
 }
 
@@ -480,9 +477,7 @@ void frmSynch::mnuView_RecExp_Click()
 
 void frmSynch::mnuHelp_Frm_Click()
 {
-    frmHlp *h = frmHlp::Get();
-    h->WBr->Navigate2(HelpPagePath(this, LangID));
-    ChildWindow::BringToFront(h);
+    ui::TheFrame()->ShowHelpPage(HelpPagePath(this, LangID));
 }
 
 void frmSynch::mnuSynch_All_Click()
@@ -605,22 +600,17 @@ void frmSynch::btnConnect_Click(int16_t Index)
     if (LoadCredentials()) {
         if (Index == 1) {
             // The editors' rows do not change while they are being sent.
-            QWidget *daily = FormLoaded[fiDaily] ? frmDaily::Peek() : nullptr;
-            QWidget *exp = FormLoaded[fiDailyExp] ? frmDailyExp::Peek() : nullptr;
-            QPointer<QWidget> dailyGuard(daily), expGuard(exp);
-            if (daily)
-                daily->setEnabled(false);
-            if (exp)
-                exp->setEnabled(false);
+            if (ui::Frame *main = ui::LoadedFrame())
+                main->HoldEditors(true);
             if (!chk[0]->isChecked())
                 SendTimeLogs();
             if (!chk[1]->isChecked())
                 SendExpenses();
-            if (dailyGuard)
-                dailyGuard->setEnabled(true);
-            if (expGuard)
-                expGuard->setEnabled(true);
-            RefreshEditors();
+            // The main window may have gone while the rows were sent.
+            if (ui::Frame *main = ui::LoadedFrame()) {
+                main->HoldEditors(false);
+                main->RefreshEditors();
+            }
         } else {
             GetItem(0);
             ProjectsReply = LastReply;
@@ -649,26 +639,6 @@ void frmSynch::RunWaiting()
     const int16_t index = m_waiting;
     m_waiting = -1;
     btnConnect_Click(index);
-}
-
-void frmSynch::RefreshEditors()
-{
-    // The open editors show the new send states; a day with unsaved edits keeps its edits
-    // (a row the service has accepted meanwhile refuses to be saved over).
-    if (FormLoaded[fiDaily]) {
-        if (frmDaily *daily = frmDaily::Peek()) {
-            if (daily->CheckChanged() == 0) {
-                daily->LoadDailyLog();
-                daily->SetColorsAndPics(-1);
-            }
-        }
-    }
-    if (FormLoaded[fiDailyExp]) {
-        if (frmDailyExp *exp = frmDailyExp::Peek()) {
-            if (exp->CheckChanged() == 0)
-                exp->LoadDailyExp();
-        }
-    }
 }
 
 void frmSynch::LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allId, int16_t dayId, int16_t rangeId)

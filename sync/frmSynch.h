@@ -155,8 +155,6 @@ private:
     bool LoadCredentials();
     // The log lines of a kind's chosen days.
     void LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allId, int16_t dayId, int16_t rangeId);
-    // Tells the open editors that send states changed.
-    void RefreshEditors();
     // Expand or collapse every node whose state differs.
     void SetAllExpanded(bool expanded);
     // The received view of one reply in the tree, with its pane title.

@@ -2,7 +2,6 @@
 // activation and closing.
 #include "timelog/frmDaily.h"
 
-#include "frame/frmMain.h"
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "platform/forms/Forms.h"
@@ -12,6 +11,7 @@
 #include "ui/clsTimePicker.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,14 +85,14 @@ frmDaily::frmDaily()
     CreateMenus();
     PlaceInMainWindow(QStringLiteral("frmDailySub"));
 
-    frmMain *main = frmMain::Get();
+    ui::Frame *main = ui::TheFrame();
     OnActivation([this] { Form_Activate(); });
 
     // Load, in order: captions, the new-entry name, the task tree, the day buttons, the grid,
     // the day list, the editor's commands, then the shown day.
     ApplyLang();
     NewEntryName = GetLangString(255, false);
-    MyTree->SetImageList(&main->imgLst);
+    MyTree->SetImageList(main->TreeImages());
     modDBchr::FillProjectTree(MyTree, false, false);
     MyTree->setVisible(false);
     btnNP[0]->setEnabled(false);
@@ -553,7 +553,7 @@ void frmDaily::lblDay_Change()
 
 void frmDaily::Form_Activate()
 {
-    frmMain::Get()->MarkToolbarEntry(1);
+    ui::TheFrame()->MarkToolbarEntry(1);
     // The day is read again only when that loses no edit, and not while a request may still
     // write into its rows.
     if (mnuLogs_FreeBusy->isChecked() && CheckChanged() == 0 && !RequestGuard::Busy()) {

@@ -3,10 +3,7 @@
 #include "timelog/frmDaily.h"
 
 #include "base/RequestGuard.h"
-#include "frame/frmMain.h"
 #include "base/modMain.h"
-#include "options_help/frmHlp.h"
-#include "options_help/frmVideo.h"
 #include "platform/forms/Forms.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
@@ -15,6 +12,7 @@
 #include "ui/clsTimePicker.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QAction>
 #include <QDate>
@@ -438,16 +436,12 @@ void frmDaily::mnuSynch_Day_Click()
 
 void frmDaily::mnuHelp_Form_Click()
 {
-    frmHlp::ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmDaily::mnuHelp_video_Click()
 {
-    frmVideo *v = frmVideo::Get();
-    forms::Move(v->frAbout, -12000, forms::Top(v->frAbout));
-    ChildWindow::BringToFront(v);
-    v->flash->LoadMovie(0, AppPath() + QStringLiteral("/hlp_RecordTime.swf"));
-    v->flash->Play();
+    ui::TheFrame()->PlayHelpVideo(QStringLiteral("hlp_RecordTime.swf"));
 }
 
 // ---- keys of the grid ------------------------------------------------------------------------------

@@ -6,15 +6,15 @@
 #include "base/ServiceRequests.h"
 #include "base/clsTagParser.h"
 #include "ui/UnsavedRows.h"
-#include "frame/frmMain.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "platform/forms/Forms.h"
-#include "recorder/frmStart.h"
+#include "base/RecArr.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QApplication>
 #include <QDate>
@@ -188,7 +188,7 @@ void frmDaily::btnSave_Click()
 
     // Sent at once when the person sends automatically and the service can be reached.
     if (AutoSynch == 1) {
-        frmMain::Get()->CheckConnection();
+        ui::TheFrame()->CheckConnection();
         if (IsConnected) {
             for (int r = 0; r < lstLog->Rows(); ++r) {
                 const auto id = IdOf(lstLog->TextMatrix(r, ColID));

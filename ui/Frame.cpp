@@ -1,4 +1,5 @@
 #include "ui/Frame.h"
+#include "ui/SettingsListener.h"
 
 namespace ui {
 
@@ -6,6 +7,7 @@ namespace {
 // A plain pointer, set before main() runs by the frame library's provider: it must not depend
 // on the order in which the libraries' variables are made.
 FrameProvider g_provider = nullptr;
+SettingsListener *g_settingsListener = nullptr;
 } // namespace
 
 Frame *TheFrame()
@@ -21,6 +23,22 @@ Frame *LoadedFrame()
 void SetFrameProvider(FrameProvider provider)
 {
     g_provider = provider;
+}
+
+SettingsListener *TheSettingsListener()
+{
+    return g_settingsListener;
+}
+
+void SetSettingsListener(SettingsListener *listener)
+{
+    g_settingsListener = listener;
+}
+
+void RemoveSettingsListener(SettingsListener *listener)
+{
+    if (g_settingsListener == listener)
+        g_settingsListener = nullptr;
 }
 
 } // namespace ui

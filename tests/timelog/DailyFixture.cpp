@@ -4,7 +4,7 @@
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
-#include "recorder/RecArr.h"
+#include "base/RecArr.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"

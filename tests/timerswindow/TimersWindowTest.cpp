@@ -11,7 +11,7 @@
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "platform/registry/Registry.h"
-#include "recorder/RecArr.h"
+#include "base/RecArr.h"
 #include "recorder/frmStart.h"
 #include "recorder/frmSysTray.h"
 #include "resources/Pictures.h"

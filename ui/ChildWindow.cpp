@@ -1,6 +1,6 @@
 #include "ui/ChildWindow.h"
 
-#include "frame/frmMain.h"
+#include "ui/Frame.h"
 #include "platform/forms/TopWindow.h"
 
 #include <QCloseEvent>
@@ -18,18 +18,19 @@ ChildWindow::~ChildWindow()
 
 void ChildWindow::PlaceInMainWindow(const QString &subName, Qt::WindowFlags flags)
 {
-    m_sub = frmMain::Get()->mdi->addSubWindow(this, flags);
+    m_sub = ui::TheFrame()->AddChildWindow(this, flags);
     m_sub->setObjectName(subName);
 }
 
 void ChildWindow::WatchActivation(QWidget *owner, QMdiSubWindow *sub, std::function<void()> activated)
 {
-    frmMain *main = frmMain::Get();
-    if (!main || !main->mdi || !sub)
+    ui::Frame *main = ui::TheFrame();
+    QMdiArea *area = main ? main->DocumentArea() : nullptr;
+    if (!area || !sub)
         return;
     // The frame active last among the children; shared by the watcher and its deferred call.
     auto lastActive = std::make_shared<QMdiSubWindow *>(nullptr);
-    QObject::connect(main->mdi, &QMdiArea::subWindowActivated, owner,
+    QObject::connect(area, &QMdiArea::subWindowActivated, owner,
                      [owner, sub, lastActive, activated](QMdiSubWindow *w) {
                          if (!w)
                              return;   // the main window lost the focus: no change among its children
@@ -92,7 +93,7 @@ void ChildWindow::setVisible(bool visible)
         m_sub->show();
     QWidget::setVisible(visible);
     if (visible && m_sub) {
-        if (frmMain *main = frmMain::Peek())
+        if (ui::Frame *main = ui::LoadedFrame())
             main->MakeRoomFor(m_sub.data());
     }
 }
