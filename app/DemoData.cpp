@@ -21,7 +21,6 @@
 #include "base/ServiceRequests.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
-#include "platform/dao/dao.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
 #include "store/modDBchr.h"
@@ -186,8 +185,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tarv-demo-data: projects, tasks and categories left to the first start: %s\n",
                      catalogue.toLocal8Bit().constData());
 
-    DB->Close();
-    DB.reset();
+    if (!modDBchr::CloseDB())
+        return Fail(QStringLiteral("the database could not be closed"));
     std::printf("tarv-demo-data: %s holds the profile of %s with %d time-log entries and %d expenses\n",
                 folder.toLocal8Bit().constData(), PCUserName.toLocal8Bit().constData(),
                 int(std::size(kEntries)), int(std::size(kExpenses)));

@@ -2,7 +2,6 @@
 #include "base/modMain.h"
 
 #include "base/CCrypto.h"
-#include "platform/dao/dao.h"
 #include "platform/system/System.h"
 
 #include <QCoreApplication>
@@ -38,7 +37,6 @@ QString DateSep = QStringLiteral("/");
 QString DecimalSep = QStringLiteral(".");
 QString GroupSep = QStringLiteral(",");
 
-std::unique_ptr<dao::Database> DB;
 std::unique_ptr<CCrypto> Crypto;
 
 std::array<bool, 12> FormLoaded{};

@@ -43,7 +43,8 @@ extern QString DateSep;            // "-" or "/"
 extern QString DecimalSep;
 extern QString GroupSep;
 
-// The one open database of the run (empty until start-up opens or creates it).
+// The one open database of the run (empty until start-up opens or creates it). The store
+// holds it (store/StoreUtil.cpp); only the store runs statements on it.
 extern std::unique_ptr<dao::Database> DB;
 // The one encryption object, made by Main.
 extern std::unique_ptr<CCrypto> Crypto;

@@ -8,7 +8,6 @@
 #include "base/Progress.h"
 #include "frame/frmSplash.h"
 #include "frame/StartUpRules.h"
-#include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"

@@ -6,7 +6,6 @@
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "options_help/frmHlp.h"
-#include "platform/dao/dao.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmStart.h"

@@ -3,6 +3,10 @@
 #include "base/modMain.h"
 #include "platform/forms/ComboBox.h"
 
+namespace modMain {
+std::unique_ptr<dao::Database> DB;
+} // namespace modMain
+
 namespace modDBchr::detail {
 
 dao::Database &OpenDatabase()
