@@ -309,7 +309,7 @@ bool CountExpenseProjects()
     }
 }
 
-int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
+int16_t OverlapRule(double start, double end, std::vector<TimeSpan> others)
 {
     if (others.empty())
         return -1;
@@ -318,23 +318,25 @@ int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
     // A single instant (a timer starting now) overlaps an entry only when it lies inside it:
     // the moment an entry ends is free, as for a span that starts there.
     const bool instant = start == end;
-    int16_t rule = 0;
     for (const TimeSpan &o : others) {
         const double s = o.start;
         const double e = o.end;
         if (s <= start && start < e)
-            rule = 1;
-        else if (instant)
+            return 1;
+        if (instant)
             continue;
-        else if (s < end && end <= e)
-            rule = 2;
-        else if (start <= s && end >= e)
-            rule = 3;
-        else if (start >= s && end <= e)
-            rule = 4;
-        if (rule != 0)
-            break;
+        if (s < end && end <= e)
+            return 2;
+        if (start <= s && end >= e)
+            return 3;
+        if (start >= s && end <= e)
+            return 4;
     }
+    return 0;
+}
+
+void TellOverlap(int16_t rule)
+{
     switch (rule) {
     case 1:
         ShowMsg(GetLangString(1003, false), 16);
@@ -351,6 +353,12 @@ int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
     default:
         break;
     }
+}
+
+int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
+{
+    const int16_t rule = OverlapRule(start, end, std::move(others));
+    TellOverlap(rule);
     return rule;
 }
 

@@ -117,5 +117,9 @@ struct TimeSpan {
 // only an entry it lies inside, from its start up to, not including, its end (rule 1). The
 // entries of a day come from the store (modDBchr::CheckTimeOverlap reads them).
 int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others);
+// The rule of CheckTimeOverlap without telling anybody.
+int16_t OverlapRule(double start, double end, std::vector<TimeSpan> others);
+// Tells the person the overlap a rule of CheckTimeOverlap stands for (nothing for -1 and 0).
+void TellOverlap(int16_t rule);
 
 } // namespace modMain

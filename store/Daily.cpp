@@ -227,15 +227,25 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
     });
 }
 
-int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
+int32_t DayOverlap(int32_t dayKey, double start, double end, double ownId, int16_t *rule)
 {
     std::vector<modMain::TimeSpan> spans;
     if (const int32_t error = EntrySpansAround(dayKey, ownId, spans))
-        throw dao::DaoError(error, Guarded.Last());
+        return error;
     // No entry in the day itself (only next day's ones, or none at all) tells as an empty day.
     const bool dayHasEntries = std::any_of(spans.begin(), spans.end(), [](const modMain::TimeSpan &s) { return s.start < 86400; });
-    const int16_t rule = modMain::CheckTimeOverlap(start, end, std::move(spans));
-    return rule == 0 && !dayHasEntries ? int16_t(-1) : rule;
+    const int16_t found = modMain::OverlapRule(start, end, std::move(spans));
+    *rule = found == 0 && !dayHasEntries ? int16_t(-1) : found;
+    return 0;
+}
+
+int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
+{
+    int16_t rule = -1;
+    if (const int32_t error = DayOverlap(dayKey, start, end, ownId, &rule))
+        throw dao::DaoError(error, Guarded.Last());
+    modMain::TellOverlap(rule);
+    return rule;
 }
 
 int32_t SetDailySendState(double cID, int16_t state)

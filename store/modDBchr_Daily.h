@@ -83,5 +83,8 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
 // a start the earlier entries that reach into the day. A database failure is thrown
 // (dao::DaoError).
 int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId);
+// The same check told to nobody: *rule is what CheckTimeOverlap would return; 0 or the error
+// number of the failed read.
+int32_t DayOverlap(int32_t dayKey, double start, double end, double ownId, int16_t *rule);
 
 } // namespace modDBchr
