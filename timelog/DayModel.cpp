@@ -423,7 +423,7 @@ modDBchr::DailyValues DayModel::ValuesOf(const Row &row) const
     return v;
 }
 
-DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime &timerStart)
+DayModel::SaveResult DayModel::Check(int row, bool timerRunning, const QDateTime &timerStart) const
 {
     SaveResult result;
     if (!IsRow(row))
@@ -452,12 +452,23 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     // A row without a task, or one the service has accepted, is not saved.
     if (!At(row).catId || At(row).IsSent())
         return result;
+    result.kind = SaveResult::Ready;
+    return result;
+}
 
+DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime &timerStart)
+{
+    SaveResult result = Check(row, timerRunning, timerStart);
+    if (result.kind != SaveResult::Ready)
+        return result;
+    const double start = *TimeOfDay(At(row).startText);
+    const double sec = result.sec;
+    const double end = start + sec;
     const std::optional<double> ownId = At(row).id;
     // Exactly the span that is stored must not overlap: the day's entries, the earlier ones
     // that reach into it and, for an end past 24:00, the next day's.
     int16_t rule = -1;
-    if (modDBchr::DayOverlap(m_day, *start, end, ownId.value_or(-1), &rule) != 0) {
+    if (modDBchr::DayOverlap(m_day, start, end, ownId.value_or(-1), &rule) != 0) {
         result.kind = SaveResult::Failed;
         result.error = 3043;
         return result;
@@ -468,20 +479,15 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
         return result;
     }
 
-    Row &r = m_rows[size_t(row)];
-    r.start = *start;
-    r.sec = sec;
-    double id = 0;
-    const int32_t error = ownId ? modDBchr::UpdateDailyEntry(*ownId, ValuesOf(r))
-                                : modDBchr::AddDailyEntry(m_day, ValuesOf(r), &id);
-    if (error != 0) {
+    m_rows[size_t(row)].start = start;
+    m_rows[size_t(row)].sec = sec;
+    if (const int32_t error = Write(row, &result.id)) {
         // The row stays as it is, to be saved again.
         result.kind = SaveResult::Failed;
         result.error = error;
         return result;
     }
     result.kind = SaveResult::Saved;
-    result.id = ownId ? *ownId : id;
 
     // The day is read again; the other rows' edits not saved yet stay as they were: a row of an
     // entry on that entry (with the send state stored), a row never saved at the end. A row
@@ -505,6 +511,23 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     if (m_freeTime)
         AddFreeTime();
     return result;
+}
+
+int32_t DayModel::Write(int row, double *id)
+{
+    if (!IsRow(row))
+        return modDBchr::ErrNoEntry;
+    Row &r = m_rows[size_t(row)];
+    double newId = 0;
+    const int32_t error = r.id ? modDBchr::UpdateDailyEntry(*r.id, ValuesOf(r))
+                               : modDBchr::AddDailyEntry(m_day, ValuesOf(r), &newId);
+    if (error != 0)
+        return error;
+    if (!r.id)
+        r.id = newId;
+    r.mark = Mark::Untouched;
+    *id = *r.id;
+    return 0;
 }
 
 // ---- deleting -------------------------------------------------------------------------------------
@@ -566,9 +589,13 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
     tell(SendStatusOf(state), QString());
     if (stored != 0)
         return std::nullopt;
-    for (Row &other : m_rows)
-        if (other.id == std::optional<double>(entry.cID))
-            other.chk = state;
+    for (int i = 0; i < Rows(); ++i) {
+        if (At(i).id != std::optional<double>(entry.cID))
+            continue;
+        m_rows[size_t(i)].chk = state;
+        if (m_sendState)
+            m_sendState(i);
+    }
     return state;
 }
 

@@ -138,6 +138,7 @@ public:
     struct SaveResult {
         enum Kind {
             Saved,
+            Ready,        // (Check only) the row may go on to the overlap check and the write
             Refused,      // message: 1030 the times cannot be read, 362 the running timer's time
             ZeroLength,   // the row has no length (363)
             NotSavable,   // no task yet, or accepted by the service: nothing to write
@@ -156,6 +157,12 @@ public:
     // day, of an earlier day reaching into it or (an end past 24:00) of the next day. Then the day
     // is read again; the other rows' unsaved edits stay, and so does the free time.
     SaveResult Save(int row, bool timerRunning, const QDateTime &timerStart);
+    // The checks of the save that need no database, in the save's order: Ready when they pass.
+    SaveResult Check(int row, bool timerRunning, const QDateTime &timerStart) const;
+    // Writes the row as it stands, without the checks of the save: a row without an entry as a
+    // new one (*id its id), else over its entry. 0, or the store's error number (an entry the
+    // service has accepted is never written over).
+    int32_t Write(int row, double *id);
 
     // ---- deleting -------------------------------------------------------------------------------
     // Deletes the row's entry with its comment and removes the row (a row without an entry
@@ -176,6 +183,8 @@ public:
     // goOn says so and the day stays the same; the rows edited and not saved wait for their save:
     // their number is returned.
     int SendDay(const Tell &tell, const std::function<bool()> &goOn);
+    // Called with each row whose send state a reply changed (none to stop).
+    void OnSendState(std::function<void(int row)> changed) { m_sendState = std::move(changed); }
 
 private:
     // A row's start: its seconds, else its start text.
@@ -199,4 +208,5 @@ private:
     bool m_freeTime = false;
     Sender m_send;
     std::function<QDateTime()> m_clock;
+    std::function<void(int row)> m_sendState;
 };
