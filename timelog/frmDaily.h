@@ -203,7 +203,7 @@ private:
     void FollowRows(const DayModel::RowMap &map);
     // The day's rows as just read: shown, the first one current.
     void ShowLoaded();
-    // Sets a box's text without its change handler touching the grid.
+    // Sets a box's text without its change handler touching the row.
     void SetBoxQuietly(QLineEdit *box, const QString &text);
     // The row may not be changed: the service has accepted it.
     bool IsSentRow(int row) const;

@@ -161,11 +161,11 @@ void frmDaily::btnDel_Click()
 void frmDaily::btnNP_Click(int index)
 {
     MyTree->setVisible(false);
-    const QDate shown = ShortDateToDate(lblDay->Caption());
-    if (!shown.isValid())
+    if (!m_day->HasDay())
         return;
+    const QDate shown = LongToDate(m_day->Day());
     const QString day = modDBchr::GetNextPrevDailyDate(shown, index == 1);
-    if (day.isEmpty() || day == lblDay->Caption())
+    if (day.isEmpty() || ShortDateToDate(day) == shown)
         return;
     if (!MayDropUnsaved(false))
         return;
