@@ -318,21 +318,24 @@ int16_t OverlapRule(double start, double end, std::vector<TimeSpan> others)
     // A single instant (a timer starting now) overlaps an entry only when it lies inside it:
     // the moment an entry ends is free, as for a span that starts there.
     const bool instant = start == end;
+    int16_t rule = 0;
     for (const TimeSpan &o : others) {
         const double s = o.start;
         const double e = o.end;
         if (s <= start && start < e)
-            return 1;
-        if (instant)
+            rule = 1;
+        else if (instant)
             continue;
-        if (s < end && end <= e)
-            return 2;
-        if (start <= s && end >= e)
-            return 3;
-        if (start >= s && end <= e)
-            return 4;
+        else if (s < end && end <= e)
+            rule = 2;
+        else if (start <= s && end >= e)
+            rule = 3;
+        else if (start >= s && end <= e)
+            rule = 4;
+        if (rule != 0)
+            break;
     }
-    return 0;
+    return rule;
 }
 
 void TellOverlap(int16_t rule)
@@ -353,13 +356,6 @@ void TellOverlap(int16_t rule)
     default:
         break;
     }
-}
-
-int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
-{
-    const int16_t rule = OverlapRule(start, end, std::move(others));
-    TellOverlap(rule);
-    return rule;
 }
 
 } // namespace modMain

@@ -227,23 +227,20 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
     });
 }
 
-int32_t DayOverlap(int32_t dayKey, double start, double end, double ownId, int16_t *rule)
+int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId)
 {
     std::vector<modMain::TimeSpan> spans;
     if (const int32_t error = EntrySpansAround(dayKey, ownId, spans))
-        return error;
+        throw dao::DaoError(error, Guarded.Last());
     // No entry in the day itself (only next day's ones, or none at all) tells as an empty day.
     const bool dayHasEntries = std::any_of(spans.begin(), spans.end(), [](const modMain::TimeSpan &s) { return s.start < 86400; });
-    const int16_t found = modMain::OverlapRule(start, end, std::move(spans));
-    *rule = found == 0 && !dayHasEntries ? int16_t(-1) : found;
-    return 0;
+    const int16_t rule = modMain::OverlapRule(start, end, std::move(spans));
+    return rule == 0 && !dayHasEntries ? int16_t(-1) : rule;
 }
 
 int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
 {
-    int16_t rule = -1;
-    if (const int32_t error = DayOverlap(dayKey, start, end, ownId, &rule))
-        throw dao::DaoError(error, Guarded.Last());
+    const int16_t rule = DayOverlapRule(dayKey, start, end, ownId);
     modMain::TellOverlap(rule);
     return rule;
 }

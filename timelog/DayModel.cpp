@@ -468,7 +468,9 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     // Exactly the span that is stored must not overlap: the day's entries, the earlier ones
     // that reach into it and, for an end past 24:00, the next day's.
     int16_t rule = -1;
-    if (modDBchr::DayOverlap(m_day, start, end, ownId.value_or(-1), &rule) != 0) {
+    try {
+        rule = modDBchr::DayOverlapRule(m_day, start, end, ownId.value_or(-1));
+    } catch (const std::exception &) {
         result.kind = SaveResult::Failed;
         result.error = 3043;
         return result;
