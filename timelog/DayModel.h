@@ -6,7 +6,6 @@
 // database hold cannot drift apart. The database is reached through the store, the service
 // through the request code.
 #include "core/ServiceRequests.h"
-#include "core/modMain_Helpers.h"
 
 #include <QDateTime>
 #include <QString>
