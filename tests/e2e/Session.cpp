@@ -58,6 +58,9 @@ void Session::FirstStart()
                && m.Text(QStringLiteral("frmMain/frame/PicUser/lblUser")) == QStringLiteral(" ") + S(627) + QStringLiteral(" ") + kFullName;
     }, kLong);
     EXPECT_EQ(map.Widget(QStringLiteral("frmMain"))->text, QStringLiteral("Tarvelo Desktop Companion")) << Why(QStringLiteral("the main window's title"), map);
+    // The database and the settings with the credentials are the person's alone.
+    for (const QString &file : {programDir + QStringLiteral("/Tarv.crn"), configHome + QStringLiteral("/Tarv/Tarv.ini")})
+        EXPECT_EQ(testenv::FileMode(file), 0600) << file.toStdString();
 }
 
 // 2. The first activation of the timers window finds no categories: the notice, then the
