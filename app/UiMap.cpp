@@ -4,6 +4,8 @@
 // outside knows where to click.
 #include "app/UiMap.h"
 
+#include "platform/fs/FileSystem.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -42,8 +44,9 @@ QString TextOf(const QWidget *w)
         return b->text();
     if (auto *l = qobject_cast<const QLabel *>(w))
         return l->text();
+    // A password box's text never: the options window's holds the stored password in clear.
     if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return e->text();
+        return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
     if (auto *t = qobject_cast<const QTextEdit *>(w))
         return t->toPlainText();
     if (auto *t = qobject_cast<const QPlainTextEdit *>(w))
@@ -157,6 +160,9 @@ void WriteMap(const QString &file)
         if (icon->isVisible())
             Line(out, QStringLiteral("tray"), icon->objectName(), QStringLiteral("QSystemTrayIcon"),
                  icon->geometry(), true, icon->toolTip());
+    // What the windows show is the person's business: the map is its owner's alone, and the
+    // save keeps the mode of the file it replaces.
+    fsys::MakePrivate(file);
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return;
