@@ -2,7 +2,6 @@
 #include "base/modMain.h"
 
 #include "base/CCrypto.h"
-#include "platform/system/System.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,21 +54,6 @@ QString AppPath()
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
-}
-
-QString GetWinUserName()
-{
-    // The logon name as the system gives it, cut at a NUL if it holds one.
-    QString name = sysplat::LogonName();
-    const int nul = name.indexOf(QChar(0));
-    if (nul >= 0)
-        name.truncate(nul);
-    return name.left(255);
-}
-
-bool IsOnline(int16_t &flags)
-{
-    return sysplat::InternetConnected(flags);
 }
 
 } // namespace modMain

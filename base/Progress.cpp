@@ -3,7 +3,8 @@
 
 #include "base/modMain.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -20,9 +21,9 @@ void Progress::SetBusy(bool busy)
     if (!qApp)
         return;
     if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     else
-        QApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void PauseSecs(double secs)

@@ -9,7 +9,7 @@
 #include "base/modMain.h"
 #include "platform/http/XmlHttpRequest.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <exception>
@@ -154,7 +154,7 @@ void SetProgressCaption(const QString &text, modMain::Progress *progress)
     progress->ShowStep(text, QString());
     // One turn of the event loop lets the line paint and the window timers run. (The caller
     // holds the progress through a watch: what runs in this turn may close its window.)
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
     modMain::WaitSecs(1);
 }
 

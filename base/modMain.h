@@ -65,10 +65,6 @@ QString VersionText();
 // TARV_PROGRAM_DIR in the environment points it elsewhere for tests.
 QString AppPath();
 
-// The logon name the system gives (cut at a NUL, at most 255 characters).
-QString GetWinUserName();
-// Whether the machine is connected to a network, with the connection's flags.
-bool IsOnline(int16_t &flags);
 
 } // namespace modMain
 

@@ -10,6 +10,7 @@
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
 #include "timelog/frmDaily.h"
+#include "ui/Lists.h"
 
 #include <QDate>
 
@@ -76,7 +77,7 @@ void BM_FillDayListOf2500Days(benchmark::State &state)
 {
     forms::ComboBox list;
     for (auto _ : state)
-        modDBchr::FillRecordedDatesCombo(&list);
+        ui::FillRecordedDatesCombo(&list);
     if (list.ListCount() != kDays)
         state.SkipWithError("the list is not whole");
 }

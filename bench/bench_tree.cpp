@@ -7,6 +7,7 @@
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"
 #include "store/modDBchr.h"
+#include "ui/Lists.h"
 
 #include <QFile>
 
@@ -103,7 +104,7 @@ void FillTree(benchmark::State &state, bool tasksOnly, bool expensesOnly, int ex
     forms::TreeView tree;
     tree.SetImageList(&forms::ProjectTreeImages());
     for (auto _ : state) {
-        modDBchr::FillProjectTree(&tree, tasksOnly, expensesOnly);
+        ui::FillProjectTree(&tree, tasksOnly, expensesOnly);
         if (tree.Count() < expectedMin)
             state.SkipWithError("tree not filled");
     }

@@ -13,6 +13,7 @@
 #include "ui/frmCal.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QDate>
@@ -76,7 +77,7 @@ frmDailyExp::frmDailyExp()
     // 4. The tree of projects and tasks that take expenses.
     Step([&] {
         MyTree->SetImageList(ui::TheFrame()->TreeImages());
-        modDBchr::FillProjectTree(MyTree, true, true);
+        ui::FillProjectTree(MyTree, true, true);
         MyTree->setVisible(false);
         // Its left edge stays where the controls put it: at 4455 twips the tree would show
         // only the beginning of the names.
@@ -87,8 +88,8 @@ frmDailyExp::frmDailyExp()
         btnNP[1]->setEnabled(false);
     });
     // 6.
-    Step([&] { modDBchr::FillPayeeCombo(cmbPayee); });
-    Step([&] { modDBchr::FillExpCategCombo(cmbExpCat); });
+    Step([&] { ui::FillPayeeCombo(cmbPayee); });
+    Step([&] { ui::FillExpCategCombo(cmbExpCat); });
     // 7.
     Step([&] {
         lstLog->SetCols(colCount);
@@ -105,7 +106,7 @@ frmDailyExp::frmDailyExp()
     Step([&] { lTotal->SetCaption(expenserules::FormatAmount(0)); });
     // 9. The days with expenses, and today.
     Step([&] {
-        modDBchr::FillExpDatesCombo(cmbDays);
+        ui::FillExpDatesCombo(cmbDays);
         const int32_t today = DateToLong(QDate::currentDate());
         if (!modDBchr::DayHasRecords(today, QStringLiteral("tblDailyExp")))
             AddDateItem(today, cmbDays);

@@ -12,6 +12,7 @@
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -65,7 +66,7 @@ void frmDailyExp::btnExit_Click()
 
 void frmDailyExp::RefillDays()
 {
-    modDBchr::FillExpDatesCombo(cmbDays);
+    ui::FillExpDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
     if (!modDBchr::DayHasRecords(today, QStringLiteral("tblDailyExp")) && FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);
@@ -188,7 +189,7 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     lstLog->setVisible(true);
     ClearAll();
     SetEnable(false);
-    modDBchr::FillPayeeCombo(cmbPayee);
+    ui::FillPayeeCombo(cmbPayee);
     if (lstLog->Rows() == 0)
         lTotal->SetCaption(expenserules::FormatAmount(0));
     else

@@ -14,6 +14,7 @@
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -214,7 +215,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
         UpdateTotals();
     ClearAll();
     SetEnable(false);
-    modDBchr::FillPayeeCombo(cmbPayee);
+    ui::FillPayeeCombo(cmbPayee);
     return true;
 }
 

@@ -202,6 +202,21 @@ void UpdateCheck()
 
 } // namespace
 
+QString GetWinUserName()
+{
+    // The logon name as the system gives it, cut at a NUL if it holds one.
+    QString name = sysplat::LogonName();
+    const int nul = name.indexOf(QChar(0));
+    if (nul >= 0)
+        name.truncate(nul);
+    return name.left(255);
+}
+
+bool IsOnline(int16_t &flags)
+{
+    return sysplat::InternetConnected(flags);
+}
+
 void RestoreMainWindow()
 {
     frmMain *main = frmMain::Peek();

@@ -1,5 +1,7 @@
 #pragma once
 // The entry of the program and its start-up (namespace modMain).
+#include <QString>
+#include <cstdint>
 
 namespace modMain {
 
@@ -10,5 +12,9 @@ void StartUp();
 // taskbar (or the tray) and to the front when it is minimised; otherwise it stays as it is.
 // The window is the program's own main window, whatever its caption shows at that moment.
 void RestoreMainWindow();
+// The logon name the system gives (cut at a NUL, at most 255 characters).
+QString GetWinUserName();
+// Whether the machine is connected to a network, with the connection's flags.
+bool IsOnline(int16_t &flags);
 
 } // namespace modMain

@@ -23,6 +23,7 @@
 #include "resources/Pictures.h"
 #include "sync/frmSynch.h"
 #include "timelog/frmDaily.h"
+#include "frame/StartUp.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 

@@ -10,6 +10,7 @@
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +77,7 @@ frmLoad::frmLoad()
             pictures->Add(kTicked, res::Picture(kTicked));
         MyTree->SetImageList(pictures);
     });
-    Try([&] { modDBchr::FillProjectTree(MyTree, false, false); });
+    Try([&] { ui::FillProjectTree(MyTree, false, false); });
 
     // 3. Categories that are timers already show in red.
     Try([&] {

@@ -17,6 +17,7 @@
 #include "ui/SettingsListener.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,7 +263,7 @@ void frmStart::Form_Activate()
         // 6.
         RestorePointer();
         if (MyTree->Count() == 0)
-            modDBchr::FillProjectTree(MyTree, false, false);
+            ui::FillProjectTree(MyTree, false, false);
         m_categNotice = false;
     }
     // 7.-8.

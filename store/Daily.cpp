@@ -4,7 +4,6 @@
 
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/ComboBox.h"
 #include "store/DailyRead.h"
 #include "store/StoreUtil.h"
 
@@ -106,11 +105,9 @@ int32_t GetDailyEntry(double cID, DailyEntry &out)
     });
 }
 
-int32_t FillRecordedDatesCombo(forms::ComboBox *list)
+int32_t RecordedDays(std::vector<int32_t> &out)
 {
-    if (!list)
-        return 0;
-    list->Clear();
+    out.clear();
     return Guarded([&] {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
@@ -119,13 +116,8 @@ int32_t FillRecordedDatesCombo(forms::ComboBox *list)
             dao::dbOpenSnapshot, {CurrentUserID});
         if (rs->RecordCount() == 0)
             return;
-        // The list does not paint or resize item by item while it fills.
-        const bool blocked = list->blockSignals(true);
-        list->setUpdatesEnabled(false);
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            detail::AddDateItem(static_cast<int32_t>(rs->Value(0).toDouble()), list);
-        list->setUpdatesEnabled(true);
-        list->blockSignals(blocked);
+            out.push_back(static_cast<int32_t>(rs->Value(0).toDouble()));
     });
 }
 

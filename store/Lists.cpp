@@ -1,10 +1,9 @@
-// The editors' drop-down lists (expense categories, payees, days with entries), the comment of
-// a time-log entry or an expense, and the names of tasks and expense categories.
+// What the editors' drop-down lists offer (expense categories, payees, days with entries), the
+// comment of a time-log entry or an expense, and the names of tasks and expense categories.
 #include "store/modDBchr.h"
 
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/ComboBox.h"
 #include "store/StoreUtil.h"
 
 #include <QSet>
@@ -19,12 +18,10 @@ using detail::CloseOnExit;
 using detail::OpenDatabase;
 using detail::FirstText;
 
-// One item per distinct day of the rows, in the order they come.
-void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString &query)
+// The distinct days of the rows, in the order they come (the rows come ordered by day).
+std::vector<int32_t> Days(const QString &defaultQuery, const QString &query)
 {
-    if (!list)
-        return;
-    list->Clear();
+    std::vector<int32_t> days;
     try {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
@@ -33,16 +30,17 @@ void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString
         else
             rs = OpenDatabase().OpenRecordset(query);
         if (rs->RecordCount() == 0)
-            return;
+            return days;
         int32_t previous = 0;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             const int32_t key = static_cast<int32_t>(rs->Value(0).toDouble());
             if (key != previous)
-                detail::AddDateItem(key, list);
+                days.push_back(key);
             previous = key;
         }
     } catch (...) {
     }
+    return days;
 }
 
 void InsertComment(const char *table, double cID, const QString &text)
@@ -80,33 +78,15 @@ void DeleteComment(const char *table, double cID)
 
 } // namespace
 
-void FillExpCategCombo(forms::ComboBox *list)
+std::vector<NamedId> ExpCategRows()
 {
-    if (!list)
-        return;
-    list->Clear();
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"),
-            dao::dbOpenSnapshot, {CurrentUserID});
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const double id = rs->Value(0).toDouble();
-            list->AddItem(rs->Value(1).toString().trimmed());
-            list->SetItemData(list->NewIndex(), static_cast<int>(id));
-        }
-    } catch (...) {
-    }
+    return detail::NamedIdRows(
+        QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"), {CurrentUserID});
 }
 
-void FillPayeeCombo(forms::ComboBox *list)
+QStringList PayeeNames()
 {
-    if (!list)
-        return;
-    list->Clear();
+    QStringList names;
     try {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
@@ -114,7 +94,7 @@ void FillPayeeCombo(forms::ComboBox *list)
             QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), dao::dbOpenDefault,
             {CurrentUserID});
         if (rs->RecordCount() == 0)
-            return;
+            return names;
         // The rows come in the engine's order, which ignores case and leading blanks do not
         // trim away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
         QSet<QString> listed;
@@ -126,22 +106,23 @@ void FillPayeeCombo(forms::ComboBox *list)
             if (payee.isEmpty() || listed.contains(payee))
                 continue;
             listed.insert(payee);
-            list->AddItem(payee);
+            names << payee;
         }
     } catch (...) {
     }
+    return names;
 }
 
-void FillDailyDatesCombo(forms::ComboBox *list, const QString &query)
+std::vector<int32_t> DailyDays(const QString &query)
 {
     // The timers window's parked timers are no entries: their days are not listed.
-    FillDates(list, QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly + QStringLiteral(" ORDER BY cDate"),
-              query);
+    return Days(QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly + QStringLiteral(" ORDER BY cDate"),
+                query);
 }
 
-void FillExpDatesCombo(forms::ComboBox *list, const QString &query)
+std::vector<int32_t> ExpDays(const QString &query)
 {
-    FillDates(list, QStringLiteral("SELECT cDate FROM tblDailyExp WHERE cUsrID = ? ORDER BY cDate"), query);
+    return Days(QStringLiteral("SELECT cDate FROM tblDailyExp WHERE cUsrID = ? ORDER BY cDate"), query);
 }
 
 QString GetDailyComment(double cID)

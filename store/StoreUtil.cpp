@@ -1,7 +1,6 @@
 #include "store/StoreUtil.h"
 
 #include "base/modMain.h"
-#include "platform/forms/ComboBox.h"
 
 namespace modMain {
 std::unique_ptr<dao::Database> DB;
@@ -32,10 +31,20 @@ QString FirstText(const QString &sql, double id)
     }
 }
 
-void AddDateItem(int32_t dayKey, forms::ComboBox *combo)
+std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params)
 {
-    combo->AddItem(modMain::ShortDateText(modMain::LongToDate(dayKey)));
-    combo->SetItemData(combo->NewIndex(), dayKey);
+    std::vector<NamedId> rows;
+    try {
+        std::unique_ptr<dao::Recordset> rs;
+        CloseOnExit guard{rs};
+        rs = OpenDatabase().OpenRecordset(sql, dao::dbOpenSnapshot, params);
+        if (rs->RecordCount() == 0)
+            return rows;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            rows.push_back({rs->Value(0).toDouble(), rs->Value(1).toString().trimmed()});
+    } catch (...) {
+    }
+    return rows;
 }
 
 } // namespace modDBchr::detail

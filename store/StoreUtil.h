@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the database module's procedures share (not part of its interface).
 #include "platform/dao/dao.h"
+#include "store/modDBchr.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,13 +11,9 @@
 #include <exception>
 #include <memory>
 #include <utility>
-
-namespace forms { class ComboBox; }
+#include <vector>
 
 namespace modDBchr::detail {
-
-// Appends the date of the day key (as the day lists show it) with the key as its item data.
-void AddDateItem(int32_t dayKey, forms::ComboBox *combo);
 
 // Closes a record set, ignoring its errors.
 inline void CloseQuietly(std::unique_ptr<dao::Recordset> &rs)
@@ -72,17 +69,15 @@ private:
     bool m_open = true;
 };
 
+// The rows of sql with its parameters as ids (the first column) with trimmed names (the second),
+// in the order they come; when the database fails part-way, the rows read before the failure.
+std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params);
+
 // The first row's only column of sql with the one parameter id, trimmed; "" when there is no
 // row, the value is Null or the database cannot answer.
 QString FirstText(const QString &sql, double id);
 
-// An id held as a Double written as plain decimal digits (node tags, texts).
-inline QString IdText(double id)
-{
-    if (std::isfinite(id) && id == std::floor(id) && std::fabs(id) < 9.0e15)
-        return QString::number(static_cast<qlonglong>(id));
-    return QString::number(id, 'g', 17);
-}
+using modDBchr::IdText;
 
 // A text for a column that takes no zero-length text: "" is stored as Null, which reads back
 // as "".

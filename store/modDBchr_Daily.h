@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace forms { class ComboBox; }
-
 namespace modDBchr {
 
 // One tblDaily row with its comment and the project of its task.
@@ -55,9 +53,9 @@ int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out);
 // One recorded entry by id; ErrNoCurrentRecord (3021) when there is none.
 int32_t GetDailyEntry(double cID, DailyEntry &out);
 
-// Empties the list and adds one item per day that has recorded entries, in day order: text the
-// date (ShortDateText), item data the day key.
-int32_t FillRecordedDatesCombo(forms::ComboBox *list);
+// The days that have recorded entries, once each, in day order (day keys); on a failure the
+// days read before it.
+int32_t RecordedDays(std::vector<int32_t> &out);
 
 // Inserts a new entry of the day (cStarted 0, cChk 0) with the next free id and its comment
 // when there is one. On success *newId is the id. The entry and its comment are written

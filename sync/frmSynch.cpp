@@ -19,6 +19,7 @@
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -257,10 +258,10 @@ void frmSynch::CreateMenus()
 void frmSynch::FillDateLists()
 {
     // Only recorded entries count as days with time logs: the timers' own rows are not sent.
-    modDBchr::FillRecordedDatesCombo(cmbTimeFrom);
-    modDBchr::FillRecordedDatesCombo(cmbTimeTo);
-    modDBchr::FillExpDatesCombo(cmbExpFrom);
-    modDBchr::FillExpDatesCombo(cmbExpTo);
+    ui::FillRecordedDatesCombo(cmbTimeFrom);
+    ui::FillRecordedDatesCombo(cmbTimeTo);
+    ui::FillExpDatesCombo(cmbExpFrom);
+    ui::FillExpDatesCombo(cmbExpTo);
     for (forms::ComboBox *list : {cmbTimeFrom, cmbTimeTo, cmbExpFrom, cmbExpTo}) {
         const bool blocked = list->blockSignals(true);
         list->AddItem(AllItem, 0);

@@ -13,6 +13,7 @@
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,7 +113,7 @@ frmDaily::frmDaily()
     NewEntryName = GetLangString(255, false);
     m_day->SetNewEntryName(NewEntryName);
     MyTree->SetImageList(main->TreeImages());
-    modDBchr::FillProjectTree(MyTree, false, false);
+    ui::FillProjectTree(MyTree, false, false);
     MyTree->setVisible(false);
     btnNP[0]->setEnabled(false);
     btnNP[1]->setEnabled(false);
@@ -134,7 +135,7 @@ frmDaily::frmDaily()
     lstLog->SetColAlignment(ColEndText, forms::FlexGrid::AlignLeftCenter);
     lstLog->SetColAlignment(ColPicture, forms::FlexGrid::AlignCenterCenter);
 
-    modDBchr::FillRecordedDatesCombo(cmbDays);
+    ui::FillRecordedDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
     if (FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);

@@ -12,6 +12,7 @@
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QDate>
@@ -78,7 +79,7 @@ void frmDaily::ReloadDay()
 
 void frmDaily::RefillDays()
 {
-    modDBchr::FillRecordedDatesCombo(cmbDays);
+    ui::FillRecordedDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
     if (FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);

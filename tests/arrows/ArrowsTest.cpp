@@ -419,6 +419,12 @@ TEST_F(ArrowsTest, NoLibraryLinksUpOrFromOneWindowToAnother)
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
+TEST_F(ArrowsTest, TheBaseAndTheStoreLinkNoWidgetLibrary)
+{
+    const Offences o = WidgetsBelowTheWindows(Graph());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
 // ---- planted arrows: each check bites ------------------------------------------------------------
 
 TEST(PlantedArrows, EachKindIsFound)

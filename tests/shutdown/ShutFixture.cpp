@@ -9,6 +9,7 @@
 #include "frame/frmMain.h"
 #include "recorder/frmStart.h"
 #include "frame/ShutDown.h"
+#include "frame/StartUp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
