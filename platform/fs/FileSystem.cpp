@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -18,27 +17,6 @@ static QSet<QString> &HiddenInMemory()
 {
     static QSet<QString> s;
     return s;
-}
-
-std::optional<QString> ReadUnicodeText(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder::Encoding enc = QStringDecoder::Utf16LE;
-    qsizetype skip = 0;
-    if (bytes.startsWith("\xFF\xFE")) {
-        skip = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        enc = QStringDecoder::Utf16BE;
-        skip = 2;
-    }
-    QStringDecoder dec(enc, QStringDecoder::Flag::Stateless);
-    QString text = dec(QByteArrayView(bytes).sliced(skip));
-    return text;
 }
 
 bool FileExists(const QString &path)
