@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 
 #include "store/modDBchr_Timers.h"
+#include "platform/dao/CloseOnExit.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
@@ -27,21 +28,7 @@ WindowRect FormRect;
 
 namespace {
 
-// Closes a record set when the helper leaves, whatever way it leaves; errors while closing
-// are of no interest then.
-struct CloseOnExit {
-    std::unique_ptr<dao::Recordset> &rs;
-    ~CloseOnExit()
-    {
-        if (!rs)
-            return;
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-        rs.reset();
-    }
-};
+using dao::CloseOnExit;
 
 dao::Database &OpenDatabase()
 {

@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the database module's procedures share (not part of its interface).
+#include "platform/dao/CloseOnExit.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -13,23 +14,8 @@
 
 namespace modDBchr::detail {
 
-// Closes a record set, ignoring its errors.
-inline void CloseQuietly(std::unique_ptr<dao::Recordset> &rs)
-{
-    if (!rs)
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-    }
-    rs.reset();
-}
-
-// Closes the record set when the procedure leaves, whatever way it leaves.
-struct CloseOnExit {
-    std::unique_ptr<dao::Recordset> &rs;
-    ~CloseOnExit() { CloseQuietly(rs); }
-};
+using dao::CloseOnExit;
+using dao::CloseQuietly;
 
 // The program's database; throws the engine's error when it is not open.
 dao::Database &OpenDatabase();
