@@ -1,5 +1,6 @@
 #include "platform/fs/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -17,6 +18,14 @@ static QSet<QString> &HiddenInMemory()
 {
     static QSet<QString> s;
     return s;
+}
+
+QString ConfigHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 bool FileExists(const QString &path)

@@ -9,6 +9,10 @@ namespace fsys {
 
 enum Attributes { Normal = 0, Hidden = 2 };
 
+// The person's folder of configuration files: $XDG_CONFIG_HOME when it is an absolute path,
+// else $HOME/.config; looked up on every call.
+QString ConfigHome();
+
 bool FileExists(const QString &path);
 // Deletes a file; false when it was there and could not be deleted.
 bool DeleteFile(const QString &path);
