@@ -1,6 +1,6 @@
-// Small helpers of the main module that several windows share: placing windows, the help page
-// of a window, opening files, the fixed pause, tree and list look-ups, two queries on the
-// open database and the overlap check of a time span against the entries around it.
+// Small helpers of the main module that several windows share: placing windows, opening files,
+// the fixed pause, tree and list look-ups, two queries on the open database and the overlap
+// check of a time span against the entries around it.
 #include "core/modMain.h"
 
 #include "store/modDBchr_Timers.h"
@@ -125,18 +125,6 @@ void SetAlpha(QWidget *window, uint8_t alpha)
 {
     if (window)
         window->setWindowOpacity(alpha / 255.0);
-}
-
-QString HelpPagePath(const QWidget *window, int16_t langID)
-{
-    (void)langID;
-    QString name;
-    if (window) {
-        name = window->objectName();
-        if (name.isEmpty())
-            name = QString::fromLatin1(window->metaObject()->className());
-    }
-    return AppPath() + QStringLiteral("/hlp_") + name + QStringLiteral(".htm");
 }
 
 void ShellOpen(QWidget *owner, const QString &fileOrAddress)

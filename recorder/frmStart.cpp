@@ -349,9 +349,7 @@ void frmStart::mnuHelp_Help_Click()
 
 void frmStart::mnuHelp_Form_Click()
 {
-    frmHlp *h = frmHlp::Get();
-    h->WBr->Navigate2(modMain::HelpPagePath(this, modMain::LangID));
-    ChildWindow::BringToFront(h);
+    frmHlp::ShowHelpFor(objectName());
 }
 
 void frmStart::mnuHelp_video_Click()
