@@ -1,6 +1,7 @@
 #include "options_help/HelpRules.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -40,6 +41,18 @@ QString LocalPath(const QString &address)
     if (url.isLocalFile())
         return url.toLocalFile();
     return QString();
+}
+
+QString FileInFolder(const QString &folder, const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile())
+        return QString();
+    const QString real = file.canonicalFilePath();
+    const QString home = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || home.isEmpty() || !real.startsWith(home + QLatin1Char('/')))
+        return QString();
+    return real;
 }
 
 Link ParseAddress(const QString &folder, const QString &address)

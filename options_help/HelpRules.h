@@ -46,4 +46,9 @@ PageChoice ChoosePage(const QString &address, int lang, const std::function<bool
 // for anything else.
 QString LocalPath(const QString &address);
 
+// The file behind a path when the help may show it: its real path ("." and ".." resolved, and
+// every symbolic link followed) when that is a file inside the folder; "" for anything else
+// (a missing file, a folder, a file elsewhere on the computer).
+QString FileInFolder(const QString &folder, const QString &path);
+
 } // namespace helprules

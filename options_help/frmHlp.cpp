@@ -14,9 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -34,9 +35,11 @@ constexpr int kWidth = 4770;
 // The progress bar is this wide when a page is complete (twips).
 constexpr int kProgWidth = 1000;
 
-bool FileExists(const QString &path)
+// A page the window may show: a file of the program folder, once "." and ".." are resolved
+// and symbolic links followed.
+bool ShowableFile(const QString &path)
 {
-    return QFileInfo(path).isFile();
+    return !helprules::FileInFolder(modMain::AppPath(), path).isEmpty();
 }
 
 // The string id of each toolbar button's hint.
@@ -93,12 +96,37 @@ void HelpBrowser::Navigate2(const QString &address)
 
 void HelpBrowser::Show(const QString &file)
 {
+    const QScopedValueRollback<bool> showing(m_showing, true);
     const QUrl url = QUrl::fromLocalFile(file);
     if (source() == url)
         reload();
     else
         setSource(url);
     m_location = file;
+}
+
+void HelpBrowser::doSetSource(const QUrl &name, QTextDocument::ResourceType type)
+{
+    if (m_showing) {
+        QTextBrowser::doSetSource(name, type);
+        return;
+    }
+    // A source set by anyone else is an address like a link's: the window decides.
+    const QUrl url = source().resolved(name);
+    Navigate2(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
+{
+    Q_UNUSED(type);
+    // Only files of the help's folder. Anything else is answered with nothing rather than
+    // with no answer, which would have the document read the file itself.
+    const QUrl url = source().resolved(name);
+    const QString file = url.isLocalFile() ? helprules::FileInFolder(Folder, url.toLocalFile()) : QString();
+    QFile f(file);
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
 }
 
 // ---- load and unload --------------------------------------------------------------------
@@ -211,6 +239,7 @@ void frmHlp::CreateControls()
     WBr = new HelpBrowser(this);
     WBr->setObjectName("WBr");
     WBr->BeforeNavigate = [this](const QString &address) { Navigate(address); };
+    WBr->Folder = modMain::AppPath();
     layout->addWidget(WBr, 1);
 
     // The status strip: the hint or status text, and the progress at its right end.
@@ -315,7 +344,7 @@ void frmHlp::Navigate(const QString &address)
     try {
         const QString folder = AppPath();
         const QString errorPage = helprules::ErrorPage(folder, m_Lang);
-        if (helprules::LocalPath(address) == errorPage && FileExists(errorPage)) {
+        if (helprules::LocalPath(address) == errorPage && ShowableFile(errorPage)) {
             OpenPage(errorPage);
             return;
         }
@@ -333,7 +362,7 @@ void frmHlp::Navigate(const QString &address)
         case helprules::Command::Page:
             break;
         }
-        const helprules::PageChoice choice = helprules::ChoosePage(address, m_Lang, FileExists);
+        const helprules::PageChoice choice = helprules::ChoosePage(address, m_Lang, ShowableFile);
         if (choice.path.isEmpty()) {
             ErrorPageChain();
             return;
@@ -356,9 +385,9 @@ void frmHlp::ErrorPageChain()
     const QString folder = modMain::AppPath();
     const QString own = helprules::ErrorPage(folder, m_Lang);
     const QString first = helprules::ErrorPage(folder, 0);
-    if (FileExists(own)) {
+    if (ShowableFile(own)) {
         OpenPage(own);
-    } else if (FileExists(first)) {
+    } else if (ShowableFile(first)) {
         OpenPage(first);
     } else {
         modMain::ShowMsg(modMain::GetLangString(509), 16);

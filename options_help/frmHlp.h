@@ -18,8 +18,10 @@ class QAction;
 class QTimer;
 namespace forms { class Label; }
 
-// The embedded browser. Every address it is asked to show (by Navigate2 or by a link in the
-// page) goes to the window's navigation handler first; Show puts a file on the screen.
+// The embedded browser. Every address it is asked to show (by Navigate2, by a link in the
+// page or by a source set from outside) goes to the window's navigation handler first; Show
+// puts a file on the screen. What it reads by itself (the page, its pictures and style sheets)
+// comes from Folder only.
 class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
@@ -32,9 +34,17 @@ public:
     QString LocationPath() const { return m_location; }
 
     std::function<void(const QString &)> BeforeNavigate;
+    // The only folder the browser reads from.
+    QString Folder;
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+protected:
+    void doSetSource(const QUrl &name, QTextDocument::ResourceType type) override;
 
 private:
     QString m_location;
+    bool m_showing = false;   // Show is putting the handler's choice on the screen
 };
 
 class frmHlp : public QWidget, public FormInstance<frmHlp> {

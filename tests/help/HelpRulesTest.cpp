@@ -1,8 +1,12 @@
-// The help window's rules without a window: language forms, link commands, video names and the
-// choice of the page to show.
+// The help window's rules without a window: language forms, link commands, video names, the
+// choice of the page to show and the files that lie in the program folder.
 #include "options_help/HelpRules.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace helprules;
@@ -111,6 +115,48 @@ TEST(HelpRules, PageChoiceTakesTheLanguageThenTheFirstLanguage)
         EXPECT_EQ(choice.path, QString::fromUtf8(c.path)) << c.address << " " << c.lang;
         EXPECT_EQ(choice.fellBack, c.fellBack) << c.address << " " << c.lang;
     }
+}
+
+
+TEST(HelpRules, AFileIsInTheFolderOnlyWhereItReallyLies)
+{
+    // A program folder reached through a symbolic link, a folder beside it whose name starts
+    // with the same letters, and a file outside both.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString real = root.path() + QStringLiteral("/prog");
+    const QString via = root.path() + QStringLiteral("/link-to-prog");
+    ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("-other")));
+    ASSERT_TRUE(QFile::link(real, via));
+    for (const char *name : {"/prog/hlp_a_0.htm", "/prog/sub/pic.png", "/prog-other/hlp_b_0.htm", "/secret.txt"}) {
+        QFile f(root.path() + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/secret.txt"), real + QStringLiteral("/out.txt")));
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/hlp_a_0.htm"), real + QStringLiteral("/hlp_c_0.htm")));
+
+    const QString inside = QFileInfo(real + QStringLiteral("/hlp_a_0.htm")).canonicalFilePath();
+    struct Case {
+        QString folder, path, expected;
+    };
+    const Case cases[] = {
+        {real, real + QStringLiteral("/hlp_a_0.htm"), inside},
+        {via, via + QStringLiteral("/hlp_a_0.htm"), inside},
+        {via, real + QStringLiteral("/hlp_a_0.htm"), inside},
+        {real, real + QStringLiteral("/hlp_c_0.htm"), inside},
+        {real, real + QStringLiteral("/sub/../hlp_a_0.htm"), inside},
+        {real, real + QStringLiteral("/sub/pic.png"), QFileInfo(real + QStringLiteral("/sub/pic.png")).canonicalFilePath()},
+        {real, real + QStringLiteral("/../prog-other/hlp_b_0.htm"), QString()},
+        {real, real + QStringLiteral("-other/hlp_b_0.htm"), QString()},
+        {real, real + QStringLiteral("/../secret.txt"), QString()},
+        {real, real + QStringLiteral("/out.txt"), QString()},
+        {real, real + QStringLiteral("/sub"), QString()},
+        {real, real + QStringLiteral("/missing.htm"), QString()},
+        {real, QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileInFolder(c.folder, c.path), c.expected) << c.folder.toStdString() << " " << c.path.toStdString();
 }
 
 } // namespace

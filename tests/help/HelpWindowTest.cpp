@@ -19,10 +19,17 @@
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QImage>
+#include <QPixmap>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,6 +44,8 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
 
 using namespace modMain;
 using frametest::BoxText;
@@ -243,6 +252,199 @@ TEST_F(HelpWindow, AVideoLinkReachesNothingOutsideTheProgramFolder)
     h->Navigate(In("[]hlp_Missing.gif"));
     ASSERT_NE(frmVideo::Peek(), nullptr);
     EXPECT_TRUE(frmVideo::Peek()->flash->Message().startsWith(GetLangString(1205)));
+}
+
+// The picture the document of the help window holds for an image source of the page shown,
+// loaded as the browser loads it to draw the page.
+QImage PictureOf(HelpBrowser *b, const QString &src)
+{
+    const QVariant r = b->document()->resource(QTextDocument::ImageResource, QUrl(src));
+    if (r.typeId() == QMetaType::QByteArray)
+        return QImage::fromData(r.toByteArray());
+    if (r.typeId() == QMetaType::QPixmap)
+        return r.value<QPixmap>().toImage();
+    return r.value<QImage>();
+}
+
+TEST_F(HelpWindow, NothingOutsideTheProgramFolderIsShownWhicheverWayALinkLeavesIt)
+{
+    // Beside the program folder: a text, a page in the language forms and a picture.
+    const QString outside = QDir::cleanPath(m_dir + QStringLiteral("/../outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const auto write = [](const QString &file, const QByteArray &text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+        f.write(text);
+    };
+    const QByteArray secret = "secret of another program";
+    write(outside + QStringLiteral("/secret.txt"), secret);
+    for (const char *name : {"/page.htm", "/page_0.htm", "/page_2.htm"})
+        write(outside + QString::fromLatin1(name), "<html><body><p>" + secret + "</p></body></html>");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(outside + QStringLiteral("/pic.png")));
+    ASSERT_TRUE(picture.save(In("inside.png")));
+    // Symbolic links in the program folder that lead out of it, and one that stays in it.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.txt"), In("secret_link.txt")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/page_0.htm"), In("hlp_out_0.htm")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/page_2.htm"), In("hlp_out_2.htm")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/pic.png"), In("pic_link.png")));
+    ASSERT_TRUE(QFile::link(In("hlp_WhatIs_0.htm"), In("hlp_alias_0.htm")));
+
+    const QStringList refused = {
+        QStringLiteral("file:///etc/passwd"),
+        QStringLiteral("file://") + outside + QStringLiteral("/secret.txt"),
+        outside + QStringLiteral("/secret.txt"),
+        outside + QStringLiteral("/page.htm"),
+        QStringLiteral("../outside/page.htm"),
+        QStringLiteral("../outside/page_0.htm"),
+        QStringLiteral("[]x/../../outside/secret.txt"),
+        QStringLiteral("sub/../../outside/secret.txt"),
+        QStringLiteral("secret_link.txt"),
+        QStringLiteral("hlp_out.htm"),
+        QStringLiteral("https://127.0.0.1/page.htm"),
+    };
+    const QStringList pictures = {QStringLiteral("../outside/pic.png"), outside + QStringLiteral("/pic.png"),
+                                  QStringLiteral("file://") + outside + QStringLiteral("/pic.png"),
+                                  QStringLiteral("pic_link.png")};
+    QByteArray page = "<html><body>";
+    for (const QString &href : refused)
+        page += "<p><a href=\"" + href.toUtf8() + "\">out</a></p>";
+    page += "<p><a href=\"hlp_alias.htm\">in</a></p><p><img src=\"inside.png\"></p>";
+    for (const QString &src : pictures)
+        page += "<p><img src=\"" + src.toUtf8() + "\"></p>";
+    page += "</body></html>";
+    for (int lang : {0, 2})
+        write(In(QStringLiteral("hlp_links_%1.htm").arg(lang)), page);
+
+    for (int16_t lang : {int16_t(0), int16_t(2)}) {
+        SetLanguage(lang);
+        const QString errorPage = In(QStringLiteral("hlp_err_%1.htm").arg(lang));
+        frmHlp *h = OpenOn("hlp_nothing");
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(h->WBr->LocationPath(), errorPage);
+        // What the window says of a page that cannot be shown.
+        const QString status = h->Status(), strip = h->lblMsg->text();
+
+        // Each link clicked as a person does, resolved by the browser itself.
+        for (const QString &href : refused) {
+            SCOPED_TRACE(href.toStdString() + " in language " + std::to_string(lang));
+            h->Navigate(In("hlp_links.htm"));
+            ASSERT_EQ(h->WBr->LocationPath(), In(QStringLiteral("hlp_links_%1.htm").arg(lang)));
+            ASSERT_TRUE(FollowLink(h, href));
+            EXPECT_EQ(h->WBr->LocationPath(), errorPage);
+            EXPECT_EQ(h->WBr->toPlainText(), TextOf(errorPage));
+            EXPECT_FALSE(h->WBr->toPlainText().contains(QString::fromUtf8(secret)));
+            EXPECT_EQ(h->Status(), status);
+            EXPECT_EQ(h->lblMsg->text(), strip);
+        }
+        // The same addresses given to the browser as it would open them itself.
+        for (const QString &href : refused) {
+            SCOPED_TRACE("source " + href.toStdString());
+            h->Navigate(In("hlp_links.htm"));
+            h->WBr->setSource(h->WBr->source().resolved(QUrl(href)));
+            EXPECT_EQ(h->WBr->LocationPath(), errorPage);
+            EXPECT_FALSE(h->WBr->toPlainText().contains(QString::fromUtf8(secret)));
+        }
+
+        // The page's own pictures are drawn; none from outside the folder.
+        h->Navigate(In("hlp_links.htm"));
+        EXPECT_FALSE(PictureOf(h->WBr, QStringLiteral("inside.png")).isNull());
+        for (const QString &src : pictures)
+            EXPECT_TRUE(PictureOf(h->WBr, src).isNull()) << src.toStdString();
+        // A link that stays in the folder through a symbolic link is a page like any other.
+        ASSERT_TRUE(FollowLink(h, QStringLiteral("hlp_alias.htm")));
+        EXPECT_EQ(h->WBr->toPlainText(), TextOf(In("hlp_WhatIs_0.htm")));
+    }
+}
+
+// The caption of a control as a page names it: without the key mark "&" and the closing
+// colon of a label.
+QString NamedCaption(const QObject *control)
+{
+    QString c;
+    if (auto *b = qobject_cast<const QAbstractButton *>(control))
+        c = b->text();
+    else if (auto *g = qobject_cast<const QGroupBox *>(control))
+        c = g->title();
+    else if (auto *m = qobject_cast<const QMenu *>(control))
+        c = m->title();
+    else if (auto *a = qobject_cast<const QAction *>(control))
+        c = a->text();
+    else if (auto *l = qobject_cast<const QLabel *>(control))
+        c = l->text();
+    c.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    c = c.simplified();
+    if (c.endsWith(QLatin1Char(':')))
+        c.chop(1);
+    return c.trimmed();
+}
+
+// The texts a page sets in bold (its headings among them).
+QSet<QString> BoldTexts(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(f.readAll()));
+    QSet<QString> texts;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+                texts << it.fragment().text().simplified();
+    return texts;
+}
+
+TEST_F(HelpWindow, EachPageNamesTheCaptionsAsTheWindowShowsThem)
+{
+    frmMain *main = frmMain::Get();
+    main->show();
+    AddReferenceData(true);
+    frmStart::Get()->ShowForm();
+    struct Page {
+        const char *page;
+        QWidget *window;
+        bool buttons;        // every button of the window with a caption is named
+        QStringList named;   // and these controls
+    };
+    const Page pages[] = {
+        {"hlp_Login", frmLogin::Get(), true, {"lbl_1", "lbl_9"}},
+        {"hlp_frmStart", frmStart::Peek(), true, {"frAct", "frEdit", "lbl_8", "mnuFile", "mnuOptions", "mnuHelp"}},
+        {"hlp_frmDaily", frmDaily::Get(), true,
+         {"lblSelectDate", "lblStart", "lblEnd", "lblProject", "mnuLogs", "mnuLogs_FreeBusy", "mnuDays", "mnuSynch"}},
+        {"hlp_frmDailyExp", frmDailyExp::Get(), true, {"mnuExp", "mnuDays", "mnuSynch"}},
+        {"hlp_frmSynch", frmSynch::Get(), true, {"frTimeLogs", "frExpenses", "lbl_0", "lbl_1", "lbl_2", "lblCon", "mnuView"}},
+        {"hlp_frmOptions", frmOptions::Get(), true, {}},
+        // the main window's toolbar (its other buttons are the child windows')
+        {"hlp_WhatIs", main, false, {"btn_0", "btn_1", "btn_2", "btn_3"}},
+    };
+    for (int16_t lang = 0; lang < 4; ++lang) {
+        // The language switched as a person does, with the main window's flag.
+        main->imgFlag_Click(lang);
+        ASSERT_EQ(LangID, lang);
+        for (const Page &p : pages) {
+            ASSERT_NE(p.window, nullptr) << p.page;
+            const QString file = In(QString::fromLatin1(p.page) + QStringLiteral("_%1.htm").arg(lang));
+            const QSet<QString> bold = BoldTexts(file);
+            QList<const QObject *> controls;
+            for (const QPushButton *b : p.window->findChildren<QPushButton *>()) {
+                const QString text = b->text();
+                if (p.buttons && std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) > 1)
+                    controls << b;
+            }
+            for (const QString &name : p.named) {
+                const QObject *c = p.window->findChild<QObject *>(name);
+                ASSERT_NE(c, nullptr) << p.page << " " << name.toStdString();
+                controls << c;
+            }
+            for (const QObject *c : controls) {
+                const QString caption = NamedCaption(c);
+                EXPECT_TRUE(bold.contains(caption)) << QFileInfo(file).fileName().toStdString() << " does not name "
+                                                    << c->objectName().toStdString() << " \"" << caption.toStdString() << "\"";
+            }
+        }
+    }
 }
 
 TEST_F(HelpWindow, WindowLinksOpenTheWindowsThroughTheirOwnEntries)
