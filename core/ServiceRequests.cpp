@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <optional>
 
 namespace modHttp {
 
@@ -111,9 +112,39 @@ int16_t AddReplyCode(const QString &reply)
         const qsizetype end = elements.indexOf(QLatin1String("?>"));
         elements = end < 0 ? QString() : elements.mid(end + 2);
     }
+    // An error of the service written otherwise than the pattern CheckInput looks for (other
+    // letter case, white space between the tags, no CODE in it) is still no acceptance: the
+    // first ERROR element of the answer, at any depth, gives the code of its CODE element,
+    // and 999 (to send again) when it has none or that is no number.
+    auto named = [](const QString &name, QLatin1String wanted) {
+        return clsTagParser::TrimWhiteSpace(name).compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    bool errorSeen = false;
+    int errorLevel = -1; // the level of the ERROR element while the walk is inside it
+    std::optional<int16_t> errorCode;
+    auto leaving = [&](int16_t level) {
+        if (errorLevel >= 0 && level <= errorLevel)
+            errorLevel = -1;
+    };
     clsTagParser walker;
+    QObject::connect(&walker, &clsTagParser::InteriorTag, [&](const QString &name, const QString &, int16_t level) {
+        leaving(level);
+        if (!errorSeen && named(name, QLatin1String("ERROR"))) {
+            errorSeen = true;
+            errorLevel = level;
+        }
+    });
+    QObject::connect(&walker, &clsTagParser::LeafTag, [&](const QString &name, const QString &value, int16_t level) {
+        leaving(level);
+        if (!errorSeen && named(name, QLatin1String("ERROR")))
+            errorSeen = true;
+        else if (errorLevel >= 0 && level == errorLevel + 1 && !errorCode && named(name, QLatin1String("CODE")))
+            errorCode = clsTagParser::ReadCode(value);
+    });
     if (walker.ParseTags(elements) != clsTagParser::Complete)
         return NoReply;
+    if (errorSeen)
+        return errorCode.value_or(int16_t(UnreadableCode));
     return code;
 }
 

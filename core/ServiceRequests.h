@@ -66,7 +66,10 @@ ServiceRequest AddExpenseRequest(const AddExpenseValues &expense);
 // The reply code of a reply to an add request: that of clsTagParser::CheckInput, except that a
 // text which is not the service's own answer (a web page, such as a captive portal's or a
 // proxy's, that came with a success status) or an answer cut off before its elements end counts
-// as no reply (100): the entry was not taken.
+// as no reply (100): the entry was not taken. An answer that holds an ERROR element in any
+// letter case, with white space between its tags, gives the number of the element's CODE, and
+// 999 (UnreadableCode) when it has no CODE or the CODE holds no number. Every sender of an
+// entry (the daily log, the expenses window, the synchronisation window) reads its reply here.
 int16_t AddReplyCode(const QString &reply);
 
 // The send state (cChk) a reply code gives an entry: 0 accepted (1), 5..99 rejected by the

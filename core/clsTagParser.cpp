@@ -35,21 +35,27 @@ int16_t clsTagParser::CheckInput(const QString &reply) const
     const qsizetype at = reply.indexOf(ErrorMarker);
     if (at < 0)
         return ReplyOk;
-    // The whole number up to the next "<", so that a two-digit code keeps both digits; the
-    // white space a service may write around it inside CODE is no part of it.
-    qsizetype from = at + ErrorMarker.size();
+    // The whole number up to the next "<", so that a two-digit code keeps both digits.
+    const qsizetype from = at + ErrorMarker.size();
     qsizetype to = reply.indexOf(u'<', from);
     if (to < 0)
         to = reply.size();
-    while (from < to && IsWhiteSpace(reply.at(from)))
+    return ReadCode(QStringView(reply).sliced(from, to - from));
+}
+
+int16_t clsTagParser::ReadCode(QStringView text)
+{
+    // The white space a service may write around the number inside CODE is no part of it.
+    qsizetype from = 0, to = text.size();
+    while (from < to && IsWhiteSpace(text[from]))
         ++from;
-    while (to > from && IsWhiteSpace(reply.at(to - 1)))
+    while (to > from && IsWhiteSpace(text[to - 1]))
         --to;
     if (to == from)
         return UnreadableCode;
     int value = 0;
     for (qsizetype i = from; i < to; ++i) {
-        const char16_t c = reply.at(i).unicode();
+        const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
             return UnreadableCode;
         value = value * 10 + (c - u'0');

@@ -47,6 +47,11 @@ public:
     // a sign, nothing, a number beyond 32767) 999; otherwise 0. Never fails.
     int16_t CheckInput(const QString &reply) const;
 
+    // The reply code that the text of a CODE element gives: its decimal digits, white space
+    // around them allowed; 999 for anything else (nothing, a letter, a sign, a number beyond
+    // 32767).
+    static int16_t ReadCode(QStringView text);
+
     // Classifies text; a code other than 0 raises ParseError(code) and nothing else. Code 0
     // walks the elements, raising InteriorTag or LeafTag for each, top-level elements at
     // level 0. The caller's text is consumed as ParseResult says; after Malformed it holds the rest

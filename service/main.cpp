@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <thread>
 
@@ -40,6 +41,7 @@ struct Settings {
     QString requestsFile;
     int delayMs = 0;
     QByteArray errorPage;
+    std::optional<QByteArray> fixedReply;
     bool garbage = false;
     int truncate = -1;
     QList<QByteArray> only;
@@ -100,12 +102,13 @@ int main(int argc, char **argv)
     const QCommandLineOption optRequests(QStringLiteral("requests"), QStringLiteral("Append every request to FILE, one JSON line each."), QStringLiteral("FILE"));
     const QCommandLineOption optDelay(QStringLiteral("delay-ms"), QStringLiteral("Wait N ms before each reply."), QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption optErrorPage(QStringLiteral("error-page"), QStringLiteral("Answer with a web server's error page: 404, 500, 502, servlet-404, servlet-500, or a guest network's sign-in page with status 200: portal."), QStringLiteral("KIND"));
+    const QCommandLineOption optReply(QStringLiteral("reply"), QStringLiteral("Answer with TEXT (status 200, as XML) in place of the service's own reply, accepting nothing."), QStringLiteral("TEXT"));
     const QCommandLineOption optGarbage(QStringLiteral("garbage"), QStringLiteral("Answer with bytes that are no reply."));
     const QCommandLineOption optTruncate(QStringLiteral("truncate"), QStringLiteral("Cut every reply body to its first N bytes."), QStringLiteral("N"));
-    const QCommandLineOption optOnly(QStringLiteral("only"), QStringLiteral("Apply --delay-ms, --error-page, --garbage and --truncate only to these actions (comma-separated)."), QStringLiteral("ACTIONS"));
+    const QCommandLineOption optOnly(QStringLiteral("only"), QStringLiteral("Apply --delay-ms, --error-page, --reply, --garbage and --truncate only to these actions (comma-separated)."), QStringLiteral("ACTIONS"));
     const QCommandLineOption optStallAfter(QStringLiteral("stall-after"), QStringLiteral("Once N entries have been accepted, answer every later addTime and addExpense with an empty body after --delay-ms (which then delays nothing else), accepting nothing (a service that stops answering midway)."), QStringLiteral("N"));
     cli.addOptions({optPort, optHttp, optData, optDataDir, optCert, optKey, optReceived, optRequests, optDelay,
-                    optErrorPage, optGarbage, optTruncate, optOnly, optStallAfter});
+                    optErrorPage, optReply, optGarbage, optTruncate, optOnly, optStallAfter});
     cli.process(app);
     if (!cli.positionalArguments().isEmpty())
         return Fail(QStringLiteral("unexpected argument %1").arg(cli.positionalArguments().first()));
@@ -132,6 +135,8 @@ int main(int argc, char **argv)
     s.errorPage = cli.value(optErrorPage).toLatin1();
     if (cli.isSet(optErrorPage) && !service::Protocol::IsErrorPageKind(s.errorPage))
         return Fail(QStringLiteral("--error-page wants 404, 500, 502, servlet-404, servlet-500 or portal"));
+    if (cli.isSet(optReply))
+        s.fixedReply = cli.value(optReply).toUtf8();
     s.garbage = cli.isSet(optGarbage);
     if (cli.isSet(optTruncate)) {
         s.truncate = cli.value(optTruncate).toInt(&ok);
@@ -230,6 +235,8 @@ int main(int argc, char **argv)
         service::Reply reply;
         if (faulty && !s.errorPage.isEmpty()) {
             reply = service::Protocol::ErrorPage(s.errorPage);
+        } else if (faulty && s.fixedReply) {
+            reply.body = *s.fixedReply;
         } else if (faulty && s.garbage) {
             reply = service::Protocol::Garbage();
         } else {

@@ -1,6 +1,8 @@
 // The database engine over SQLCipher. See dao.h for what it promises.
 #include "platform/dao/dao.h"
 
+#include "platform/fs/FileSystem.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -427,12 +429,25 @@ std::shared_ptr<Connection> Connect(const QString &path, const QString &password
     return conn;
 }
 
+// The files the engine keeps beside a database while it is open or after a crash.
+const char *const kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// The database and the files beside it are their owner's alone. The engine gives a log or
+// journal the mode of its database when it makes one, so the database's own mode is enough
+// for the files to come; those that stand already (an earlier version's, a crash's) are
+// narrowed here.
+void KeepToOwner(const QString &path)
+{
+    fsys::NarrowToOwner(path);
+    for (const char *suffix : kSideFiles)
+        fsys::NarrowToOwner(path + QLatin1String(suffix));
+}
+
 void RemoveDbFiles(const QString &path)
 {
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    QFile::remove(path + QStringLiteral("-journal"));
+    for (const char *suffix : kSideFiles)
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 void CheckFolder(const QString &path)
@@ -1042,6 +1057,10 @@ std::unique_ptr<Database> CreateDatabase(const QString &path, const QString &loc
     std::unique_ptr<Database> db(new Database);
     db->m_name = path;
     try {
+        // The engine would make the file readable by everyone the umask lets read it; made
+        // here first, it is its owner's alone from the start. Where it cannot be made, the
+        // engine's own attempt says why.
+        fsys::CreatePrivateFile(path);
         db->m_conn = Connect(path, password, true);
         // Write the header now, so that the new file is a database even before its first table.
         db->SetUserVersion(0);
@@ -1071,6 +1090,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString &path, const QString 
     // SQLite takes an empty file for a new database; the engine does not.
     if (fi.size() == 0 && !QFileInfo::exists(path + QStringLiteral("-wal")))
         Fail(ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    KeepToOwner(path);
     std::unique_ptr<Database> db(new Database);
     db->m_name = path;
     db->m_conn = Connect(path, PasswordOf(connect), canCreate);
@@ -1093,6 +1113,9 @@ void CompactDatabase(const QString &src, const QString &dst, const QString &dstL
     sqlite3 *h = db->m_conn->db;
     try {
         const int version = db->UserVersion();
+        // The copy becomes the database: its owner's alone like the database itself (the
+        // engine takes an empty file for a new database).
+        fsys::CreatePrivateFile(dst);
         {
             Stmt st;
             Prepare(h, QStringLiteral("ATTACH DATABASE ? AS dao_compact KEY ?"), st, dst);

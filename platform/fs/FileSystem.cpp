@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -104,6 +106,36 @@ bool SyncFile(const QString &path)
         ::close(fd);
     }
     return ok;
+}
+
+bool CreatePrivateFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    // The umask only takes bits away; one that took the owner's own is undone as well.
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    if (!ok)
+        ::unlink(name.constData());
+    return ok;
+}
+
+bool NarrowToOwner(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return true;
+    return ::chmod(name.constData(), st.st_mode & S_IRWXU) == 0;
+}
+
+bool MakePrivate(const QString &path)
+{
+    return CreatePrivateFile(path) || (FileExists(path) && NarrowToOwner(path));
 }
 
 } // namespace fsys

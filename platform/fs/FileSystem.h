@@ -29,4 +29,13 @@ int GetAttributes(const QString &path);
 // Flushes a file's data and its folder entry to disk.
 bool SyncFile(const QString &path);
 
+// Files that hold what only their owner may read (the database, the settings with the
+// credentials). CreatePrivateFile makes a new empty file of mode 0600, whatever the umask;
+// false when the file exists already or cannot be made. NarrowToOwner takes every permission
+// of the group and of others away from a file; true when the file is not there or is its
+// owner's alone now. MakePrivate does the one or the other: a file for its owner alone.
+bool CreatePrivateFile(const QString &path);
+bool NarrowToOwner(const QString &path);
+bool MakePrivate(const QString &path);
+
 } // namespace fsys

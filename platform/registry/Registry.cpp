@@ -2,6 +2,8 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +15,22 @@ namespace {
 QString Path(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
+}
+
+// The file holds the service credentials: it is its owner's alone. Before a write it is made
+// so (QSettings keeps the mode of the file it replaces), before a read a file that an earlier
+// version left readable by others is narrowed.
+QString PrivateFile(const QString &appName, bool writing)
+{
+    const QString path = SettingsFilePath(appName);
+    if (writing) {
+        // Where the folder or the file cannot be made, QSettings says so when it writes.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        fsys::MakePrivate(path);
+    } else {
+        fsys::NarrowToOwner(path);
+    }
+    return path;
 }
 
 void Commit(QSettings &settings)
@@ -32,7 +50,7 @@ QString SettingsFilePath(const QString &appName)
 QString GetSetting(const QString &appName, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    QSettings settings(SettingsFilePath(appName), QSettings::IniFormat);
+    QSettings settings(PrivateFile(appName, false), QSettings::IniFormat);
     const QVariant value = settings.value(Path(section, key));
     if (!value.isValid())
         return defaultValue;
@@ -45,14 +63,14 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 void SaveSetting(const QString &appName, const QString &section, const QString &key,
                  const QString &value)
 {
-    QSettings settings(SettingsFilePath(appName), QSettings::IniFormat);
+    QSettings settings(PrivateFile(appName, true), QSettings::IniFormat);
     settings.setValue(Path(section, key), value);
     Commit(settings);
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
 {
-    QSettings settings(SettingsFilePath(appName), QSettings::IniFormat);
+    QSettings settings(PrivateFile(appName, true), QSettings::IniFormat);
     settings.remove(key.isEmpty() ? section : Path(section, key));
     Commit(settings);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -439,6 +440,39 @@ TEST_F(DaoTest, CompactedCopyKeepsRowsPasswordEncryptionAndRules)
     EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("INSERT INTO t (id, req) VALUES (1, 1)"), dao::dbFailOnError); }), dao::ErrDuplicateKey);
     EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("INSERT INTO t (id) VALUES (500)"), dao::dbFailOnError); }), dao::ErrNullInRequired);
     EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("INSERT INTO t (id, req, t) VALUES (501, 1, '')"), dao::dbFailOnError); }), dao::ErrZeroLength);
+}
+
+// The database holds the person's time and money, and every copy of the program knows its
+// password: the file and the log the engine keeps beside it are their owner's alone, whatever
+// the umask; a compacted copy too; and an open narrows what an earlier version left wider.
+TEST_F(DaoTest, FilesAreTheirOwnersAloneWhateverTheUmask)
+{
+    for (const unsigned mask : {022u, 002u, 0u}) {
+        SCOPED_TRACE(mask);
+        const testenv::Umask umask(mask);
+        for (const char *name : {"t.db", "c.db"})
+            for (const char *suffix : {"", "-wal"})
+                QFile::remove(Path(QLatin1String(name) + QLatin1String(suffix)));
+        {
+            auto db = MakeDb();
+            EXPECT_EQ(testenv::FileMode(Path("t.db")), 0600);
+            db->Execute(QStringLiteral("INSERT INTO t (id, req) VALUES (1, 1)"), dao::dbFailOnError);
+            ASSERT_TRUE(QFile::exists(Path("t.db-wal")));
+            EXPECT_EQ(testenv::FileMode(Path("t.db-wal")), 0600);
+        }
+        dao::CompactDatabase(Path("t.db"), Path("c.db"), {}, 0, kConnect);
+        EXPECT_EQ(testenv::FileMode(Path("c.db")), 0600);
+    }
+
+    // An earlier version's database readable by everyone, with the log of a crash beside it.
+    ASSERT_EQ(RunHelper(QStringLiteral("crash"), Path("t.db")), 0);
+    ASSERT_TRUE(QFile::exists(Path("t.db-wal")));
+    for (const char *name : {"t.db", "t.db-wal"})
+        ASSERT_EQ(::chmod(QFile::encodeName(Path(name)).constData(), 0644), 0);
+    auto db = dao::OpenDatabase(Path("t.db"), kConnect);
+    EXPECT_EQ(testenv::FileMode(Path("t.db")), 0600);
+    EXPECT_EQ(testenv::FileMode(Path("t.db-wal")), 0600);
+    EXPECT_EQ(Count(*db, QStringLiteral("id = 42")), 1);
 }
 
 } // namespace

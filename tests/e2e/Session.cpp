@@ -34,11 +34,19 @@ void Session::FirstStart()
     ASSERT_TRUE(desk->Type(kPassword));
     ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmLogin/fruser/txtPasswR")));
     ASSERT_TRUE(desk->Type(kPassword));
-    map = Expect(QStringLiteral("the typed credentials, the passwords masked"), [&](const UiMap &m) {
+    // The window map never tells a password box's text: the sign-in below shows that the
+    // typed password arrived.
+    map = Expect(QStringLiteral("the typed user name, the password boxes without their text in the map"), [&](const UiMap &m) {
         return m.Text(QStringLiteral("frmLogin/fruser/txtUserName")) == kUser
-               && m.Text(QStringLiteral("frmLogin/fruser/txtPassw")) == kPassword
-               && m.Text(QStringLiteral("frmLogin/fruser/txtPasswR")) == kPassword;
+               && m.Widget(QStringLiteral("frmLogin/fruser/txtPassw")) && m.Text(QStringLiteral("frmLogin/fruser/txtPassw")).isEmpty()
+               && m.Widget(QStringLiteral("frmLogin/fruser/txtPasswR")) && m.Text(QStringLiteral("frmLogin/fruser/txtPasswR")).isEmpty();
     });
+    {
+        QFile raw(mapFile);
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(raw.readAll().contains(kPassword.toUtf8())) << "step " << step.toStdString();
+        EXPECT_EQ(testenv::FileMode(mapFile), 0600) << "step " << step.toStdString();
+    }
     desk->Screenshot(step + QStringLiteral("-credentials"));
 
     const int before = int(service.requests().size());
@@ -58,6 +66,9 @@ void Session::FirstStart()
                && m.Text(QStringLiteral("frmMain/frame/PicUser/lblUser")) == QStringLiteral(" ") + S(627) + QStringLiteral(" ") + kFullName;
     }, kLong);
     EXPECT_EQ(map.Widget(QStringLiteral("frmMain"))->text, QStringLiteral("Tarvelo Desktop Companion")) << Why(QStringLiteral("the main window's title"), map);
+    // The database and the settings with the credentials are the person's alone.
+    for (const QString &file : {programDir + QStringLiteral("/Tarv.crn"), configHome + QStringLiteral("/Tarv/Tarv.ini")})
+        EXPECT_EQ(testenv::FileMode(file), 0600) << file.toStdString();
 }
 
 // 2. The first activation of the timers window finds no categories: the notice, then the

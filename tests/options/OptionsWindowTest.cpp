@@ -4,6 +4,7 @@
 // switch and the failures a save tells.
 #include "tests/options/OptionsFixture.h"
 
+#include "app/UiMap.h"
 #include "core/frmMain.h"
 #include "options_help/frmHlp.h"
 #include "core/modMain.h"
@@ -31,6 +32,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+
+#include <optional>
 
 using namespace modMain;
 using frametest::BoxText;
@@ -574,4 +577,69 @@ TEST_F(OptionsTest, NotOpenedWhileATimerRunsFromAnyPath)
     TimerRunning = false;
     ASSERT_TRUE(Open());
     EXPECT_TRUE(w->isVisible());
+}
+
+// The window map that desktop tests ask for (TARV_UI_MAP) tells what the windows show, never
+// what a password box holds: the options window's boxes hold the stored password in clear.
+// The file is its owner's alone whatever the umask, also where an earlier run left it wider.
+TEST_F(OptionsTest, TheWindowMapHoldsNoPasswordAndIsItsOwnersAlone)
+{
+    ASSERT_TRUE(Open());
+    w->sTab->setCurrentIndex(0);
+    ASSERT_EQ(w->txtPassw->text(), optiontest::kPassword);
+
+    // Beside it a window with a box of every echo mode.
+    QWidget boxes;
+    boxes.setObjectName("boxes");
+    const struct {
+        const char *name;
+        QLineEdit::EchoMode mode;
+        const char *text, *shown;
+    } cases[] = {
+        {"normal", QLineEdit::Normal, "plain words", "plain words"},
+        {"password", QLineEdit::Password, "pw-one", ""},
+        {"onEdit", QLineEdit::PasswordEchoOnEdit, "pw-two", ""},
+        {"noEcho", QLineEdit::NoEcho, "pw-three", ""},
+    };
+    int y = 0;
+    for (const auto &c : cases) {
+        auto *box = new QLineEdit(&boxes);
+        box->setObjectName(QLatin1String(c.name));
+        box->setEchoMode(c.mode);
+        box->setText(QLatin1String(c.text));
+        box->move(0, y += 30);
+    }
+    boxes.show();
+    QApplication::processEvents();
+
+    const QString file = testenv::MakeTempDir("map") + "/map.tsv";
+    {
+        const testenv::Umask umask(022);
+        uimap::WriteMap(file);
+        EXPECT_EQ(testenv::FileMode(file), 0600) << "a new map";
+        // A map an earlier run left readable by everyone.
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        uimap::WriteMap(file);
+        EXPECT_EQ(testenv::FileMode(file), 0600) << "a map left wider";
+    }
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString map = QString::fromUtf8(f.readAll());
+    // The text column of the line of a widget whose path ends with name; nullopt without one.
+    auto textOf = [&](const QString &name) -> std::optional<QString> {
+        for (const QString &line : map.split(u'\n')) {
+            const QStringList c = line.split(u'\t');
+            if (c.size() > 8 && c[0] == "widget" && c[1].endsWith("/" + name))
+                return c[8];
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(textOf("txtUserName"), optiontest::kUser);
+    EXPECT_EQ(textOf("txtPassw"), QString());
+    EXPECT_EQ(textOf("txtPasswR"), QString());
+    for (const auto &c : cases)
+        EXPECT_EQ(textOf(QLatin1String(c.name)), QLatin1String(c.shown)) << c.name;
+    EXPECT_FALSE(map.contains(optiontest::kPassword));
+    EXPECT_FALSE(map.contains("pw-"));
 }

@@ -1,5 +1,6 @@
 // The parameter strings of the six service requests: order, encodings, the form each goes in,
-// the date-time values with their minute rounding, and the expense amount.
+// the date-time values with their minute rounding, and the expense amount; and what a reply to
+// an add request means for the entry.
 #include "core/ServiceRequests.h"
 #include "core/modHttp.h"
 #include "core/modMain.h"
@@ -169,6 +170,45 @@ TEST_F(ServiceRequestsTest, ExpenseWithoutCodeAndWithLocaleAmount)
         EXPECT_TRUE(AddExpenseRequest(v).params.contains(QStringLiteral("&amount=") + QLatin1String(c.sent)
                                                          + QStringLiteral("&charge=")))
             << c.amount;
+    }
+}
+
+// Every sender of an entry reads the reply through AddReplyCode: an error of the service in any
+// form the tags may take is never an acceptance. The code of its CODE element decides the
+// state as for the usual form; without a readable code the entry is to be sent again.
+TEST(AddReplyCode, AnErrorElementInAnyFormIsNoAcceptance)
+{
+    const struct {
+        const char *what;
+        const char *reply;
+        int code;
+        int state;
+    } cases[] = {
+        {"the usual form", "<?xml version=\"1.0\" ?>\n<ERROR><CODE>7</CODE><MESSAGE>x</MESSAGE></ERROR>", 7, 3},
+        {"a blank between the tags", "<ERROR> <CODE>3</CODE></ERROR>", 3, 2},
+        {"line breaks between the tags", "<?xml version=\"1.0\" ?>\n<ERROR>\r\n  <CODE>5</CODE>\r\n</ERROR>\n", 5, 3},
+        {"small letters", "<error><code>7</code></error>", 7, 3},
+        {"mixed letters and a two-digit code", "<Error><Code> 12 </Code></Error>", 12, 3},
+        {"blanks inside the tags", "<ERROR ><CODE >4</CODE ></ERROR >", 4, 2},
+        {"the code after a message", "<ERROR><MESSAGE>Unknown task</MESSAGE><CODE>6</CODE></ERROR>", 6, 3},
+        {"inside another element", "<RESULT><error><code>8</code></error></RESULT>", 8, 3},
+        {"no CODE inside", "<ERROR><DESC>x</DESC></ERROR>", 999, 2},
+        {"a bare text", "<ERROR>Wrong password</ERROR>", 999, 2},
+        {"empty", "<?xml version=\"1.0\" ?>\n<error></error>", 999, 2},
+        {"a code that is no number", "<error><code>abc</code></error>", 999, 2},
+        {"an empty code", "<ERROR> <CODE></CODE></ERROR>", 999, 2},
+        {"a code beyond any code", "<error><code>99999</code></error>", 999, 2},
+        // As the usual form with the code 0 says.
+        {"code 0 in small letters", "<error><code>0</code></error>", 0, 1},
+        // The service's own acceptance, even where a name or a value reads ERROR.
+        {"an acceptance", "<?xml version=\"1.0\" ?>\n<RESULT><ID>4</ID></RESULT>", 0, 1},
+        {"ERROR as a value", "<RESULT><NAME>ERROR</NAME></RESULT>", 0, 1},
+        {"an element named otherwise", "<RESULT><ERRORS>0</ERRORS></RESULT>", 0, 1},
+    };
+    for (const auto &c : cases) {
+        const int16_t code = AddReplyCode(QString::fromUtf8(c.reply));
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(SendStateOf(code), c.state) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
 // The settings file, the autostart entry and the language id, on their own.
+#include "platform/fs/FileSystem.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
 #include "platform/system/LangId.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 // Catches what the desktop would be asked to open.
 class UrlCatcher : public QObject {
@@ -87,6 +90,52 @@ TEST_F(RegistryTest, UnwritableFileIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(registry::SaveSetting("Tarv", "user", "user", "x"), registry::RegistryError);
+}
+
+// The settings file holds the service credentials: it is its owner's alone whatever the
+// umask, from its first write on, and the first read of a start narrows one that an earlier
+// version left readable by others.
+TEST_F(RegistryTest, TheFileIsItsOwnersAlone)
+{
+    for (const unsigned mask : {022u, 002u, 0u}) {
+        SCOPED_TRACE(mask);
+        const testenv::Umask umask(mask);
+        UseConfigHome(testenv::MakeTempDir("private"));
+        registry::SaveSetting("Tarv", "user", "passw", "x");
+        EXPECT_EQ(testenv::FileMode(registry::SettingsFilePath("Tarv")), 0600);
+        registry::SaveSetting("Tarv", "user", "user", "y");
+        registry::DeleteSetting("Tarv", "user", "user");
+        EXPECT_EQ(testenv::FileMode(registry::SettingsFilePath("Tarv")), 0600);
+    }
+
+    const QString file = registry::SettingsFilePath("Tarv");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(registry::GetSetting("Tarv", "user", "passw"), "x");
+    EXPECT_EQ(testenv::FileMode(file), 0600);
+}
+
+// The helpers behind it: a new file for its owner alone whatever the umask, and an existing
+// one narrowed without gaining what it lacked.
+TEST(PrivateFiles, MadeAndNarrowed)
+{
+    const testenv::Umask umask(0);
+    const QString dir = testenv::MakeTempDir("fs");
+    EXPECT_TRUE(fsys::CreatePrivateFile(dir + "/new"));
+    EXPECT_EQ(testenv::FileMode(dir + "/new"), 0600);
+    EXPECT_FALSE(fsys::CreatePrivateFile(dir + "/new")) << "it exists";
+    EXPECT_FALSE(fsys::CreatePrivateFile(dir + "/no/such/folder/file"));
+    const struct {
+        int before, after;
+    } cases[] = {{0644, 0600}, {0666, 0600}, {0755, 0700}, {0440, 0400}, {0600, 0600}, {0400, 0400}};
+    for (const auto &c : cases) {
+        const QString f = dir + "/f" + QString::number(c.before, 8);
+        ASSERT_TRUE(QFile(f).open(QIODevice::WriteOnly));
+        ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), mode_t(c.before)), 0);
+        EXPECT_TRUE(fsys::MakePrivate(f));
+        EXPECT_EQ(testenv::FileMode(f), c.after) << QString::number(c.before, 8).toStdString();
+    }
+    EXPECT_TRUE(fsys::NarrowToOwner(dir + "/missing"));
+    EXPECT_FALSE(fsys::MakePrivate(dir + "/no/such/folder/file"));
 }
 
 TEST(LangId, LocaleNamesGiveWindowsLanguageIds)

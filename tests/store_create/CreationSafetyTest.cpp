@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QStringList kTables = {"tblUsers",    "tblCategs",    "tblDaily",      "tblDailyComments", "tblProjects",
@@ -125,6 +127,35 @@ TEST_F(CreationSafetyTest, TheDatabaseTakesItsNameOnlyWhenComplete)
     const Schema s = ReadSchema(path);
     EXPECT_EQ(s.tables, kTables);
     EXPECT_EQ(s.indexes, 25);
+}
+
+// The database holds the person's time and money, and every copy of the program knows its
+// password: the working file while it is built, the database and the log beside them are their
+// owner's alone whatever the umask, and an open at a later start narrows a database that an
+// earlier version left readable by others.
+TEST_F(CreationSafetyTest, TheFilesAreTheirOwnersAloneFromTheStart)
+{
+    const testenv::Umask umask(022);
+    QStringList wider;
+    auto look = [&](const QString &when) {
+        for (const QString &f : Files())
+            if (testenv::FileMode(dir + "/" + f) != 0600)
+                wider << when + ": " + f + " " + QString::number(testenv::FileMode(dir + "/" + f), 8);
+    };
+    rec.onStep = [&](int step) { look(QStringLiteral("step %1").arg(step)); };
+    ASSERT_EQ(modDBchr::CreateDB(path, nullptr, &rec), 0) << modDBchr::LastDBError().toStdString();
+    ASSERT_EQ(rec.steps.size(), 11u);
+    EXPECT_TRUE(rec.steps[0].workThere);
+    modMain::DB->Execute("INSERT INTO tblCategs (cCatID, cUsrID, cName, cChk) VALUES (1, 1, 'x', 0)", dao::dbFailOnError);
+    EXPECT_TRUE(QFile::exists(path + "-wal"));
+    look("open");
+    EXPECT_TRUE(wider.isEmpty()) << wider.join(", ").toStdString();
+
+    modMain::DB->Close();
+    modMain::DB.reset();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_EQ(modDBchr::OpenDB(path), 0) << modDBchr::LastDBError().toStdString();
+    EXPECT_EQ(testenv::FileMode(path), 0600);
 }
 
 TEST_F(CreationSafetyTest, TheEndOfTheProgramDuringAStepStopsTheCreation)

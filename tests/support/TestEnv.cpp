@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 namespace testenv {
 
@@ -53,6 +56,21 @@ void AnswerNextModal(const QString &buttonName, int timeoutMs)
         }
     });
     timer->start();
+}
+
+int FileMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+Umask::Umask(unsigned mask) : m_before(::umask(mode_t(mask))) {}
+
+Umask::~Umask()
+{
+    ::umask(mode_t(m_before));
 }
 
 } // namespace testenv

@@ -16,4 +16,19 @@ bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 5000);
 // timeoutMs, from a single-shot timer, so the modal box itself runs for real.
 void AnswerNextModal(const QString &buttonName, int timeoutMs = 5000);
 
+// The permission bits of a file's mode (such as 0600), -1 when the file is not there.
+int FileMode(const QString &path);
+
+// The process's umask set for as long as the object lives, then the one before it again.
+class Umask {
+public:
+    explicit Umask(unsigned mask);
+    ~Umask();
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    unsigned m_before;
+};
+
 } // namespace testenv

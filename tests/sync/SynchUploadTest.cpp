@@ -291,6 +291,41 @@ TEST_F(SynchUploadTest, ARefusalOfTheAccountStopsEachKindAfterOneRowAndChangesNo
     EXPECT_EQ(log.count(GetLangString(842)), 2);
 }
 
+// An error of the service written otherwise than the usual form is no acceptance in the bulk
+// upload either: its code rejects every row and the upload goes on; without a code each kind
+// stops at its first row, which is to be sent again.
+TEST_F(SynchUploadTest, AnErrorInAnotherFormIsNoAcceptance)
+{
+    const struct {
+        const char *reply;
+        std::map<int, int> daily, expenses;
+        QStringList posted;
+    } cases[] = {
+        {"<?xml version=\"1.0\" ?>\n<Error>\n  <Code>7</Code>\n</Error>", {{1, 3}, {2, 3}}, {{1, 3}, {2, 3}},
+         {"t1", "t2", "x1", "x2"}},
+        {"<ERROR><DESC>x</DESC></ERROR>", {{1, 2}, {2, 0}}, {{1, 2}, {2, 0}}, {"t1", "x1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply);
+        DB->Execute(QStringLiteral("DELETE FROM tblDaily"));
+        DB->Execute(QStringLiteral("DELETE FROM tblDailyComments"));
+        DB->Execute(QStringLiteral("DELETE FROM tblDailyExp"));
+        DB->Execute(QStringLiteral("DELETE FROM tblDailyExpComments"));
+        Entry(1, Day1, 9 * 3600, 3600, 10, 100);
+        Entry(2, Day1, 11 * 3600, 3600, 10, 100);
+        Expense(1, Day1, 7, QString());
+        Expense(2, Day1, 8, QString());
+        ServiceProcess svc;
+        Start(svc, {QStringLiteral("--reply"), QString::fromUtf8(c.reply), QStringLiteral("--only"),
+                    QStringLiteral("addTime,addExpense")});
+        frmSynch::Get()->btnConnect_Click(1);
+        EXPECT_EQ(States("tblDaily"), c.daily);
+        EXPECT_EQ(States("tblDailyExp"), c.expenses);
+        EXPECT_EQ(Posted(svc), c.posted);
+        EXPECT_TRUE(Accepted(svc).isEmpty());
+    }
+}
+
 TEST_F(SynchUploadTest, AServiceThatStopsAnsweringMidwayLeavesTheRestUnsent)
 {
     for (int i = 1; i <= 4; ++i)

@@ -158,6 +158,8 @@ TEST_F(DailyUploadTest, EachReplyClassGivesItsSendState)
         {"500 page", {QStringLiteral("--error-page"), QStringLiteral("500")}, QStringLiteral("maria"), good, 1, Resend},
         {"servlet 500", {QStringLiteral("--error-page"), QStringLiteral("servlet-500")}, QStringLiteral("maria"), good, 1, Resend},
         {"guest network page with 200", {QStringLiteral("--error-page"), QStringLiteral("portal")}, QStringLiteral("maria"), good, 1, Resend},
+        {"an error in small letters", {QStringLiteral("--reply"), QStringLiteral("<error> <code>7</code></error>"), QStringLiteral("--only"), QStringLiteral("addTime")}, QStringLiteral("maria"), good, 1, Rejected},
+        {"an error without a code", {QStringLiteral("--reply"), QStringLiteral("<ERROR><DESC>x</DESC></ERROR>"), QStringLiteral("--only"), QStringLiteral("addTime")}, QStringLiteral("maria"), good, 1, Resend},
         {"time-out", {QStringLiteral("--delay-ms"), QStringLiteral("4000"), QStringLiteral("--only"), QStringLiteral("addTime")}, QStringLiteral("maria"), good, 1, Resend},
     };
     for (const Case &c : cases) {
