@@ -63,7 +63,8 @@ bool Fill(const QString &path)
 void BM_LoadDayOf100Entries(benchmark::State &state)
 {
     frmDaily *w = frmDaily::Get();
-    forms::SetTag(w->lblDay, QString::number(g_bigDay));
+    // The day shown through its label, as the calendar shows one.
+    w->lblDay->SetCaption(modMain::ShortDateText(modMain::LongToDate(g_bigDay)));
     for (auto _ : state) {
         if (w->LoadDailyLog())
             state.SkipWithError("LoadDailyLog failed");

@@ -284,7 +284,7 @@ bool CountExpenseProjects()
     }
 }
 
-int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
+int16_t OverlapRule(double start, double end, std::vector<TimeSpan> others)
 {
     if (others.empty())
         return -1;
@@ -310,6 +310,11 @@ int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
         if (rule != 0)
             break;
     }
+    return rule;
+}
+
+void TellOverlap(int16_t rule)
+{
     switch (rule) {
     case 1:
         ShowMsg(GetLangString(1003, false), 16);
@@ -326,7 +331,6 @@ int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others)
     default:
         break;
     }
-    return rule;
 }
 
 } // namespace modMain

@@ -107,11 +107,13 @@ struct TimeSpan {
 // Checks the span start..end (seconds after midnight of the day asked about; an end past 24:00
 // lies on the next day) against the other entries' spans. Returns -1 when there is no other
 // entry, 0 when nothing overlaps, else the rule that matched first, the entries taken in start
-// order, after telling the person: 1 the start lies inside an entry (string 1003, critical
-// icon), 2 the end does (1004), 3 the span covers an entry (1005), 4 the span lies inside one
-// (1006). Spans that only touch at an end do not overlap; an instant (start = end) overlaps
-// only an entry it lies inside, from its start up to, not including, its end (rule 1). The
-// entries of a day come from the store (modDBchr::CheckTimeOverlap reads them).
-int16_t CheckTimeOverlap(double start, double end, std::vector<TimeSpan> others);
+// order: 1 the start lies inside an entry, 2 the end does, 3 the span covers an entry, 4 the
+// span lies inside one. Spans that only touch at an end do not overlap; an instant (start =
+// end) overlaps only an entry it lies inside, from its start up to, not including, its end
+// (rule 1). The entries of a day come from the store (modDBchr::DayOverlapRule reads them).
+int16_t OverlapRule(double start, double end, std::vector<TimeSpan> others);
+// Tells the person which rule of OverlapRule a span broke: 1 (string 1003, critical icon),
+// 2 (1004), 3 (1005), 4 (1006). Any other rule tells nothing.
+void TellOverlap(int16_t rule);
 
 } // namespace modMain

@@ -217,15 +217,22 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
     });
 }
 
-int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
+int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId)
 {
     std::vector<modMain::TimeSpan> spans;
     if (const int32_t error = EntrySpansAround(dayKey, ownId, spans))
         throw dao::DaoError(error, Guarded.Last());
     // No entry in the day itself (only next day's ones, or none at all) tells as an empty day.
     const bool dayHasEntries = std::any_of(spans.begin(), spans.end(), [](const modMain::TimeSpan &s) { return s.start < 86400; });
-    const int16_t rule = modMain::CheckTimeOverlap(start, end, std::move(spans));
+    const int16_t rule = modMain::OverlapRule(start, end, std::move(spans));
     return rule == 0 && !dayHasEntries ? int16_t(-1) : rule;
+}
+
+int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
+{
+    const int16_t rule = DayOverlapRule(dayKey, start, end, ownId);
+    modMain::TellOverlap(rule);
+    return rule;
 }
 
 int32_t SetDailySendState(double cID, int16_t state)

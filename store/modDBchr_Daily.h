@@ -78,10 +78,13 @@ int32_t SetDailySendState(double cID, int16_t state);
 // whole length). In order of day and start.
 int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::TimeSpan> &out);
 
-// The overlap check of a span of the day (modMain::CheckTimeOverlap, which tells the person)
-// against the entries EntrySpansAround gives: an end past 24:00 meets the next day's entries,
-// a start the earlier entries that reach into the day. A database failure is thrown
-// (dao::DaoError).
+// The overlap rule (modMain::OverlapRule) of a span of the day against the entries
+// EntrySpansAround gives: an end past 24:00 meets the next day's entries, a start the earlier
+// entries that reach into the day. -1 also when the day itself has no entry. Nothing is shown;
+// a database failure is thrown (dao::DaoError).
+int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId);
+// DayOverlapRule, telling the person the rule the span broke (modMain::TellOverlap). A database
+// failure is thrown (dao::DaoError).
 int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId);
 
 } // namespace modDBchr

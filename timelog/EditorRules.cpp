@@ -46,8 +46,11 @@ int ConflictingRow(const std::vector<RowTimes> &rows, int openRow, double t, boo
 
 bool EndOnNextDay(const QString &startSecs, const QString &durationSecs)
 {
-    const auto start = Number(startSecs);
-    const auto sec = Number(durationSecs);
+    return EndOnNextDay(Number(startSecs), Number(durationSecs));
+}
+
+bool EndOnNextDay(std::optional<double> start, std::optional<double> sec)
+{
     return start && sec && *sec > 0 && *start + *sec >= kDay;
 }
 
@@ -65,10 +68,15 @@ std::optional<double> SpanSeconds(const QString &startText, const QString &endTe
 std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, const QString &startSecs,
                                      const QString &durationSecs)
 {
-    const auto span = SpanSeconds(startText, endText, EndOnNextDay(startSecs, durationSecs));
+    return RowSpanSeconds(startText, endText, Number(startSecs), Number(durationSecs));
+}
+
+std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, std::optional<double> start,
+                                     std::optional<double> sec)
+{
+    const auto span = SpanSeconds(startText, endText, EndOnNextDay(start, sec));
     if (!span)
         return std::nullopt;
-    const auto sec = Number(durationSecs);
     const double wholeDays = sec && *sec > 0 ? std::floor(*sec / kDay) : 0;
     return *span + wholeDays * kDay;
 }

@@ -32,6 +32,8 @@ int ConflictingRow(const std::vector<RowTimes> &rows, int openRow, double t, boo
 // Whether the end of a row lies on the day after its start: its start (column 4) plus its
 // duration (column 5) reaches midnight. Cells that are no numbers say no.
 bool EndOnNextDay(const QString &startSecs, const QString &durationSecs);
+// The same for a start and a duration known as numbers (std::nullopt when not known).
+bool EndOnNextDay(std::optional<double> start, std::optional<double> sec);
 
 // The seconds from the start text to the end text, both times of day of the shown day; when
 // the end lies on the next day (see EndOnNextDay) an end earlier than the start counts from
@@ -46,6 +48,8 @@ std::optional<double> SpanSeconds(const QString &startText, const QString &endTe
 // std::nullopt when either text is no time of day.
 std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, const QString &startSecs,
                                      const QString &durationSecs);
+std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, std::optional<double> start,
+                                     std::optional<double> sec);
 
 // The two digits one duration box shows as pictures: a one-character text shows 0 and that
 // character, any other text its first and its last character. -1 for a character that is no

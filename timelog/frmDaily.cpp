@@ -4,6 +4,7 @@
 
 #include "core/frmMain.h"
 #include "core/RequestGuard.h"
+#include "core/ServiceRequests.h"
 #include "core/modMain.h"
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -77,6 +79,22 @@ QLineEdit *Box(QWidget *parent, const QString &name, int left, int top, int widt
 
 frmDaily::frmDaily()
 {
+    // The day's rows. A send keeps the commands that would start another request or change the
+    // rows off while its request waits; the window may even go meanwhile (the program ends).
+    m_day = std::make_shared<DayModel>([this, alive = QPointer<frmDaily>(this)](const modHttp::ServiceRequest &request) {
+        const bool outer = m_sending;
+        m_sending = true;
+        setEnabled(false);
+        const QString reply = modHttp::SendRequest(request, 4);
+        if (alive) {
+            m_sending = outer;
+            setEnabled(!m_sending);
+        }
+        return reply;
+    });
+    // A reply changes the row's picture at once.
+    m_day->OnSendState([this](int row) { ShowRow(row); });
+
     setObjectName("frmDaily");
     setWindowTitle(QStringLiteral("Daily Time Log"));
     CreateControls();
@@ -90,6 +108,7 @@ frmDaily::frmDaily()
     // the day list, the editor's commands, then the shown day.
     ApplyLang();
     NewEntryName = GetLangString(255, false);
+    m_day->SetNewEntryName(NewEntryName);
     MyTree->SetImageList(&main->imgLst);
     modDBchr::FillProjectTree(MyTree, false, false);
     MyTree->setVisible(false);
@@ -129,6 +148,8 @@ frmDaily::frmDaily()
 
 frmDaily::~frmDaily()
 {
+    // A send under way keeps the rows; there is no grid left to show them.
+    m_day->OnSendState({});
     FormLoaded[fiDaily] = false;
     Forget(this);
 }
@@ -324,6 +345,7 @@ void frmDaily::CreateMenus()
     mnuLogs->addSeparator();
     mnuLogs_FreeBusy = caption(item(mnuLogs, "mnuLogs_FreeBusy", &frmDaily::mnuLogs_FreeBusy_Click), "Free/Busy Time");
     mnuLogs_FreeBusy->setCheckable(true);
+    connect(mnuLogs_FreeBusy, &QAction::toggled, this, [this](bool on) { m_day->SetFreeTimeShown(on); });
     mnuLogs->addSeparator();
     mnuLogs_Exit = caption(item(mnuLogs, "mnuLogs_Exit", &frmDaily::btnExit_Click), "Close Form");
     mnuDays = menu("mnuDays", "Days", &frmDaily::mnuDays_Click);
@@ -363,12 +385,9 @@ void frmDaily::ApplyLang()
         for (const auto &[a, id] : items)
             a->setText(GetLangString(id, false));
         // Rows that hold no entry and no task yet carry the name in the new language.
-        const QString before = NewEntryName;
         NewEntryName = GetLangString(255, false);
-        for (int r = 0; lstLog && r < lstLog->Rows(); ++r)
-            if (lstLog->TextMatrix(r, ColID).isEmpty() && lstLog->TextMatrix(r, ColTask).isEmpty()
-                && lstLog->TextMatrix(r, ColName) == before)
-                lstLog->SetTextMatrix(r, ColName, NewEntryName);
+        m_day->SetNewEntryName(NewEntryName);
+        ShowRows();
         FitTopRows();
     });
 }
@@ -419,15 +438,15 @@ void frmDaily::SetColorsAndPics(int row)
 {
     const int first = row < 0 ? 0 : row;
     const int last = row < 0 ? lstLog->Rows() - 1 : qMin(row, lstLog->Rows() - 1);
-    for (int r = first; r <= last; ++r) {
+    for (int r = first; r <= last && m_day->IsRow(r); ++r) {
         QString picture = QStringLiteral("NORMAL");
         int fore = 0;
         int back = 16312534;
-        if (lstLog->TextMatrix(r, ColTask).isEmpty()) {
+        if (!m_day->At(r).taskId) {
             picture = QStringLiteral("PLUS");
             fore = 255;
         } else {
-            switch (lstLog->TextMatrix(r, ColChk).toInt()) {
+            switch (m_day->At(r).chk.value_or(NotSent)) {
             case Sent:
                 picture = QStringLiteral("CHECK");
                 fore = 0x808080;
@@ -454,37 +473,56 @@ void frmDaily::SetColorsAndPics(int row)
     }
 }
 
-bool frmDaily::LoadDailyLog()
+void frmDaily::ShowRows()
 {
-    const int32_t day = forms::Tag(lblDay).toInt();
+    lstLog->SetRows(m_day->Rows());
+    for (int r = 0; r < m_day->Rows(); ++r) {
+        const QStringList cells = m_day->Cells(r);
+        for (int c = 0; c < ColCount; ++c)
+            lstLog->SetTextMatrix(r, c, cells[c]);
+    }
+    SetColorsAndPics(-1);
+}
+
+void frmDaily::ShowRow(int row)
+{
+    if (lstLog->Rows() != m_day->Rows()) {
+        ShowRows();
+        return;
+    }
+    if (!m_day->IsRow(row))
+        return;
+    const QStringList cells = m_day->Cells(row);
+    for (int c = 0; c < ColCount; ++c)
+        lstLog->SetTextMatrix(row, c, cells[c]);
+    SetColorsAndPics(row);
+}
+
+void frmDaily::FollowRows(const DayModel::RowMap &map)
+{
+    const auto follow = [&](int row) { return row >= 0 && row < int(map.size()) ? map[size_t(row)] : -1; };
+    const int current = follow(lstLog->Row());
+    m_openRow = follow(m_openRow);
+    ShowRows();
+    if (current >= 0 && lstLog->Row() != current)
+        lstLog->SetRow(current);
+}
+
+void frmDaily::ShowLoaded()
+{
     const bool redraw = lstLog->Redraw();
     lstLog->SetRedraw(false);
     lstLog->SetRows(0);
-    std::vector<modDBchr::DailyEntry> entries;
-    const int32_t error = modDBchr::LoadDailyEntries(day, entries);
-    const QDateTime midnight(LongToDate(day), QTime(0, 0));
-    lstLog->SetRows(int(entries.size()));
-    for (int r = 0; r < int(entries.size()); ++r) {
-        const modDBchr::DailyEntry &e = entries[size_t(r)];
-        const auto number = [](double v) { return QString::number(v, 'f', 0); };
-        lstLog->SetTextMatrix(r, ColName, e.cName);
-        lstLog->SetTextMatrix(r, ColID, number(e.cID));
-        lstLog->SetTextMatrix(r, ColStart, modMain::NumberText(e.cStarttime));
-        lstLog->SetTextMatrix(r, ColSec, modMain::NumberText(e.cSec));
-        lstLog->SetTextMatrix(r, ColDate, QString::number(e.cDate));
-        lstLog->SetTextMatrix(r, ColComment, e.comment);
-        lstLog->SetTextMatrix(r, ColCat, number(e.cCatID));
-        lstLog->SetTextMatrix(r, ColProjID, number(e.projID));
-        const QDateTime start = midnight.addMSecs(qint64(e.cStarttime * 1000));
-        lstLog->SetTextMatrix(r, ColStartText, FormatDateTimeStr(start, true));
-        lstLog->SetTextMatrix(r, ColEndText, FormatDateTimeStr(start.addMSecs(qint64(e.cSec * 1000)), true));
-        lstLog->SetTextMatrix(r, ColTask, number(e.cTaskID));
-        lstLog->SetTextMatrix(r, ColChk, QString::number(e.cChk));
-    }
+    ShowRows();
     if (lstLog->Rows() > 0)
         lstLog->SetRow(0);
-    SetColorsAndPics(-1);
     lstLog->SetRedraw(redraw);
+}
+
+bool frmDaily::LoadDailyLog()
+{
+    const int32_t error = m_day->Reload();
+    ShowLoaded();
     return error != 0;
 }
 
@@ -514,8 +552,14 @@ void frmDaily::ClickDay()
 
 void frmDaily::lblDay_Change()
 {
-    if (lblDay->Caption().isEmpty())
+    if (lblDay->Caption().isEmpty()) {
+        // An empty label shows no day: no rows, nothing in the editor.
+        m_day->ShowNoDay();
+        lstLog->SetRows(0);
+        forms::SetTag(lblDay, QString());
+        CloseEditor();
         return;
+    }
     const QDate date = ShortDateToDate(lblDay->Caption());
     if (!date.isValid())
         return;
@@ -534,8 +578,8 @@ void frmDaily::lblDay_Change()
     m_openRow = -1;
     forms::SetTag(lblDay, QString::number(day));
     lstLog->setVisible(false);
-    lstLog->SetRows(0);
-    LoadDailyLog();
+    m_day->Load(day);
+    ShowLoaded();
     if (mnuLogs_FreeBusy->isChecked())
         AddFreeTime();
     lstLog->setVisible(true);

@@ -1,9 +1,10 @@
 #pragma once
 // The daily time-log window: a child window of the main window for one day's time-log
-// entries. The grid lstLog is the day's working copy: one row per entry (columns in
-// timelog/DailyRules.h), edited in the editor strip below it and written by Save.
+// entries. The day's rows live in a DayModel; the grid lstLog shows them, one row per entry
+// (columns in timelog/DailyRules.h), and the editor strip below it hands each edit to the model.
 #include "core/ChildWindow.h"
 #include "core/FormInstance.h"
+#include "timelog/DayModel.h"
 
 #include <QPixmap>
 #include <QString>
@@ -11,9 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -26,7 +25,6 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-namespace modDBchr { struct DailyValues; }
 namespace forms {
 class ComboBox;
 class FlexGrid;
@@ -47,7 +45,7 @@ public:
     // Send-state pictures and colours of one row, or of every row for -1.
     void SetColorsAndPics(int row);
 
-    // Refills the grid with the shown day's recorded entries in order of start. false on
+    // Reads the shown day's recorded entries again, in order of start, and shows them. false on
     // success, true when the day could not be read (the rows read so far stay).
     bool LoadDailyLog();
     // Shows the day chosen in the day list.
@@ -58,17 +56,12 @@ public:
 
     // Saving and deleting.
     void btnSave_Click();
-    // Inserts the entry of the row; the new id, or -1 when nothing was written.
-    double AddDaily(int row);
-    // Updates the entry of the row; 0 or the engine's error number.
+    // Writes the entry of the row as it stands; 0 or the engine's error number.
     int32_t UpdateDaily(int row);
     // Deletes the entry of the current row and removes the row; 0 or the error number.
     int32_t DeleteDaily();
     // The editor becomes read-only (an entry the service has accepted).
     void DisableAll();
-    // True when the span start..end of the shown day (an end past 24:00 on the next day)
-    // reaches into the running timer's time.
-    bool CheckRecording(double start, double end);
 
     // The editor strip: a grid row opened in it, its task picked in the tree, its start, end
     // and comment edited (each edit goes into the row at once).
@@ -81,11 +74,7 @@ public:
     void txtComments_Change();
     // Redraws the six duration digits from the three duration boxes.
     void txtH_Change(int index);
-    // The first other entry row that the start (or end) t, seconds after midnight, falls
-    // inside, after telling the person; -1 when the time is free.
-    int CheckTimeStart(double t, int row);
-    int CheckTimeEnd(double t, int row);
-    // The Save command and the edited mark of the row after an edit.
+    // The Save command after an edit of the row: on once the row can be saved.
     void ValidateChange(int row);
     // Empties the comment and sets the duration to zero, touching no row.
     void ClearAll();
@@ -207,17 +196,14 @@ private:
     // The editor shows no row: cleared, its boxes empty, its commands off.
     void CloseEditor();
     void CalcDuration();
-    // The seconds from the start text to the end text of the row: whether its end lies on a
-    // later day comes from its start and length (none for a new row).
-    std::optional<double> SpanOf(int row, const QString &startText, const QString &endText) const;
-    // The spans of the entries of other days that reach into the shown day, and those of the
-    // next day, in seconds after the shown day's midnight (none when they cannot be read).
-    std::vector<std::pair<double, double>> OtherDaysSpans() const;
-    // A row's start in seconds after midnight: its start cell, else its start text.
-    std::optional<double> RowStart(int row) const;
-    // Puts the grid's rows in order of start, the current and the open row going with theirs.
-    void PutInStartOrder();
-    // Sets a box's text without its change handler touching the grid.
+    // The grid shows the model's rows: all of them, or one (its cells, picture and colours).
+    void ShowRows();
+    void ShowRow(int row);
+    // The rows shown after the model moved them: the current and the open row go with theirs.
+    void FollowRows(const DayModel::RowMap &map);
+    // The day's rows as just read: shown, the first one current.
+    void ShowLoaded();
+    // Sets a box's text without its change handler touching the row.
     void SetBoxQuietly(QLineEdit *box, const QString &text);
     // The row may not be changed: the service has accepted it.
     bool IsSentRow(int row) const;
@@ -249,13 +235,9 @@ private:
     // Keys on the grid: Enter opens the row, Delete deletes it after asking; a row left with
     // the arrow keys closes the editor, so that no edit reaches a row it does not show.
     bool GridKey(int key);
-    // The start, end and duration that the row holds (its start and end texts, the end on a
-    // later day where the row runs past midnight); false after telling the person what is wrong.
-    bool ReadEditor(int row, double &start, double &end, double &sec);
-    // What a save writes for the row: everything from its cells.
-    modDBchr::DailyValues ValuesOf(int row) const;
 
-    int32_t m_lastWriteError = 0;   // of the last AddDaily
+    // The shown day's rows. Shared with a send under way, which may outlive the window.
+    std::shared_ptr<DayModel> m_day;
     bool m_saveWanted = false;      // what the editor last asked of the Save command
     bool m_delWanted = false;       // and of the Delete command
     bool m_sending = false;         // one of this window's sends is under way

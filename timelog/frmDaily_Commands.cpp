@@ -10,7 +10,6 @@
 #include "platform/forms/Forms.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
-#include "timelog/EditorRules.h"
 #include "timelog/frmCal.h"
 #include "core/clsTimePicker.h"
 
@@ -27,12 +26,6 @@
 
 using namespace modMain;
 using namespace dailyrules;
-
-namespace {
-
-constexpr double kLastSecond = 86399;   // 23:59:59
-
-} // namespace
 
 // ---- the busy state -----------------------------------------------------------------------------
 
@@ -70,15 +63,7 @@ void frmDaily::RefreshFreeTime()
 {
     // Only the rows that hold no entry and no task are made again; every other row keeps its
     // edits.
-    for (int r = lstLog->Rows() - 1; r >= 0; --r) {
-        if (!lstLog->TextMatrix(r, ColID).isEmpty() || !lstLog->TextMatrix(r, ColTask).isEmpty())
-            continue;
-        if (lstLog->Rows() == 1)
-            lstLog->SetRows(0);
-        else
-            lstLog->RemoveItem(r);
-    }
-    AddFreeTime();
+    FollowRows(m_day->RefreshFreeTime());
 }
 
 void frmDaily::ReloadDay()
@@ -101,6 +86,7 @@ void frmDaily::RefillDays()
 
 void frmDaily::ShowNoDay()
 {
+    m_day->ShowNoDay();
     lstLog->SetRows(0);
     {
         // Emptying the label shows no day: its change handler has nothing to load.
@@ -115,7 +101,7 @@ void frmDaily::ShowNoDay()
 
 bool frmDaily::DeleteShownDay()
 {
-    const int32_t error = modDBchr::DeleteDailyDay(forms::Tag(lblDay).toInt());
+    const int32_t error = m_day->DeleteDay();
     if (error == 0)
         return true;
     TellWriteFailure(error, 1033);
@@ -175,11 +161,11 @@ void frmDaily::btnDel_Click()
 void frmDaily::btnNP_Click(int index)
 {
     MyTree->setVisible(false);
-    const QDate shown = ShortDateToDate(lblDay->Caption());
-    if (!shown.isValid())
+    if (!m_day->HasDay())
         return;
+    const QDate shown = LongToDate(m_day->Day());
     const QString day = modDBchr::GetNextPrevDailyDate(shown, index == 1);
-    if (day.isEmpty() || day == lblDay->Caption())
+    if (day.isEmpty() || ShortDateToDate(day) == shown)
         return;
     if (!MayDropUnsaved(false))
         return;
@@ -197,63 +183,31 @@ void frmDaily::btnNP_Click(int index)
 
 void frmDaily::mnuLogs_Click()
 {
-    mnuLogs_DelAll->setEnabled(lstLog->Rows() > 0 && !RequestGuard::Busy());
+    mnuLogs_DelAll->setEnabled(m_day->Rows() > 0 && !RequestGuard::Busy());
 }
 
 void frmDaily::mnuLogs_Add_Click()
 {
     MyTree->setVisible(false);
-    if (lblDay->Caption().isEmpty()) {
+    if (!m_day->HasDay()) {
         ShowMsg(GetLangString(364, false), 16);
         return;
     }
-    // The first free slot of the day: a free-time row, or a new row not saved yet.
-    for (int r = 0; r < lstLog->Rows(); ++r) {
-        if (lstLog->TextMatrix(r, ColID).isEmpty()) {
-            SelectRow(r);
-            return;
-        }
-    }
-    if (lstLog->Rows() == 0) {
+    // The first free slot of the day, or a new row after the last entry.
+    const int before = m_day->Rows();
+    const DayModel::NewEntry added = m_day->AddEntry();
+    if (m_day->Rows() != before)
+        ShowRows();
+    SelectRow(added.row);
+    if (added.emptyDay) {
         // An empty day: its one free row, the working day, with the picker on its start.
-        AddFreeTime();
-        if (lstLog->Rows() == 0) {
-            // A working day without length has no free row: the new row takes its start.
-            lstLog->SetRows(1);
-            lstLog->SetTextMatrix(0, ColName, NewEntryName);
-            lstLog->SetTextMatrix(0, ColStartText, SecsToHMS(WorkDayStart));
-            lstLog->SetTextMatrix(0, ColEndText, SecsToHMS(qMax(WorkDayStart, WorkDayEnd)));
-            SetColorsAndPics(0);
-        }
-        SelectRow(0);
         ClearAll();
         txtComments->setEnabled(true);
         NewEntryMode = true;
         txtStart->setText(SecsToHMS(WorkDayStart));
         txtEnd->setText(SecsToHMS(qMax(WorkDayStart, WorkDayEnd)));
         lblStart_Click();
-        return;
     }
-    // Every row is a saved entry: a new one after the last, an hour long at most and ending
-    // at 23:59:59 at the latest.
-    const int last = lstLog->Rows() - 1;
-    double start = TimeOfDay(lstLog->TextMatrix(last, ColEndText)).value_or(kLastSecond);
-    // An entry that runs past midnight leaves nothing of this day after it.
-    if (editorrules::EndOnNextDay(lstLog->TextMatrix(last, ColStart), lstLog->TextMatrix(last, ColSec)))
-        start = kLastSecond;
-    const double length = qMin(3600.0, qMax(0.0, kLastSecond - start));
-    const QDateTime midnight(LongToDate(forms::Tag(lblDay).toInt()), QTime(0, 0));
-    const int row = lstLog->Rows();
-    lstLog->SetRows(row + 1);
-    lstLog->SetTextMatrix(row, ColName, NewEntryName);
-    lstLog->SetTextMatrix(row, ColDate, forms::Tag(lblDay));
-    lstLog->SetTextMatrix(row, ColStart, modMain::NumberText(start));
-    lstLog->SetTextMatrix(row, ColSec, modMain::NumberText(length));
-    lstLog->SetTextMatrix(row, ColStartText, SecsToHMS(start));
-    lstLog->SetTextMatrix(row, ColEndText,
-                          FormatDateTimeStr(midnight.addMSecs(qint64((start + length) * 1000)), true));
-    SetColorsAndPics(-1);
-    SelectRow(row);
 }
 
 void frmDaily::mnuLogs_Save_Click()
@@ -272,7 +226,7 @@ void frmDaily::mnuLogs_DelAll_Click()
     MyTree->setVisible(false);
     if (RequestGuard::Busy())
         return;
-    if (lstLog->Row() < 0 || lblDay->Caption().isEmpty()) {
+    if (lstLog->Row() < 0 || !m_day->HasDay()) {
         ShowMsg(GetLangString(350, false), 16, QStringLiteral("Nothing selected!"));
         return;
     }
@@ -289,7 +243,7 @@ void frmDaily::mnuLogs_DelAll_Click()
 void frmDaily::mnuLogs_FreeBusy_Click()
 {
     MyTree->setVisible(false);
-    if (forms::Tag(lblDay).isEmpty())
+    if (!m_day->HasDay())
         return;
     if (mnuLogs_FreeBusy->isChecked()) {
         AddFreeTime();
@@ -311,7 +265,7 @@ void frmDaily::mnuLogs_FreeBusy_Click()
 
 void frmDaily::mnuDays_Click()
 {
-    mnuDays_DelAll->setEnabled(lstLog->Rows() > 0 && !RequestGuard::Busy());
+    mnuDays_DelAll->setEnabled(m_day->Rows() > 0 && !RequestGuard::Busy());
 }
 
 void frmDaily::mnuDays_Add_Click()
@@ -329,7 +283,7 @@ void frmDaily::mnuDays_Del_Click()
     MyTree->setVisible(false);
     if (RequestGuard::Busy())
         return;
-    if (lblDay->Caption().isEmpty()) {
+    if (!m_day->HasDay()) {
         ShowMsg(GetLangString(350, false), 16);
         return;
     }
@@ -348,11 +302,11 @@ void frmDaily::mnuDays_DelAll_Click()
         return;
     if (ShowMsg(GetLangString(352, false), 49) == 2)
         return;
-    const int32_t error = modDBchr::DeleteAllDaily();
+    const int32_t error = m_day->DeleteAllDays();
     if (error != 0) {
         TellWriteFailure(error, 1033);
         RefillDays();
-        if (!lblDay->Caption().isEmpty()) {
+        if (m_day->HasDay()) {
             // The list chooses the shown day again (its click finds nothing to do).
             const int16_t item = FindComboText(lblDay->Caption(), cmbDays);
             if (item >= 0)
@@ -371,18 +325,17 @@ void frmDaily::mnuSynch_Click()
 {
     const bool free = IsConnected && !RequestGuard::Busy();
     const int row = lstLog->Row();
-    mnuSynch_Item->setEnabled(free && lstLog->Rows() > 0 && row >= 0 && !lstLog->TextMatrix(row, ColID).isEmpty()
-                              && lstLog->TextMatrix(row, ColChk) != QLatin1String("1"));
+    mnuSynch_Item->setEnabled(free && m_day->IsRow(row) && m_day->At(row).id && !m_day->At(row).IsSent());
     mnuSynch_Day->setEnabled(free);
 }
 
 void frmDaily::mnuSynch_Item_Click()
 {
     const int row = lstLog->Row();
-    if (row < 0 || RequestGuard::Busy())
+    if (!m_day->IsRow(row) || RequestGuard::Busy())
         return;
     // What goes out is what is stored: an entry with unsaved edits is saved first.
-    if (lstLog->TextMatrix(row, ColChanged) == QLatin1String("True")) {
+    if (m_day->At(row).mark == DayModel::Mark::Unsaved) {
         ShowMsg(GetLangString(1031, false), 48);
         return;
     }
@@ -395,35 +348,13 @@ void frmDaily::mnuSynch_Day_Click()
     const RequestGuard command(RequestGuard::Command);
     if (!command)
         return;
-    // The entries to send, by id: the grid may be read again while a request waits.
-    std::vector<double> ids;
-    int unsaved = 0;
-    for (int r = 0; r < lstLog->Rows(); ++r) {
-        const RowFacts facts{lstLog->TextMatrix(r, ColID), lstLog->TextMatrix(r, ColChk),
-                             lstLog->TextMatrix(r, ColChanged)};
-        if (RowTakenByDaySend(facts))
-            ids.push_back(*IdOf(facts.id));
-        else if (IdOf(facts.id) && facts.chk.trimmed() != QLatin1String("1"))
-            ++unsaved;
-    }
+    // The window may go while a request waits (the program ends): the rows stay with the send.
+    const std::shared_ptr<DayModel> day = m_day;
     QPointer<frmDaily> alive(this);
-    const QString day = forms::Tag(lblDay);
     m_sending = true;
     setEnabled(false);
-    for (double id : ids) {
-        if (!alive || forms::Tag(lblDay) != day)
-            break;
-        for (int r = 0; r < lstLog->Rows(); ++r) {
-            if (IdOf(lstLog->TextMatrix(r, ColID)) == std::optional<double>(id)) {
-                // Edited while an earlier entry was under way: it waits for its save.
-                if (lstLog->TextMatrix(r, ColChanged) == QLatin1String("True"))
-                    ++unsaved;
-                else
-                    SynchTimeLog(r);
-                break;
-            }
-        }
-    }
+    const int unsaved = day->SendDay([](int16_t id, const QString &suffix) { SetStatus(id, suffix); },
+                                     [&alive] { return !alive.isNull(); });
     if (!alive)
         return;
     m_sending = false;

@@ -8,7 +8,6 @@
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
 #include "timelog/EditorRules.h"
-#include "timelog/FreeTime.h"
 #include "core/clsTimePicker.h"
 
 #include <QDate>
@@ -21,7 +20,6 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
-#include <cmath>
 
 using namespace modMain;
 using namespace dailyrules;
@@ -31,7 +29,7 @@ using namespace editorrules;
 
 bool frmDaily::IsSentRow(int row) const
 {
-    return lstLog->TextMatrix(row, ColChk) == QLatin1String("1");
+    return m_day->IsRow(row) && m_day->At(row).IsSent();
 }
 
 void frmDaily::SetBoxQuietly(QLineEdit *box, const QString &text)
@@ -61,22 +59,21 @@ void frmDaily::lstLog_Click()
     // A picker left open belongs to the row before.
     m_Picker->Hide();
     const int row = lstLog->Row();
-    if (row < 0)
+    if (row < 0 || !m_day->IsRow(row))
         return;
     btnDown->setEnabled(true);
     // Entries of a day still to come cannot be opened.
-    bool dayOk = false;
-    const int32_t day = forms::Tag(lblDay).toInt(&dayOk);
-    if (dayOk && day > DateToLong(QDate::currentDate())) {
+    if (m_day->Day() > DateToLong(QDate::currentDate())) {
         ShowMsg(GetLangString(365, false), 16);
         return;
     }
-    const QString changed = lstLog->TextMatrix(row, ColChanged);
-    const bool hasCategory = !lstLog->TextMatrix(row, ColCat).isEmpty();
+    // Filling the editor changes nothing of the row.
+    const DayModel::Row shown = m_day->At(row);
+    const bool hasCategory = shown.catId.has_value();
     {
         QScopedValueRollback<bool> loading(LoadingRow, true);
         if (hasCategory) {
-            SecsToTimeBoxes(lstLog->TextMatrix(row, ColSec).toDouble(), txtH[0], txtH[1], txtH[2]);
+            SecsToTimeBoxes(shown.sec.value_or(0), txtH[0], txtH[1], txtH[2]);
             SetDelEnabled(true);
             NewEntryMode = false;
         } else {
@@ -91,24 +88,19 @@ void frmDaily::lstLog_Click()
             MyTree->raise();
             txtComments->setEnabled(true);
         }
-        txtStart->setText(lstLog->TextMatrix(row, ColStartText));
-        txtEnd->setText(lstLog->TextMatrix(row, ColEndText));
+        txtStart->setText(shown.startText);
+        txtEnd->setText(shown.endText);
         // A row without a task has no duration of its own yet: the boxes show its span.
         if (!hasCategory)
             CalcDuration();
-        const QString task = lstLog->TextMatrix(row, ColTask);
-        const QString proj = lstLog->TextMatrix(row, ColProjID);
-        const auto taskId = IdOf(task);
-        const auto projId = IdOf(proj);
-        lTask->SetCaption(taskId ? modDBchr::GetTaskName(*taskId) : QString());
-        lProj->SetCaption(projId ? modDBchr::GetProjectName(*projId) : QString());
-        if (txtComments->toPlainText() != lstLog->TextMatrix(row, ColComment))
-            txtComments->setPlainText(lstLog->TextMatrix(row, ColComment));
-        lstLog->SetTextMatrix(row, ColChanged, changed);
+        lTask->SetCaption(shown.taskId ? modDBchr::GetTaskName(*shown.taskId) : QString());
+        lProj->SetCaption(shown.projId ? modDBchr::GetProjectName(*shown.projId) : QString());
+        if (txtComments->toPlainText() != shown.comment)
+            txtComments->setPlainText(shown.comment);
         lblStart->setEnabled(!txtStart->text().isEmpty());
         lblEnd->setEnabled(!txtEnd->text().isEmpty());
-        if (!IsSentRow(row)) {
-            SetSaveEnabled(hasCategory && changed == QLatin1String("True"));
+        if (!shown.IsSent()) {
+            SetSaveEnabled(hasCategory && shown.mark == DayModel::Mark::Unsaved);
             btnDown->setEnabled(true);
             txtComments->setEnabled(true);
         } else {
@@ -126,9 +118,10 @@ void frmDaily::lstLog_MouseMove(int, int, double, double y)
         return;
     }
     const int row = RowAt(y, lstLog->RowHeight(0), lstLog->TopRow(), lstLog->Rows());
-    if (row < 0)
+    if (!m_day->IsRow(row))
         return;
-    if (const int16_t tip = RowTipOf(lstLog->TextMatrix(row, ColChk), lstLog->TextMatrix(row, ColID)))
+    const QStringList cells = m_day->Cells(row);
+    if (const int16_t tip = RowTipOf(cells[ColChk], cells[ColID]))
         SetStatus(tip);
 }
 
@@ -141,8 +134,10 @@ void frmDaily::btnDown_Click()
     if (show) {
         MyTree->raise();
         const int row = lstLog->Row();
-        if (row >= 0)
-            SelectNodeByTag(MyTree, lstLog->TextMatrix(row, ColTask), lstLog->TextMatrix(row, ColCat));
+        if (m_day->IsRow(row)) {
+            const QStringList cells = m_day->Cells(row);
+            SelectNodeByTag(MyTree, cells[ColTask], cells[ColCat]);
+        }
     }
 }
 
@@ -152,29 +147,19 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
     if (!node || NodeLevel(node) < 2)
         return;
     const int row = lstLog->Row();
-    if (row < 0 || lstLog->RowSel() < 0 || IsSentRow(row))
+    if (!m_day->IsRow(row) || lstLog->RowSel() < 0 || IsSentRow(row))
         return;
     forms::Node *task = node->Parent();
     forms::Node *project = task->Parent();
-    lstLog->SetTextMatrix(row, ColName, node->Text());
-    lstLog->SetTextMatrix(row, ColTask, task->Tag());
-    lstLog->SetTextMatrix(row, ColTaskName, task->Text());
-    lstLog->SetTextMatrix(row, ColProjID, project->Tag());
-    lstLog->SetTextMatrix(row, ColProjName, project->Text());
-    lstLog->SetTextMatrix(row, ColCat, node->Tag());
-    // The row's own times, never a refused one that a box may still show.
-    const QString startText = lstLog->TextMatrix(row, ColStartText);
-    const QString endText = lstLog->TextMatrix(row, ColEndText);
-    if (const auto start = TimeOfDay(startText))
-        lstLog->SetTextMatrix(row, ColStart, modMain::NumberText(*start));
-    if (const auto span = SpanOf(row, startText, endText))
-        lstLog->SetTextMatrix(row, ColSec, modMain::NumberText(*span));
-    lstLog->SetTextMatrix(row, ColChanged, QStringLiteral("True"));
+    m_day->PickCategory(row, {node->Tag().toDouble(), node->Text(), task->Tag().toDouble(), task->Text(),
+                              project->Tag().toDouble(), project->Text()});
+    // No longer a free-time row: its picture and colours change with it.
+    ShowRow(row);
     SetSaveEnabled(true);
     SetDelEnabled(true);
     MyTree->setVisible(false);
-    // No longer a free-time row: its picture and colours change with it.
-    SetColorsAndPics(row);
+    const QString startText = m_day->At(row).startText;
+    const QString endText = m_day->At(row).endText;
     const QString shownStart = txtStart->text();
     const QString shownEnd = txtEnd->text();
     lstLog_Click();
@@ -190,21 +175,12 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
 
 // ---- edits ----------------------------------------------------------------------------------
 
-std::optional<double> frmDaily::SpanOf(int row, const QString &startText, const QString &endText) const
-{
-    // A row saved before knows from its start and length on which day its end lies.
-    const bool saved = !NewEntryMode && row >= 0;
-    return RowSpanSeconds(startText, endText, saved ? lstLog->TextMatrix(row, ColStart) : QString(),
-                          saved ? lstLog->TextMatrix(row, ColSec) : QString());
-}
-
 void frmDaily::CalcDuration()
 {
     // The times the row took; a refused one left in its box counts for nothing.
     const int row = lstLog->Row();
-    const QString start = row >= 0 ? lstLog->TextMatrix(row, ColStartText) : txtStart->text();
-    const QString end = row >= 0 ? lstLog->TextMatrix(row, ColEndText) : txtEnd->text();
-    if (const auto span = SpanOf(row, start, end))
+    const auto span = m_day->IsRow(row) ? m_day->Span(row) : m_day->SpanOf(-1, txtStart->text(), txtEnd->text());
+    if (span)
         SecsToTimeBoxes(*span, txtH[0], txtH[1], txtH[2]);
 }
 
@@ -213,31 +189,26 @@ void frmDaily::txtStart_Change()
     lblStart->setEnabled(!txtStart->text().isEmpty());
     if (LoadingRow || txtStart->text().isEmpty())
         return;
-    const int row = lstLog->Row();
-    if (row >= 0 && IsSentRow(row))
-        return;
     // A text that is no time, or a refused start, stays in the box only: the row keeps the
     // start it had, and the save refuses the box until it holds a start the row took.
-    const auto start = TimeOfDay(txtStart->text());
-    if (!start)
-        return;
-    if (CheckTimeStart(*start, row) != -1) {
+    const int row = lstLog->Row();
+    switch (m_day->SetStart(row, txtStart->text())) {
+    case DayModel::TimeEdit::Refused:
+        ShowMsg(GetLangString(370, false), 16);
         ShowMsg(GetLangString(369, false), 16);
+        return;
+    case DayModel::TimeEdit::Taken:
+    case DayModel::TimeEdit::TakenAtStart:
+        break;
+    default:
         return;
     }
     SetSaveEnabled(true);
-    if (row < 0) {
-        CalcDuration();
-        return;
-    }
-    // Counted with the row's start and length before the edit: on which day its end lies.
-    const auto span = SpanOf(row, txtStart->text(), lstLog->TextMatrix(row, ColEndText));
-    lstLog->SetTextMatrix(row, ColStartText, txtStart->text());
-    lstLog->SetTextMatrix(row, ColStart, modMain::NumberText(*start));
-    if (span)
-        lstLog->SetTextMatrix(row, ColSec, modMain::NumberText(*span));
+    if (m_day->IsRow(row))
+        ShowRow(row);
     CalcDuration();
-    ValidateChange(row);
+    if (m_day->IsRow(row))
+        ValidateChange(row);
 }
 
 void frmDaily::txtEnd_Change()
@@ -246,43 +217,31 @@ void frmDaily::txtEnd_Change()
     if (LoadingRow || txtStart->text().isEmpty())
         return;
     const int row = lstLog->Row();
-    if (row >= 0 && IsSentRow(row))
-        return;
-    const auto end = TimeOfDay(txtEnd->text());
-    if (!end)
-        return;
-    // The start the row took, not a refused one its box may still show.
-    const QString startText = row >= 0 ? lstLog->TextMatrix(row, ColStartText) : txtStart->text();
-    const auto start = TimeOfDay(startText);
-    auto span = SpanOf(row, startText, txtEnd->text());
-    // An end past 24:00 lies on the next day, and meets that day's entries.
-    const double endAt = start && span && *span > 0 ? *start + *span : *end;
-    if (CheckTimeEnd(endAt, row) != -1) {
-        // Back to what the box held before: the row still holds it.
-        const QString before = PickerBox == txtEnd && !PickerOldText.isEmpty() ? PickerOldText
-                               : row >= 0                                     ? lstLog->TextMatrix(row, ColEndText)
-                                                                              : QString();
+    const bool isRow = m_day->IsRow(row);
+    // What the box held before: the row still holds it.
+    const QString before = PickerBox == txtEnd && !PickerOldText.isEmpty() ? PickerOldText
+                           : isRow                                       ? m_day->At(row).endText
+                                                                         : QString();
+    switch (m_day->SetEnd(row, txtEnd->text(), txtStart->text())) {
+    case DayModel::TimeEdit::Refused:
+        ShowMsg(GetLangString(370, false), 16);
         SetBoxQuietly(txtEnd, before);
         return;
-    }
-    if (!span)
-        return;
-    if (*span <= 0) {
+    case DayModel::TimeEdit::TakenAtStart:
         // An end before the start gives the entry no length.
-        SetBoxQuietly(txtEnd, startText);
-        span = 0;
+        SetBoxQuietly(txtEnd, isRow ? m_day->At(row).startText : txtStart->text());
+        break;
+    case DayModel::TimeEdit::Taken:
+        break;
+    default:
+        return;
     }
     SetSaveEnabled(true);
-    if (row < 0) {
-        CalcDuration();
-        return;
-    }
-    lstLog->SetTextMatrix(row, ColEndText, txtEnd->text());
-    if (start)
-        lstLog->SetTextMatrix(row, ColStart, modMain::NumberText(*start));
-    lstLog->SetTextMatrix(row, ColSec, modMain::NumberText(*span));
+    if (isRow)
+        ShowRow(row);
     CalcDuration();
-    ValidateChange(row);
+    if (isRow)
+        ValidateChange(row);
 }
 
 void frmDaily::txtComments_Change()
@@ -290,15 +249,16 @@ void frmDaily::txtComments_Change()
     // Only the person's typing: the window's own filling and clearing touch no row.
     if (LoadingRow)
         return;
-    if (lblDay->Caption().isEmpty()) {
+    if (!m_day->HasDay()) {
         ShowMsg(GetLangString(364, false), 16);
         return;
     }
     const int row = lstLog->Row();
-    if (row < 0 || IsSentRow(row))
+    if (!m_day->IsRow(row) || IsSentRow(row))
         return;
     SetSaveEnabled(true);
-    lstLog->SetTextMatrix(row, ColComment, txtComments->toPlainText());
+    m_day->SetComment(row, txtComments->toPlainText());
+    ShowRow(row);
     ValidateChange(row);
 }
 
@@ -314,57 +274,11 @@ void frmDaily::txtH_Change(int)
     }
 }
 
-namespace {
-
-std::vector<RowTimes> TimesOf(const forms::FlexGrid *grid)
-{
-    std::vector<RowTimes> rows(size_t(grid->Rows()));
-    for (int r = 0; r < grid->Rows(); ++r)
-        rows[size_t(r)] = {grid->TextMatrix(r, ColTask), grid->TextMatrix(r, ColStartText),
-                           grid->TextMatrix(r, ColEndText)};
-    return rows;
-}
-
-} // namespace
-
-std::vector<std::pair<double, double>> frmDaily::OtherDaysSpans() const
-{
-    bool ok = false;
-    const int32_t day = forms::Tag(lblDay).toInt(&ok);
-    std::vector<TimeSpan> spans;
-    if (!ok || modDBchr::EntrySpansAround(day, -1, spans) != 0)
-        return {};
-    // The shown day's own entries are the grid's rows, edits included.
-    std::vector<std::pair<double, double>> out;
-    for (const TimeSpan &s : spans)
-        if (s.day != day)
-            out.emplace_back(s.start, s.end);
-    return out;
-}
-
-int frmDaily::CheckTimeStart(double t, int row)
-{
-    const int other = ConflictingRow(TimesOf(lstLog), row, t, false, OtherDaysSpans());
-    if (other >= 0)
-        ShowMsg(GetLangString(370, false), 16);
-    return other;
-}
-
-int frmDaily::CheckTimeEnd(double t, int row)
-{
-    const int other = ConflictingRow(TimesOf(lstLog), row, t, true, OtherDaysSpans());
-    if (other >= 0)
-        ShowMsg(GetLangString(370, false), 16);
-    return other;
-}
-
 void frmDaily::ValidateChange(int row)
 {
-    if (LoadingRow)
+    if (LoadingRow || !m_day->IsRow(row))
         return;
-    const QString mark = ChangedMark(lstLog->TextMatrix(row, ColProjID));
-    SetSaveEnabled(mark == QLatin1String("True"));
-    lstLog->SetTextMatrix(row, ColChanged, mark);
+    SetSaveEnabled(m_day->At(row).mark == DayModel::Mark::Unsaved);
 }
 
 void frmDaily::ClearAll()
@@ -377,11 +291,7 @@ void frmDaily::ClearAll()
 
 int16_t frmDaily::CheckChanged() const
 {
-    int n = 0;
-    for (int r = 0; r < lstLog->Rows(); ++r)
-        if (lstLog->TextMatrix(r, ColChanged) == QLatin1String("True"))
-            ++n;
-    return int16_t(qMin(n, 32767));
+    return m_day->UnsavedRows();
 }
 
 bool frmDaily::eventFilter(QObject *watched, QEvent *event)
@@ -399,7 +309,7 @@ bool frmDaily::eventFilter(QObject *watched, QEvent *event)
 
 void frmDaily::OpenPicker(QLineEdit *box)
 {
-    if (lblDay->Caption().isEmpty()) {
+    if (!m_day->HasDay()) {
         ShowMsg(GetLangString(364, false), 16);
         return;
     }
@@ -432,105 +342,7 @@ void frmDaily::lblExit_Click()
 
 void frmDaily::AddFreeTime()
 {
-    const QString tag = forms::Tag(lblDay);
-    if (tag.isEmpty())
+    if (!m_day->HasDay())
         return;
-    QDate day;
-    try {
-        day = LongToDate(tag.toInt());
-    } catch (const std::exception &) {
-        return;
-    }
-    const QDateTime midnight(day, QTime(0, 0));
-    const auto timeText = [&](double secs) { return FormatDateTimeStr(midnight.addMSecs(qint64(secs * 1000)), true); };
-
-    // The rows in order of start, an edited row with the times it shows, so that every free
-    // row can stand between the entries it lies between.
-    PutInStartOrder();
-
-    // The busy time: every row with a task whose times can be read, and the entries of earlier
-    // days that reach into this one.
-    std::vector<FreeTime::Entry> entries;
-    for (int r = 0; r < lstLog->Rows(); ++r) {
-        if (lstLog->TextMatrix(r, ColTask).isEmpty())
-            continue;
-        bool startOk = false, secOk = false;
-        const double start = lstLog->TextMatrix(r, ColStart).toDouble(&startOk);
-        const double sec = lstLog->TextMatrix(r, ColSec).toDouble(&secOk);
-        if (!startOk || !secOk || !std::isfinite(start) || !std::isfinite(sec))
-            continue;
-        entries.push_back({start, sec});
-    }
-    for (const auto &[start, end] : OtherDaysSpans())
-        if (start < 0 && end > 0)
-            entries.push_back({start, end - start});
-    const auto gaps = FreeTime::FreeGaps(WorkDayStart, WorkDayEnd, entries);
-
-    // From the last stretch back, each before the first row that starts at or after its end
-    // (the rows before it stay where they are).
-    for (auto g = gaps.rbegin(); g != gaps.rend(); ++g) {
-        int at = lstLog->Rows();
-        if (g->before >= 0) {
-            for (int r = 0; r < lstLog->Rows(); ++r) {
-                const auto start = RowStart(r);
-                if (start && *start >= g->end) {
-                    at = r;
-                    break;
-                }
-            }
-        }
-        QString end = timeText(g->end);
-        // Exactly the start the following entry shows.
-        if (at < lstLog->Rows() && RowStart(at) == std::optional<double>(g->end))
-            end = lstLog->TextMatrix(at, ColStartText);
-        lstLog->AddItem(QString(), at < lstLog->Rows() ? at : -1);
-        lstLog->SetTextMatrix(at, ColName, NewEntryName);
-        lstLog->SetTextMatrix(at, ColStartText, timeText(g->start));
-        lstLog->SetTextMatrix(at, ColEndText, end);
-        if (m_openRow >= at)
-            ++m_openRow;
-    }
-    SetColorsAndPics(-1);
-}
-
-std::optional<double> frmDaily::RowStart(int row) const
-{
-    bool ok = false;
-    const double start = lstLog->TextMatrix(row, ColStart).toDouble(&ok);
-    if (ok && std::isfinite(start))
-        return start;
-    return TimeOfDay(lstLog->TextMatrix(row, ColStartText));
-}
-
-void frmDaily::PutInStartOrder()
-{
-    const int rows = lstLog->Rows();
-    auto starts = std::vector<std::optional<double>>(size_t(rows));
-    for (int r = 0; r < rows; ++r)
-        starts[size_t(r)] = RowStart(r);
-    const std::vector<int> order = FreeTime::StartOrder(starts);
-    bool moved = false;
-    for (int i = 0; i < rows; ++i)
-        moved = moved || order[size_t(i)] != i;
-    if (!moved)
-        return;
-    auto cells = std::vector<QStringList>(size_t(rows));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < lstLog->Cols(); ++c)
-            cells[size_t(r)] << lstLog->TextMatrix(r, c);
-    const int current = lstLog->Row();
-    int newCurrent = -1, newOpen = -1;
-    for (int i = 0; i < rows; ++i) {
-        const int from = order[size_t(i)];
-        for (int c = 0; c < lstLog->Cols(); ++c)
-            lstLog->SetTextMatrix(i, c, cells[size_t(from)][c]);
-        if (from == current)
-            newCurrent = i;
-        if (from == m_openRow)
-            newOpen = i;
-    }
-    // The editor goes on showing the row it showed, at its new place.
-    if (newCurrent >= 0)
-        lstLog->SetRow(newCurrent);
-    m_openRow = newOpen;
+    FollowRows(m_day->AddFreeTime());
 }

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -428,6 +429,35 @@ TEST_F(DailyCommandsTest, DeleteTheShownDay)
         EXPECT_EQ(Days(w), QStringList{QString::number(m_today)});
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily")), 0);
     }
+}
+
+TEST_F(DailyCommandsTest, AWindowLeftWithoutADayComesBackToTheFrontWithFreeTimeShown)
+{
+    Entry(1, m_today, 10 * H, H);
+    frmDaily *w = Open();
+    ShowFreeTime(w, true);
+    {
+        BoxWatcher boxes;
+        w->btnDelDate->click();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+    }
+    ASSERT_EQ(w->lblDay->Caption(), QString());
+
+    // Another child window to the front, then this one again: it reads no day.
+    QMdiArea *mdi = frmMain::Get()->mdi;
+    auto *own = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(own, nullptr);
+    QMdiSubWindow *other = mdi->addSubWindow(new QWidget);
+    other->show();
+    mdi->setActiveSubWindow(other);
+    testenv::WaitFor([] { return false; }, 20);
+    mdi->setActiveSubWindow(own);
+    testenv::WaitFor([] { return false; }, 20);
+    EXPECT_EQ(frmDaily::Peek(), w);
+    EXPECT_EQ(w->lstLog->Rows(), 0);
+    EXPECT_EQ(w->lblDay->Caption(), QString());
+    other->close();
+    delete other;
 }
 
 TEST_F(DailyCommandsTest, DeleteAllDays)
