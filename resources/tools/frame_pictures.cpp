@@ -12,7 +12,7 @@
 //                      the toolbar's pictures (28 by 28), light on the dark toolbar
 //   COVER              the picture of the empty document area (260 by 170)
 // Usage: frame_pictures OUTPUT_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QFont>
 #include <QGuiApplication>
