@@ -235,6 +235,8 @@ void Flag(QPainter &p, int language, int look)
     if (look == 2)
         inner.translate(1, 1), inner.setSize(QSizeF(kFlagW - 3, kFlagH - 3));
     QImage flag(int(inner.width()), int(inner.height()), QImage::Format_ARGB32_Premultiplied);
+    // A new image holds whatever the memory held: clear it, or the smoothed edges differ per run.
+    flag.fill(Qt::transparent);
     {
         QPainter f(&flag);
         f.setRenderHint(QPainter::Antialiasing, true);
