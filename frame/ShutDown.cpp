@@ -82,7 +82,7 @@ void ShutDown(bool askSave)
             return;
     }
 
-    // 1. The timers.
+    // The timers: saved or parked for the next run, their tray icon and hot key let go.
     if (FormLoaded[fiStart]) {
         if (frmStart *start = frmStart::Peek()) {
             int16_t err = 0;
@@ -138,7 +138,7 @@ void ShutDown(bool askSave)
     // Long work paused under this call (the database creation) gives up when it comes back.
     SetProgramEnding(true);
 
-    // 2. The windows of the run, each on its own: one that fails to go keeps no other.
+    // The windows of the run, each on its own: one that fails to go keeps no other.
     auto step = [](auto &&f) {
         try {
             f();
@@ -147,15 +147,14 @@ void ShutDown(bool askSave)
     };
     step([] { winreg::UnloadLoadedWindows(); });
 
-    // 3.
     step([] { Crypto.reset(); });
 
-    // 4.-5. The database is closed whatever went before; only a closed file is compacted.
+    // The database is closed whatever went before; only a closed file is compacted.
     const QString dbPath = AppPath() + QStringLiteral("/Tarv.crn");
     if (modDBchr::CloseDB())
         step([&] { modDBchr::CompactDatabaseFile(dbPath); });
 
-    // 6.
+    // Nothing of the program stays on the screen while the process ends.
     step([] {
         if (frmMain *main = frmMain::Peek())
             main->hide();

@@ -51,7 +51,6 @@ public:
     void RefreshEditors() override;
     void ShowHelpFor(const QString &windowName) override;
     void ShowHelpStartPage(const QString &path) override;
-    void ShowHelpPage(const QString &path) override;
     void ShowAbout() override;
     void PlayHelpVideo(const QString &fileName) override;
 

@@ -186,13 +186,6 @@ void frmMain::ShowHelpStartPage(const QString &path)
     ChildWindow::BringToFront(h);
 }
 
-void frmMain::ShowHelpPage(const QString &path)
-{
-    frmHlp *h = frmHlp::Get();
-    h->WBr->Navigate2(path);
-    ChildWindow::BringToFront(h);
-}
-
 void frmMain::ShowAbout()
 {
     frmVideo::ShowAbout();

@@ -96,14 +96,14 @@ bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)
         return false;
     };
 
-    // 1. A copy left by a run that was interrupted is of no use: the database is here.
+    // A copy left by a run that was interrupted is of no use: the database is here.
     if (!allowed(csRemoveOldCopy) || !RemoveDatabaseFiles(copy))
         return fail();
     const Contents before = ReadContents(dbPath);
     if (!before.ok)
         return fail();
 
-    // 2. With no locale and no options the copy keeps the database's encryption and password.
+    // With no locale and no options the copy keeps the database's encryption and password.
     if (!allowed(csCompact))
         return fail();
     try {
@@ -112,15 +112,15 @@ bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)
         return fail();
     }
 
-    // 3.
+    // The copy takes the database's place only when it holds what the database held.
     if (!allowed(csVerify) || !(ReadContents(copy) == before))
         return fail();
 
-    // 4.
+    // The copy is on the disk before the rename, so that a power loss leaves a whole file.
     if (!allowed(csFlush) || !fsys::SyncFile(copy))
         return fail();
 
-    // 5. One rename: the database is the old file or the new one, never missing.
+    // One rename: the database is the old file or the new one, never missing.
     if (!allowed(csReplace) || !fsys::ReplaceFile(copy, dbPath))
         return fail();
     fsys::SyncFile(dbPath);

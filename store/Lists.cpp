@@ -14,32 +14,25 @@ namespace modDBchr {
 
 namespace {
 
-using detail::CloseOnExit;
-using detail::OpenDatabase;
 using detail::FirstText;
+using detail::ForEachRowQuietly;
+using detail::OpenDatabase;
 
 // The distinct days of the rows, in the order they come (the rows come ordered by day).
 std::vector<int32_t> Days(const QString &defaultQuery, const QString &query)
 {
     std::vector<int32_t> days;
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        if (query.isEmpty())
-            rs = OpenDatabase().OpenRecordset(defaultQuery, dao::dbOpenDefault, {CurrentUserID});
-        else
-            rs = OpenDatabase().OpenRecordset(query);
-        if (rs->RecordCount() == 0)
-            return days;
-        int32_t previous = 0;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const int32_t key = static_cast<int32_t>(rs->Value(0).toDouble());
+    const bool own = query.isEmpty();
+    int32_t previous = 0;
+    ForEachRowQuietly(
+        own ? defaultQuery : query, own ? QVariantList{CurrentUserID} : QVariantList(),
+        [&](dao::Recordset &rs) {
+            const int32_t key = static_cast<int32_t>(rs.Value(0).toDouble());
             if (key != previous)
                 days.push_back(key);
             previous = key;
-        }
-    } catch (...) {
-    }
+        },
+        dao::dbOpenDefault);
     return days;
 }
 
@@ -87,29 +80,22 @@ std::vector<NamedId> ExpCategRows()
 QStringList PayeeNames()
 {
     QStringList names;
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), dao::dbOpenDefault,
-            {CurrentUserID});
-        if (rs->RecordCount() == 0)
-            return names;
-        // The rows come in the engine's order, which ignores case and leading blanks do not
-        // trim away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
-        QSet<QString> listed;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QVariant v = rs->Value(0);
+    // The rows come in the engine's order, which ignores case and leading blanks do not trim
+    // away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
+    QSet<QString> listed;
+    ForEachRowQuietly(
+        QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), {CurrentUserID},
+        [&](dao::Recordset &rs) {
+            const QVariant v = rs.Value(0);
             if (v.isNull())
-                continue;
+                return;
             const QString payee = v.toString().trimmed();
             if (payee.isEmpty() || listed.contains(payee))
-                continue;
+                return;
             listed.insert(payee);
             names << payee;
-        }
-    } catch (...) {
-    }
+        },
+        dao::dbOpenDefault);
     return names;
 }
 

@@ -13,8 +13,8 @@ namespace modDBchr {
 namespace {
 
 using detail::CloseOnExit;
-using detail::OpenDatabase;
 using detail::FirstText;
+using detail::OpenDatabase;
 
 // In the statements below "+cUsrID" keeps the engine from looking rows up through the user
 // index when the item's own id is given: every row of a user shares that index entry, and

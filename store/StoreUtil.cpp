@@ -16,6 +16,27 @@ dao::Database &OpenDatabase()
     return *DB;
 }
 
+void ForEachRow(const QString &sql, const QVariantList &params, const std::function<void(dao::Recordset &)> &row,
+                int type)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    CloseOnExit guard{rs};
+    rs = OpenDatabase().OpenRecordset(sql, type, params);
+    if (rs->RecordCount() == 0)
+        return;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        row(*rs);
+}
+
+void ForEachRowQuietly(const QString &sql, const QVariantList &params,
+                       const std::function<void(dao::Recordset &)> &row, int type)
+{
+    try {
+        ForEachRow(sql, params, row, type);
+    } catch (...) {
+    }
+}
+
 QString FirstText(const QString &sql, double id)
 {
     try {
@@ -34,16 +55,9 @@ QString FirstText(const QString &sql, double id)
 std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params)
 {
     std::vector<NamedId> rows;
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(sql, dao::dbOpenSnapshot, params);
-        if (rs->RecordCount() == 0)
-            return rows;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            rows.push_back({rs->Value(0).toDouble(), rs->Value(1).toString().trimmed()});
-    } catch (...) {
-    }
+    ForEachRowQuietly(sql, params, [&](dao::Recordset &rs) {
+        rows.push_back({rs.Value(0).toDouble(), rs.Value(1).toString().trimmed()});
+    });
     return rows;
 }
 

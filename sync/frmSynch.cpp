@@ -478,7 +478,7 @@ void frmSynch::mnuView_RecExp_Click()
 
 void frmSynch::mnuHelp_Frm_Click()
 {
-    ui::TheFrame()->ShowHelpPage(HelpPagePath(this, LangID));
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmSynch::mnuSynch_All_Click()

@@ -82,10 +82,9 @@ public:
     virtual void HoldEditors(bool hold) = 0;
     virtual void RefreshEditors() = 0;
     // The help window: the help page of a window by its name; the page at path as the start
-    // page; the page at path navigated to.
+    // page.
     virtual void ShowHelpFor(const QString &windowName) = 0;
     virtual void ShowHelpStartPage(const QString &path) = 0;
-    virtual void ShowHelpPage(const QString &path) = 0;
     // The video window: the about panel, or a help animation (a file of the program folder).
     virtual void ShowAbout() = 0;
     virtual void PlayHelpVideo(const QString &fileName) = 0;

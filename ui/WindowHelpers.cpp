@@ -102,18 +102,6 @@ void SetAlpha(QWidget *window, uint8_t alpha)
         window->setWindowOpacity(alpha / 255.0);
 }
 
-QString HelpPagePath(const QWidget *window, int16_t langID)
-{
-    (void)langID;
-    QString name;
-    if (window) {
-        name = window->objectName();
-        if (name.isEmpty())
-            name = QString::fromLatin1(window->metaObject()->className());
-    }
-    return AppPath() + QStringLiteral("/hlp_") + name + QStringLiteral(".htm");
-}
-
 void ShellOpen(QWidget *owner, const QString &fileOrAddress)
 {
     (void)owner;
