@@ -16,7 +16,9 @@ namespace modDBchr {
 struct ExpenseEntry {
     double cID = 0;
     double cExpID = 0;      // expense category
-    QString cAmount;        // the amount text in the locale's number form
+    QString cAmount;        // the amount in the stored form, whatever the locale ("1234.50",
+                            // core/Amounts.h); a text in another form (an earlier build's) is
+                            // never sent
     int32_t cDate = 0;      // day key yyyymmdd
     double cTime = 0;       // seconds after midnight
     double cTaskID = 0;
