@@ -120,6 +120,11 @@ bool TimerModel::IsLoaded(const std::optional<double> &taskId, const std::option
     return false;
 }
 
+bool TimerModel::IsLoaded(const QString &taskId, const QString &catId) const
+{
+    return IsLoaded(IdOf(taskId), IdOf(catId));
+}
+
 int TimerModel::FirstUnsavedSegment() const
 {
     for (int r = 0; r < Rows(); ++r)

@@ -65,6 +65,7 @@ public:
     int Running() const;
     // True when a loaded timer records this category of this task.
     bool IsLoaded(const std::optional<double> &taskId, const std::optional<double> &catId) const;
+    bool IsLoaded(const QString &taskId, const QString &catId) const;
     // The first timer with a category whose last segment was stopped without being written, or
     // -1: the one the exit asks about.
     int FirstUnsavedSegment() const;
