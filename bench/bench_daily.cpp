@@ -28,9 +28,11 @@ bool Fill(const QString &path)
     if (modDBchr::CreateDB(path) != 0)
         return false;
     CurrentUserID = 1;
-    modDBchr::SaveProject(1, QStringLiteral("Alpha"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(10, QStringLiteral("Design"), 1, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(100, QStringLiteral("Drawing"), 10);
+    ReceivedBatch reference;
+    reference.projects = {{1, QStringLiteral("Alpha"), QStringLiteral("TRUE"),
+                           {{10, QStringLiteral("Design"), QStringLiteral("TRUE"), {{100, QStringLiteral("Drawing")}}}}}};
+    if (modDBchr::SaveReferenceDownload(reference, false) != 0)
+        return false;
     // Every fourth or so day of ten years has entries.
     const QDate first(2015, 1, 1);
     double id = 0;

@@ -32,9 +32,11 @@ void MakeDay(int32_t dayKey)
     using namespace modMain;
     modDBchr::CreateDB(g_app->Path(QStringLiteral("Tarv.crn")));
     CurrentUserID = 1;
-    modDBchr::SaveProject(1, QStringLiteral("Alpha"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(10, QStringLiteral("Design"), 1, QStringLiteral("TRUE"));
-    modDBchr::SaveExpCategory(3, QStringLiteral("Fuel"));
+    ReceivedBatch reference;
+    reference.projects = {{1, QStringLiteral("Alpha"), QStringLiteral("TRUE"),
+                           {{10, QStringLiteral("Design"), QStringLiteral("TRUE"), {}}}}};
+    reference.expCategories = {{3, QStringLiteral("Fuel")}};
+    modDBchr::SaveReferenceDownload(reference, false);
     DB->Execute(QStringLiteral("BEGIN"));
     for (int i = 1; i <= kExpenses; ++i)
         DB->Execute(QStringLiteral("INSERT INTO tblDailyExp VALUES (?, 1, 3, ?, ?, ?, 10, 1, ?, NULL, 0)"),

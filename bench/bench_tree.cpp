@@ -1,5 +1,5 @@
-// Speed of the reference tables: a whole download stored item by item through the upserts,
-// and the project tree filled from it. The set: 200 projects of 10 tasks, 5 categories per
+// Speed of the reference tables: a whole download stored as the synchronisation window stores
+// it, and the project tree filled from it. The set: 200 projects of 10 tasks, 5 categories per
 // task (from a pool of 60), 20 expense categories; a second local user holds the same set.
 #include "bench/BenchSupport.h"
 #include "core/modMain.h"
@@ -29,30 +29,34 @@ QString FreshDB()
     return path;
 }
 
+ReceivedBatch TheSet()
+{
+    ReceivedBatch set;
+    for (int p = 1; p <= kProjects; ++p) {
+        ReceivedProject project{double(p), QStringLiteral("Project %1's").arg(p, 3, 10, QLatin1Char('0')),
+                                p % 7 == 0 ? QStringLiteral("FALSE") : QStringLiteral("TRUE"), {}};
+        for (int t = 1; t <= kTasksPerProject; ++t) {
+            const int id = p * 100 + t;
+            ReceivedTask task{double(id), QStringLiteral("Task %1").arg(id),
+                              t % 4 == 0 ? QStringLiteral("FALSE") : QString(), {}};
+            for (int c = 0; c < kCategsPerTask; ++c) {
+                const int categ = (id * 7 + c * 11) % kCategPool + 1;
+                task.categories.append({double(categ), QStringLiteral("Activity %1").arg(categ)});
+            }
+            project.tasks.append(task);
+        }
+        set.projects.append(project);
+    }
+    for (int x = 1; x <= kExpCategs; ++x)
+        set.expCategories.append({double(x), QStringLiteral("Expense %1").arg(x)});
+    return set;
+}
+
 // One download as the synchronisation window stores it, for the current user.
 void Download()
 {
-    for (int p = 1; p <= kProjects; ++p) {
-        modDBchr::SaveProject(p, QStringLiteral("Project %1's").arg(p, 3, 10, QLatin1Char('0')),
-                              p % 7 == 0 ? QStringLiteral("FALSE") : QStringLiteral("TRUE"));
-        for (int t = 1; t <= kTasksPerProject; ++t) {
-            const int task = p * 100 + t;
-            modDBchr::SaveTask(task, QStringLiteral("Task %1").arg(task), p,
-                               t % 4 == 0 ? QStringLiteral("FALSE") : QString());
-            for (int c = 0; c < kCategsPerTask; ++c) {
-                const int categ = (task * 7 + c * 11) % kCategPool + 1;
-                modDBchr::SaveCategory(categ, QStringLiteral("Activity %1").arg(categ), task);
-            }
-        }
-    }
-    for (int x = 1; x <= kExpCategs; ++x)
-        modDBchr::SaveExpCategory(x, QStringLiteral("Expense %1").arg(x));
-}
-
-void ResetMarks()
-{
-    for (const char *t : {"tblProjects", "tblProjTasks", "tblCategs", "tblTaskCategs", "tblExpCategs"})
-        modMain::DB->Execute(QStringLiteral("UPDATE %1 SET cChk = 0").arg(QLatin1String(t)));
+    static const ReceivedBatch set = TheSet();
+    modDBchr::SaveReferenceDownload(set, false);
 }
 
 // The first download of user 1 into tables that hold user 2's set already.
@@ -82,12 +86,8 @@ void BM_RepeatDownload(benchmark::State &state)
     Download();
     modMain::CurrentUserID = 1;
     Download();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ResetMarks();
-        state.ResumeTiming();
+    for (auto _ : state)
         Download();
-    }
     bench::CloseDatabase();
     QFile::remove(path);
 }

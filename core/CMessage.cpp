@@ -60,7 +60,7 @@ CMessage::~CMessage() = default;
 int32_t CMessage::MsgBox(const QString &prompt, int32_t style, const QString &title,
                          const QString &helpFile, int32_t helpContext)
 {
-    // 1.-2.
+    // A box of its own for this message: its title, its help context and the text that Copy takes.
     m_frmMessage = std::make_unique<FMessage>();
     FMessage *box = m_frmMessage.get();
     connect(box, &FMessage::ButtonClicked, this, &CMessage::m_frmMessage_ButtonClicked);
@@ -69,7 +69,7 @@ int32_t CMessage::MsgBox(const QString &prompt, int32_t style, const QString &ti
     box->MessageTitle(title);
     box->HelpContextID = helpContext;
 
-    // 3. Buttons of the set, then Help.
+    // Buttons of the set, then Help.
     int setNo = style & 7;
     if (setNo > 5)
         setNo = 0;
@@ -93,11 +93,11 @@ int32_t CMessage::MsgBox(const QString &prompt, int32_t style, const QString &ti
     box->ButtonsUnload(closes);
     box->CloseButton(set.closeIndex);
 
-    // 4. Icon.
+    // The icon of the style; any other value shows none.
     const int32_t icon = style & 112;
     box->MessageIcon((icon == 16 || icon == 32 || icon == 48 || icon == 64) ? icon : 0);
 
-    // 5. Default button.
+    // The default button.
     switch (style & 768) {
     case 256: box->ButtonDefault(1); break;
     case 512: box->ButtonDefault(2); break;
@@ -105,25 +105,24 @@ int32_t CMessage::MsgBox(const QString &prompt, int32_t style, const QString &ti
     default: box->ButtonDefault(0); break;
     }
 
-    // 6. Alignment of the text.
+    // The alignment of the text.
     box->lblMessage->setAlignment(((style & 524288) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
 
-    // 7. Every box stays on top.
+    // Every box stays on top.
     box->TopMost((style & 65536) != 0);
 
-    // 8. Show it with its own help file.
+    // Show it with its own help file.
     const QString savedHelpFile = g_AppHelpFile;
     g_AppHelpFile = helpFile;
     box->ShowMessage(prompt);
     g_AppHelpFile = savedHelpFile;
 
-    // 9. The pressed button's result; Help and anything past the set give 0.
+    // The pressed button's result; Help and anything past the set give 0.
     const int32_t selected = box->SelectedButton();
     int32_t result = 0;
     if (selected >= 0 && selected < set.count)
         result = kKinds[set.buttons[selected]].result;
 
-    // 10.
     m_frmMessage.reset();
     return result;
 }

@@ -153,7 +153,7 @@ void FMessage::ShowMessage(const QString &prompt)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    // 1. The width the text asks for: its longest line in the window's font.
+    // The width the text asks for: its longest line in the window's font.
     const QFontMetricsF fm(font());
     double textWidth = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
@@ -163,10 +163,10 @@ void FMessage::ShowMessage(const QString &prompt)
     const int iconRight = kIconLeft + kIconWidth;
     const int wanted = qRound(withIcon ? iconRight + textWidth + 600 : textWidth + 240 + frame);
 
-    // 2. Within the limits.
+    // The box is never narrower or wider than its limits.
     const int width = wanted < kMinWidth ? kMinWidth : (wanted > kMaxWidth ? kMaxWidth : wanted);
 
-    // 3. The label, which wraps at its width and grows downwards.
+    // The label, which wraps at its width and grows downwards.
     int labelLeft, labelWidth;
     if (withIcon) {
         labelLeft = iconRight + 300;
@@ -184,7 +184,7 @@ void FMessage::ShowMessage(const QString &prompt)
         labelHeightPx = 0;
     lblMessage->setGeometry(Px(labelLeft), Px(kLabelTop), labelWidthPx, labelHeightPx);
 
-    // 4. Keep at least 300 twips between the text and the button strip at the bottom.
+    // Keep at least 300 twips between the text and the button strip at the bottom.
     int height = kStripTop + kStripHeight;
     int stripTop = kStripTop;
     const int gap = qRound(stripTop - (kLabelTop + labelHeightPx * kTwipsPerPixel));
@@ -193,7 +193,7 @@ void FMessage::ShowMessage(const QString &prompt)
         stripTop = height - kStripHeight;
     }
 
-    // 5. The buttons, one centred row with 105 twips between neighbours.
+    // The buttons, one centred row with 105 twips between neighbours.
     const int n = static_cast<int>(m_captions.size());
     std::array<int, 4> left{};
     const int bw = kButtonWidth;
@@ -228,7 +228,7 @@ void FMessage::ShowMessage(const QString &prompt)
     picButtons->setGeometry(0, Px(stripTop), Px(width), Px(kStripHeight));
     setFixedSize(Px(width), Px(height));
 
-    // 6. Modal for the whole program, with no owner window.
+    // Modal for the whole program, with no owner window.
     m_selected = 0;
     exec();
 }

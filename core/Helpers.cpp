@@ -1,9 +1,10 @@
-// Small helpers of the main module that several windows share: placing windows, the help page
-// of a window, opening files, the fixed pause, tree and list look-ups, two queries on the
-// open database and the overlap check of a time span against the entries around it.
+// Small helpers of the main module that several windows share: placing windows, opening files,
+// the fixed pause, tree and list look-ups, two queries on the open database and the overlap
+// check of a time span against the entries around it.
 #include "core/modMain.h"
 
 #include "store/modDBchr_Timers.h"
+#include "platform/dao/CloseOnExit.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
@@ -27,21 +28,7 @@ WindowRect FormRect;
 
 namespace {
 
-// Closes a record set when the helper leaves, whatever way it leaves; errors while closing
-// are of no interest then.
-struct CloseOnExit {
-    std::unique_ptr<dao::Recordset> &rs;
-    ~CloseOnExit()
-    {
-        if (!rs)
-            return;
-        try {
-            rs->Close();
-        } catch (...) {
-        }
-        rs.reset();
-    }
-};
+using dao::CloseOnExit;
 
 dao::Database &OpenDatabase()
 {
@@ -138,18 +125,6 @@ void SetAlpha(QWidget *window, uint8_t alpha)
 {
     if (window)
         window->setWindowOpacity(alpha / 255.0);
-}
-
-QString HelpPagePath(const QWidget *window, int16_t langID)
-{
-    (void)langID;
-    QString name;
-    if (window) {
-        name = window->objectName();
-        if (name.isEmpty())
-            name = QString::fromLatin1(window->metaObject()->className());
-    }
-    return AppPath() + QStringLiteral("/hlp_") + name + QStringLiteral(".htm");
 }
 
 void ShellOpen(QWidget *owner, const QString &fileOrAddress)

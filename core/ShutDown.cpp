@@ -139,7 +139,7 @@ void ShutDown(bool askSave)
             return;
     }
 
-    // 1. The timers.
+    // The timers: saved or parked for the next run, their tray icon and hot key let go.
     if (FormLoaded[fiStart]) {
         if (frmStart *start = frmStart::Peek()) {
             int16_t err = 0;
@@ -195,7 +195,7 @@ void ShutDown(bool askSave)
     // Long work paused under this call (the database creation) gives up when it comes back.
     SetProgramEnding(true);
 
-    // 2. The windows of the run, each on its own: one that fails to go keeps no other.
+    // The windows of the run, each on its own: one that fails to go keeps no other.
     auto step = [](auto &&f) {
         try {
             f();
@@ -204,10 +204,9 @@ void ShutDown(bool askSave)
     };
     step([] { winreg::UnloadLoadedWindows(); });
 
-    // 3.
     step([] { Crypto.reset(); });
 
-    // 4.-5. The database is closed whatever went before; only a closed file is compacted.
+    // The database is closed whatever went before; only a closed file is compacted.
     const QString dbPath = AppPath() + QStringLiteral("/Tarv.crn");
     bool closed = true;
     try {
@@ -220,7 +219,7 @@ void ShutDown(bool askSave)
     if (closed)
         step([&] { CompactDatabaseFile(dbPath); });
 
-    // 6.
+    // Nothing of the program stays on the screen while the process ends.
     step([] {
         if (frmMain *main = frmMain::Peek())
             main->hide();
@@ -239,14 +238,14 @@ bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)
         return false;
     };
 
-    // 1. A copy left by a run that was interrupted is of no use: the database is here.
+    // A copy left by a run that was interrupted is of no use: the database is here.
     if (!allowed(csRemoveOldCopy) || !RemoveDatabaseFiles(copy))
         return fail();
     const Contents before = ReadContents(dbPath);
     if (!before.ok)
         return fail();
 
-    // 2. With no locale and no options the copy keeps the database's encryption and password.
+    // With no locale and no options the copy keeps the database's encryption and password.
     if (!allowed(csCompact))
         return fail();
     try {
@@ -255,15 +254,15 @@ bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)
         return fail();
     }
 
-    // 3.
+    // The copy takes the database's place only when it holds what the database held.
     if (!allowed(csVerify) || !(ReadContents(copy) == before))
         return fail();
 
-    // 4.
+    // The copy is on the disk before the rename, so that a power loss leaves a whole file.
     if (!allowed(csFlush) || !fsys::SyncFile(copy))
         return fail();
 
-    // 5. One rename: the database is the old file or the new one, never missing.
+    // One rename: the database is the old file or the new one, never missing.
     if (!allowed(csReplace) || !fsys::ReplaceFile(copy, dbPath))
         return fail();
     fsys::SyncFile(dbPath);

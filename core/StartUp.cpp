@@ -63,20 +63,20 @@ bool MoveUnusableAside(const QString &path)
 
 void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_t openError)
 {
-    // 1. An existing file that did not open is put aside (never deleted).
+    // An existing file that did not open is put aside (never deleted).
     if (openError != 3024)
         MoveUnusableAside(dbPath);
 
-    // 2. The update keys of a first run.
+    // The update keys of a first run.
     const QString ver = VersionText();
     registry::SaveSetting(kApp, "updates", "versionCurrent", ver);
     registry::SaveSetting(kApp, "updates", "versionNew", ver);
     registry::SaveSetting(kApp, "updates", "DateCheckedforUpdates", QString::number(DateToLong(QDate::currentDate())));
 
-    // 3.
+    // A first run speaks the language of the person's desktop session.
     SetDefaultLang();
 
-    // 4. The sign-in window as the progress screen.
+    // The sign-in window as the progress screen.
     frmLogin *login = frmLogin::Get();
     login->btn[0]->setEnabled(false);
     login->btn[1]->setText(GetLangString(24));
@@ -89,7 +89,7 @@ void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_
     login->ShowPainted();
     login->lblMsg1->setVisible(true);
 
-    // 5.-6. The pauses let the end of the program through; the sign-in window is gone then.
+    // The pauses let the end of the program through; the sign-in window is gone then.
     modDBchr::ShowProgress(GetLangString(1300) + CrLf() + CrLf() + GetLangString(1301) + CrLf() + CrLf()
                                + GetLangString(1302) + QStringLiteral(" "),
                            0, QString(), login);
@@ -101,7 +101,7 @@ void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_
     if (ProgramEnding() || frmLogin::Peek() != login)
         return;
 
-    // 7.-8.
+    // The new database, its steps told in the sign-in window.
     QString errDescription;
     const int32_t rc = modDBchr::CreateDB(dbPath, &errDescription, login);
     if (ProgramEnding() || frmLogin::Peek() != login)
@@ -115,7 +115,7 @@ void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_
         return;
     }
 
-    // 9.
+    // The new file is marked hidden; online the person signs in, offline is told to connect first.
     fsys::SetAttributes(dbPath, fsys::Hidden);
     login->lblMsg1->setText(QString());
     if (IsConnected) {
@@ -293,10 +293,10 @@ int Main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("TarveloPC"));
     app.setQuitOnLastWindowClosed(false);
 
-    // 1. The splash first, so the person sees the program has started.
+    // The splash first, so the person sees the program has started.
     frmSplash::Get()->show();
 
-    // 2. One instance per person: a later start brings the first one's window back.
+    // One instance per person: a later start brings the first one's window back.
     auto *instance = new sysplat::SingleInstance(QStringLiteral("TarveloPC"), &app);
     // The main window is not looked up by its title: while a timer runs in a minimised
     // window the caption shows the running time instead.
@@ -306,7 +306,7 @@ int Main(int argc, char **argv)
     // The end of the desktop session stores the timers like a normal exit.
     InstallSessionEndHandlers();
 
-    // 3.-6. Every step on its own: one that fails is left out and the rest still runs.
+    // Every step on its own: one that fails is left out and the rest still runs.
     QString cryptoError;
     try {
         Crypto = std::make_unique<CCrypto>();
@@ -320,7 +320,7 @@ int Main(int argc, char **argv)
     InitSeparators();
     InitDateSep();
 
-    // 7. The string table, whole; a missing file leaves every text empty.
+    // The string table, whole; a missing file leaves every text empty.
     LoadLangTable();
 
     // Without the encryption component no stored credential can be read: the person is told
@@ -330,7 +330,7 @@ int Main(int argc, char **argv)
         ShowMsg(text.isEmpty() ? cryptoError : text, 16, QString());
     }
 
-    // 8. A failure inside start-up must not end the program before the person sees a window.
+    // A failure inside start-up must not end the program before the person sees a window.
     try {
         StartUp();
     } catch (const std::exception &e) {

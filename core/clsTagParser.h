@@ -53,8 +53,8 @@ public:
     static int16_t ReadCode(QStringView text);
 
     // Classifies text; a code other than 0 raises ParseError(code) and nothing else. Code 0
-    // walks the elements, raising InteriorTag or LeafTag for each, top-level elements at level
-    // 0. The caller's text is consumed as ParseResult says; after Malformed it holds the rest
+    // walks the elements, raising InteriorTag or LeafTag for each, top-level elements at
+    // level 0. The caller's text is consumed as ParseResult says; after Malformed it holds the rest
     // from the top-level element in which the walk stopped (events raised before stand).
     ParseResult ParseTags(QString &text);
 

@@ -278,25 +278,24 @@ frmMain::frmMain()
     BuildControls();
     modMain::SetStatusLine([this](const QString &text) { ShowStep(text, QString()); });
 
-    // 1. The tag parser the window and the others classify replies with.
+    // The tag parser the window and the others classify replies with.
     TagParser();
 
-    // 2. The window's icon; it is the program's icon too.
+    // The window's icon; it is the program's icon too.
     setWindowIcon(FrameIcon(0));
     if (QApplication::windowIcon().isNull() || QApplication::windowIcon().cacheKey() != FrameIcon(0).cacheKey())
         QApplication::setWindowIcon(FrameIcon(0));
-    // 3. Today's date as the system writes it short.
+    // Today's date as the system writes it short.
     lblDate->SetCaption(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
-    // 4. The toolbar's colours are kToolColors.
+    // The toolbar's captions in their resting colour.
     for (forms::Label *b : btn)
         b->SetForeColor(kToolColors[0]);
-    // 5. The pointing hand over the buttons and the flags.
+    // The pointing hand over the buttons and the flags.
     const QCursor hand = HandCursor();
     for (forms::Label *b : btn)
         b->setCursor(hand);
     for (forms::Label *f : imgFlag)
         f->setCursor(hand);
-    // 6.
     ApplyLang();
 
     centralWidget()->setMinimumSize(forms::TwipsToPixels(kWidth), forms::TwipsToPixels(kHeight));
@@ -696,7 +695,7 @@ void frmMain::imgFlag_Click(int16_t index)
     using namespace modMain;
     if (index < 0 || index > 3)
         return;
-    // 1. The table may have been missing at start, or put back since.
+    // The table may have been missing at start, or put back since.
     if (LangTableText.isEmpty()) {
         LoadLangTable();
         if (LangTableText.isEmpty()) {
@@ -706,12 +705,12 @@ void frmMain::imgFlag_Click(int16_t index)
             return;
         }
     }
-    // 2.-4.
+    // The chosen language in force, the previous one kept, and the window's own captions in it.
     PrevLangID = LangID;
     LangID = index;
     lblUser->SetCaption(QStringLiteral(" ") + GetLangString(627) + QStringLiteral(" ") + UserFullName);
     ApplyLang();
-    // 5. Every loaded window in its turn; each reports its own failure and puts the previous
+    // Every loaded window in its turn; each reports its own failure and puts the previous
     // language back.
     winreg::ApplyLangToLoadedWindows();
     // The pointer is still on the flag: its hint is said again in the language now in force.

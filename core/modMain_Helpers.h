@@ -44,10 +44,6 @@ void SetFormPos(QWidget *window, int32_t insertAfter, int32_t x, int32_t y, int3
 void MakeLayered(QWidget *window);
 void SetAlpha(QWidget *window, uint8_t alpha);
 
-// The help page of a window: program folder + "/hlp_" + the window's name + ".htm". The
-// language is not used: the help window picks the page of the current language itself.
-QString HelpPagePath(const QWidget *window, int16_t langID = 0);
-
 // Opens a file or an address with the desktop's handler; a relative file name is taken from
 // the program folder. The outcome is not reported.
 void ShellOpen(QWidget *owner, const QString &fileOrAddress);

@@ -58,7 +58,7 @@ frmDailyExp::frmDailyExp()
 
     OnActivation([this] { Form_Activate(); });
 
-    // 1. At the top left of the main window's document area, 7620 twips wide, or as wide as
+    // At the top left of the main window's document area, 7620 twips wide, or as wide as
     // the area when it is narrower (the controls keep to that part), so that it shows whole.
     Step([&] {
         if (m_sub) {
@@ -70,9 +70,8 @@ frmDailyExp::frmDailyExp()
             m_sub->resize(std::max(width, m_sub->minimumSizeHint().width()), m_sub->sizeHint().height());
         }
     });
-    // 3.
     Step([&] { ApplyLang(); });
-    // 4. The tree of projects and tasks that take expenses.
+    // The tree of projects and tasks that take expenses.
     Step([&] {
         MyTree->SetImageList(&frmMain::Get()->imgLst);
         modDBchr::FillProjectTree(MyTree, true, true);
@@ -80,15 +79,15 @@ frmDailyExp::frmDailyExp()
         // Its left edge stays where the controls put it: at 4455 twips the tree would show
         // only the beginning of the names.
     });
-    // 5.
+    // The day buttons wait until a day is shown.
     Step([&] {
         btnNP[0]->setEnabled(false);
         btnNP[1]->setEnabled(false);
     });
-    // 6.
+    // The payees and expense categories to choose from.
     Step([&] { modDBchr::FillPayeeCombo(cmbPayee); });
     Step([&] { modDBchr::FillExpCategCombo(cmbExpCat); });
-    // 7.
+    // An empty list that shows the picture, the expense, the payee and the amount of a row.
     Step([&] {
         lstLog->SetCols(colCount);
         lstLog->SetRows(0);
@@ -100,18 +99,18 @@ frmDailyExp::frmDailyExp()
         lstLog->SetColWidth(colAmount, 1000);
         lstLog->SetColAlignment(colAmount, forms::FlexGrid::AlignRightCenter);
     });
-    // 8.
+    // No day shown, no total yet.
     Step([&] { lTotal->SetCaption(expenserules::FormatAmount(0)); });
-    // 9. The days with expenses, and today.
+    // The days with expenses, and today.
     Step([&] {
         modDBchr::FillExpDatesCombo(cmbDays);
         const int32_t today = DateToLong(QDate::currentDate());
         if (!DayHasRecords(today, QStringLiteral("tblDailyExp")))
             AddDateItem(today, cmbDays);
     });
-    // 10.
+    // Nothing to edit until a row is added or an unsent one chosen.
     Step([&] { SetEnable(false); });
-    // 11. The latest day.
+    // The latest day.
     Step([&] {
         if (cmbDays->ListCount() > 0)
             cmbDays->SetListIndex(cmbDays->ListCount() - 1);

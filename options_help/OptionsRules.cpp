@@ -56,13 +56,6 @@ bool IsGroupKey(const QString &key)
     return groups.contains(key);
 }
 
-bool IsOnOffKey(const QString &key)
-{
-    static const QStringList keys{QStringLiteral("autostart"), QStringLiteral("autosynch"),
-                                  QStringLiteral("autocheck"), QStringLiteral("balloons")};
-    return keys.contains(key);
-}
-
 namespace {
 
 int16_t *Slot(Choices &c, const QString &key)

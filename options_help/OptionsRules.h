@@ -41,8 +41,6 @@ struct Choices {
 
 // The five group nodes: "start", "appear", "org", "setlang", "setcon".
 bool IsGroupKey(const QString &key);
-// The on/off options: "autostart", "autosynch", "autocheck", "balloons".
-bool IsOnOffKey(const QString &key);
 // The value of an on/off option (false for any other key).
 bool ChoiceOf(const Choices &c, const QString &key);
 

@@ -129,14 +129,14 @@ frmOptions::frmOptions()
     CreateMenus();
     PlaceInMainWindow(QStringLiteral("frmOptionsSub"));
     m_sub->adjustSize();
-    // 1. Left 0, Top 0.
+    // At the top left of the main window's document area.
     m_sub->move(0, 0);
-    // 2. The picker.
+    // The hh:mm picker of the working day; its exit label writes the picked time.
     m_Picker = new clsTimePicker(this);
     m_Picker->SetFrm(this);
     if (auto *exit = picPicker->findChild<forms::Label *>(QStringLiteral("lblExit")))
         connect(exit, &forms::Label::Click, this, &frmOptions::lblExit_Click);
-    // 3. The notes by the connection state, read once.
+    // The notes by the connection state, read once.
     if (IsConnected) {
         forms::SetTag(lbl[13], QStringLiteral("702"));
         forms::SetTag(lbl[3], QStringLiteral("703"));
@@ -144,14 +144,13 @@ frmOptions::frmOptions()
         forms::SetTag(lbl[13], QStringLiteral("757"));
         forms::SetTag(lbl[3], QString());
     }
-    // 4.-6.
+    // Captions in the person's language, the pictures of the option tree, and the settings in force.
     ApplyLang();
     lstOptions->SetImageList(&OptionImages());
     init();
     // Nothing may start a second request, nor change the settings under a check that runs.
     connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, this, [this](bool busy) { EnableCommands(!busy); });
     EnableCommands(!RequestGuard::Busy());
-    // 7.
     FormLoaded[fiOptions] = true;
 }
 
@@ -425,33 +424,32 @@ QString frmOptions::StoredPlain(const QString &stored)
 
 void frmOptions::init()
 {
-    // 1.
+    // The language list stands on the language in use.
     m_langChoice = LangID;
     LoadLang();
-    // 2.
+    // The stored credentials; they count as checked only after the next check with the service.
     const QString password = StoredPlain(StoredPassword);
     txtPassw->setText(password);
     txtPasswR->setText(password);
     txtUserName->setText(StoredPlain(StoredUserName));
     m_verified = false;
-    // 3.
+    // The working day in force, with no picker open.
     if (m_Picker)
         m_Picker->Hide();
     lblStartTime->SetCaption(SecsToHMS(WorkDayStart));
     lblEndTime->SetCaption(SecsToHMS(WorkDayEnd));
-    // 4.
+    // Only the service can check a password: offline the boxes stay closed.
     txtPassw->setEnabled(IsConnected);
     txtPasswR->setEnabled(IsConnected);
     btnVerify->setEnabled(IsConnected && !RequestGuard::Busy());
-    // 5.
+    // The on/off choices and the hot key in force, in the tree and in the hot-key frame.
     m_choices = optrules::Choices{AutoStart, AutoSynch, AutoCheck, ShowBalloons};
     m_KeyCode = HotKeyCode;
     m_KeyMask = HotKeyMask;
     LoadLstOptions();
     ShowKeyInForce();
-    // 6.
     cmbTimeOut->SetListIndex(FindComboText(QString::number(TimeOut), cmbTimeOut));
-    // 7.
+    // The hot key is let go while the window is open, so that pressing it reaches the capture box.
     ReleaseHotKey();
 }
 
@@ -543,16 +541,16 @@ void frmOptions::lstOptions_NodeClick(forms::Node *node)
 {
     if (!node)
         return;
-    // 1.
+    // The chosen node's explanation.
     lblInfo->setText(node->Tag());
-    // 2.
+    // A group has no choice of its own: both buttons are cleared and closed.
     const bool isGroup = optrules::IsGroupKey(node->Key());
     Opt[0]->setChecked(!isGroup && node->Checked());
     Opt[1]->setChecked(!isGroup && !node->Checked());
     for (QWidget *w : {static_cast<QWidget *>(frchk), static_cast<QWidget *>(Opt[0]),
                        static_cast<QWidget *>(Opt[1]), static_cast<QWidget *>(lblOptSet)})
         w->setEnabled(!isGroup);
-    // 3.
+    // The frame with the node's settings comes into view.
     ShowFrame(optrules::FrameForKey(node->Key()));
     if (m_Picker)
         m_Picker->Hide();
@@ -757,17 +755,16 @@ void frmOptions::btnVerify_Click()
 {
     if (RequestGuard::Busy())
         return;
-    // 1.
+    // What the password boxes go back to when the check fails.
     const QString storedPassword = StoredPlain(StoredPassword);
-    // 2.
+    // Credentials the window itself refuses never reach the service.
     if (CheckUserPassw()) {
         txtPassw->setText(storedPassword);
         txtPasswR->clear();
         return;
     }
-    // 3.
     SetStatus(752);
-    // 4. The credentials in use stay as they are unless the service accepts the new ones.
+    // The credentials in use stay as they are unless the service accepts the new ones.
     const QString userURL = UserNameURL, passwordURL = PasswordURL;
     const QString user = txtUserName->text(), password = txtPassw->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -775,7 +772,7 @@ void frmOptions::btnVerify_Click()
     QApplication::restoreOverrideCursor();
     const optrules::Verification v = optrules::ClassifyVerification(result);
     if (!v.ok) {
-        // 5.
+        // Refused: the credentials in use and the stored password come back.
         UserNameURL = userURL;
         PasswordURL = passwordURL;
         const QString text = v.code == optrules::NoFullName ? GetLangString(761) : modHttp::GetErrMsg(v.code);
@@ -785,7 +782,7 @@ void frmOptions::btnVerify_Click()
         txtPasswR->clear();
         return;
     }
-    // 6.
+    // Accepted: Save may keep them, and the person's full name is kept at once.
     m_verified = true;
     m_verifiedUser = user;
     m_verifiedPassword = password;
@@ -837,12 +834,12 @@ void frmOptions::btnSave_Click()
 {
     if (RequestGuard::Busy())
         return;
-    // 1.
+    // Credentials the window itself refuses save nothing.
     if (CheckUserPassw()) {
         SetStatus(629);
         return;
     }
-    // 2.
+    // The new settings are worked out whole before anything is written; a refused working day saves nothing.
     const optrules::Profile current{WorkDayStart, WorkDayEnd, {AutoStart, AutoSynch, AutoCheck, ShowBalloons},
                                     TimeOut, HotKeyCode, HotKeyMask, LangID};
     optrules::Profile next;
@@ -861,7 +858,7 @@ void frmOptions::btnSave_Click()
     }
 
     QString causes;
-    // 3.
+    // The credentials are kept encrypted, and URL-encoded for the requests.
     try {
         if (!Crypto)
             Crypto = std::make_unique<CCrypto>();
@@ -876,11 +873,11 @@ void frmOptions::btnSave_Click()
     } catch (const std::exception &e) {
         AddCause(causes, GetLangString(764) + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
-    // 4., 5.
+    // The language and the working day.
     LangID = next.langId;
     WorkDayStart = next.workStart;
     WorkDayEnd = next.workEnd;
-    // 6.
+    // Starting with the desktop session follows its choice.
     AutoStart = next.choices.autoStart;
     const int16_t autoStartBefore = current.choices.autoStart;
     try {
@@ -888,11 +885,10 @@ void frmOptions::btnSave_Click()
     } catch (const shell::ShellError &e) {
         AddCause(causes, GetLangString(765) + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
-    // 7.
     AutoCheck = next.choices.autoCheck;
     AutoSynch = next.choices.autoSynch;
     ShowBalloons = next.choices.balloons;
-    // 8. A combination another program holds is not taken: the key in force stays.
+    // A combination another program holds is not taken: the key in force stays.
     frmStart *timers = frmStart::Peek();
     if (timers)
         timers->m_Hotkey.reset();
@@ -906,19 +902,18 @@ void frmOptions::btnSave_Click()
     }
     HotKeyCode = next.keyCode;
     HotKeyMask = next.keyMask;
-    // 9. The tray icon.
+    // The tray icon is there only while the program starts with the session.
     if (timers) {
         if (AutoStart != 1)
             timers->m_frmSysTray.reset();
         else if (!timers->m_frmSysTray || autoStartBefore != 1)
             timers->setSysTray();
-        // 10. The hot key (none for a key or mask of 0).
+        // The hot key (none for a key or mask of 0).
         timers->SetHotKey();
         m_keyReleased = false;
     }
-    // 11.
     TimeOut = next.timeOut;
-    // 12.
+    // The settings file keeps all of it for the next start.
     try {
         SaveSettings();
     } catch (const registry::RegistryError &e) {
@@ -928,7 +923,7 @@ void frmOptions::btnSave_Click()
     m_KeyCode = HotKeyCode;
     m_KeyMask = HotKeyMask;
     MarkHotKeyNode();
-    // 13. Saved is said only of what was all written.
+    // Saved is said only of what was all written.
     if (!causes.isEmpty()) {
         ShowMsg(causes, 16);
         SetStatus(768);

@@ -63,11 +63,11 @@ frmLoad::frmLoad()
     setMinimumSize(size());
     PlaceInMainWindow(QStringLiteral("frmLoadSub"));
 
-    // 1.
+    // At the top left of the document area, in the person's language.
     m_sub->move(0, 0);
     ApplyLang();
 
-    // 2. The shared pictures of the project tree, with the tick of a chosen category.
+    // The shared pictures of the project tree, with the tick of a chosen category.
     Try([&] {
         if (!main->imgLst.Exists(kTicked))
             main->imgLst.Add(kTicked, res::Picture(kTicked));
@@ -75,7 +75,7 @@ frmLoad::frmLoad()
     });
     Try([&] { modDBchr::FillProjectTree(MyTree, false, false); });
 
-    // 3. Categories that are timers already show in red.
+    // Categories that are timers already show in red.
     Try([&] {
         for (int i = 1; i <= MyTree->Count(); ++i) {
             forms::Node *n = MyTree->Nodes(i);
@@ -84,7 +84,7 @@ frmLoad::frmLoad()
         }
     });
 
-    // 4.
+    // The tree repainted in its colours, under its header.
     Try([&] { MyTree->update(); });
     Try([&] {
         // Without a string table the design caption stays.
@@ -93,7 +93,7 @@ frmLoad::frmLoad()
             lblHeader->setText(header + QStringLiteral(":"));
     });
 
-    // 5. Nothing to choose from: the person can download the projects instead.
+    // Nothing to choose from: the person can download the projects instead.
     if (MyTree->Count() == 0) {
         Try([&] { ShowMsg(GetLangString(411), 0); });
         Try([&] { BringToFront(frmSynch::Get()); });
@@ -108,7 +108,6 @@ frmLoad::frmLoad()
         return;
     }
 
-    // 6.
     FormLoaded[fiLoad] = true;
 }
 

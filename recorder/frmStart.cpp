@@ -100,26 +100,26 @@ frmStart::frmStart()
     m_sub->setObjectName("frmStartSub");
     ChildWindow::WatchActivation(this, m_sub, [this] { Form_Activate(); });
 
-    // 1.
+    // At the top left of the document area, the project tree by the left edge.
     Step([&] {
         m_sub->move(0, 0);
         forms::Move(MyTree, 180, forms::Top(MyTree));
     });
-    // 2.-3.
+    // The tray component; its icon and menu only when the program starts with the session.
     Step([&] { CreateSysTray(); });
     Step([&] {
         if (AutoStart == 1)
             setSysTray();
     });
-    // 4.
     Step([&] { ApplyLang(); });
-    // 5.
+    // The balloon that says the program is there; not over a running timer while the main window
+    // is minimised or maximised.
     Step([&] {
         const bool mainNotNormal = main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
         if (ShowBalloons == 1 && !(mainNotNormal && TimerRunning) && m_frmSysTray)
             m_frmSysTray->ShowBalloonTip(QStringLiteral("Tarvelo Desktop"), QString(), 0, 30000);
     });
-    // 6.
+    // An empty timer list that shows only the picture and the three names of a row.
     Step([&] { lstTimers->SetRows(0); });
     Step([&] { ResetEditPanel(); });
     Step([&] {
@@ -133,9 +133,9 @@ frmStart::frmStart()
         lstTimers->SetColWidth(colProjName, 1600);
         lstTimers->SetColWidth(colTaskName, 1600);
     });
-    // 7.
+    // The digits of the elapsed time, at zero.
     Step([&] { LoadDigitPictures(); });
-    // 8.
+    // The timers parked by the last run come back, a running one counting on.
     Step([&] {
         int32_t running = -1;
         LoadRunning(running);
@@ -155,7 +155,7 @@ frmStart::frmStart()
     // The hot key of the settings works from the start, not only once the options have been
     // saved in this run.
     Step([&] { SetHotKey(); });
-    // 9.-11.
+    // The hint of an empty list, and the connection state in the main window.
     Step([&] { picInfo->setVisible(lstTimers->Rows() == 0); });
     Step([&] { main->CheckConnection(); });
     FormLoaded[fiStart] = true;
@@ -229,14 +229,15 @@ void frmStart::Form_Activate()
 {
     using namespace modMain;
     frmMain *main = frmMain::Get();
-    // 1.-4.
+    // Busy while the window gets ready: the hint of an empty list, the tree's pictures, its toolbar
+    // entry marked.
     ShowHourglass();
     picInfo->setVisible(lstTimers->Rows() == 0);
     MyTree->SetImageList(&main->imgLst);
     forms::Move(main->shMenu, forms::Left(main->shMenu), forms::Top(main->btn[0]) - 15);
 
     if (modDBchr::CountCategs() == 0) {
-        // 5. Nothing to record on yet: the person's categories have to come from the service.
+        // Nothing to record on yet: the person's categories have to come from the service.
         RestorePointer();
         if (IsConnected) {
             bool download = true;
@@ -260,13 +261,14 @@ void frmStart::Form_Activate()
             }
         }
     } else {
-        // 6.
+        // Categories to record on: the project tree is filled once, and the notice is told again
+        // should they all go.
         RestorePointer();
         if (MyTree->Count() == 0)
             modDBchr::FillProjectTree(MyTree, false, false);
         m_categNotice = false;
     }
-    // 7.-8.
+    // The cover of the empty document area goes out of sight.
     forms::Move(main->picCover, -12000, forms::Top(main->picCover));
     FormLoaded[fiStart] = true;
 }
@@ -347,9 +349,7 @@ void frmStart::mnuHelp_Help_Click()
 
 void frmStart::mnuHelp_Form_Click()
 {
-    frmHlp *h = frmHlp::Get();
-    h->WBr->Navigate2(modMain::HelpPagePath(this, modMain::LangID));
-    ChildWindow::BringToFront(h);
+    frmHlp::ShowHelpFor(objectName());
 }
 
 void frmStart::mnuHelp_video_Click()

@@ -20,6 +20,7 @@ namespace modDBchr {
 namespace {
 
 using detail::CloseOnExit;
+using detail::ForEachRow;
 using detail::OpenDatabase;
 
 // Runs each procedure's body, turning the engine's failures into their number (kept with its
@@ -80,15 +81,9 @@ int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out)
 {
     out.clear();
     return Guarded([&] {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(detail::DailyEntrySelect + QStringLiteral("AND d.cDate = ? ORDER BY d.cStarttime, d.cID"),
-                                          dao::dbOpenSnapshot, {CurrentUserID, double(dayKey)});
-        out.reserve(rs->RecordCount());
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            out.push_back(detail::ReadDailyEntry(*rs));
+        ForEachRow(detail::DailyEntrySelect + QStringLiteral("AND d.cDate = ? ORDER BY d.cStarttime, d.cID"),
+                   {CurrentUserID, double(dayKey)},
+                   [&](dao::Recordset &rs) { out.push_back(detail::ReadDailyEntry(rs)); });
     });
 }
 
@@ -204,26 +199,21 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
             params << ownId;
         }
         sql += QStringLiteral(" ORDER BY cDate, cStarttime");
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(sql, dao::dbOpenSnapshot, params);
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const int32_t stored = static_cast<int32_t>(rs->Value(2).toDouble());
+        ForEachRow(sql, params, [&](dao::Recordset &rs) {
+            const int32_t stored = static_cast<int32_t>(rs.Value(2).toDouble());
             QDate on;
             try {
                 on = LongToDate(stored);
             } catch (const std::exception &) {
-                continue;
+                return;
             }
-            const double start = double(day.daysTo(on)) * kDay + rs->Value(0).toDouble();
-            const double end = start + rs->Value(1).toDouble();
+            const double start = double(day.daysTo(on)) * kDay + rs.Value(0).toDouble();
+            const double end = start + rs.Value(1).toDouble();
             // An earlier entry that ends at or before this day's midnight does not reach it.
             if (stored < dayKey && end <= 0)
-                continue;
+                return;
             out.push_back({start, end, stored});
-        }
+        });
     });
 }
 

@@ -82,22 +82,16 @@ QString LastExpError()
 int32_t LoadExpDay(int32_t dayKey, std::vector<ExpenseDayRow> &rows)
 {
     return Guarded([&] {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("SELECT * FROM tblDailyExp WHERE cUsrID = ? AND cDate = ? ORDER BY cID"),
-            dao::dbOpenSnapshot, {CurrentUserID, double(dayKey)});
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            ExpenseDayRow row;
-            detail::ReadExpenseFields(*rs, row);
-            row.categoryName = GetExpCategName(row.cExpID);
-            row.taskName = GetTaskName(row.cTaskID);
-            row.projectName = GetProjectName(row.cProjID);
-            row.comment = GetExpComment(row.cID);
-            rows.push_back(std::move(row));
-        }
+        detail::ForEachRow(QStringLiteral("SELECT * FROM tblDailyExp WHERE cUsrID = ? AND cDate = ? ORDER BY cID"),
+                           {CurrentUserID, double(dayKey)}, [&](dao::Recordset &rs) {
+                               ExpenseDayRow row;
+                               detail::ReadExpenseFields(rs, row);
+                               row.categoryName = GetExpCategName(row.cExpID);
+                               row.taskName = GetTaskName(row.cTaskID);
+                               row.projectName = GetProjectName(row.cProjID);
+                               row.comment = GetExpComment(row.cID);
+                               rows.push_back(std::move(row));
+                           });
     });
 }
 

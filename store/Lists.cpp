@@ -15,9 +15,9 @@ namespace modDBchr {
 
 namespace {
 
-using detail::CloseOnExit;
-using detail::OpenDatabase;
 using detail::FirstText;
+using detail::ForEachRowQuietly;
+using detail::OpenDatabase;
 
 // One item per distinct day of the rows, in the order they come.
 void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString &query)
@@ -25,24 +25,17 @@ void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString
     if (!list)
         return;
     list->Clear();
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        if (query.isEmpty())
-            rs = OpenDatabase().OpenRecordset(defaultQuery, dao::dbOpenDefault, {CurrentUserID});
-        else
-            rs = OpenDatabase().OpenRecordset(query);
-        if (rs->RecordCount() == 0)
-            return;
-        int32_t previous = 0;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const int32_t key = static_cast<int32_t>(rs->Value(0).toDouble());
+    const bool own = query.isEmpty();
+    int32_t previous = 0;
+    ForEachRowQuietly(
+        own ? defaultQuery : query, own ? QVariantList{CurrentUserID} : QVariantList(),
+        [&](dao::Recordset &rs) {
+            const int32_t key = static_cast<int32_t>(rs.Value(0).toDouble());
             if (key != previous)
                 AddDateItem(key, list);
             previous = key;
-        }
-    } catch (...) {
-    }
+        },
+        dao::dbOpenDefault);
 }
 
 void InsertComment(const char *table, double cID, const QString &text)
@@ -85,21 +78,12 @@ void FillExpCategCombo(forms::ComboBox *list)
     if (!list)
         return;
     list->Clear();
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"),
-            dao::dbOpenSnapshot, {CurrentUserID});
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const double id = rs->Value(0).toDouble();
-            list->AddItem(rs->Value(1).toString().trimmed());
-            list->SetItemData(list->NewIndex(), static_cast<int>(id));
-        }
-    } catch (...) {
-    }
+    ForEachRowQuietly(QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"),
+                      {CurrentUserID}, [list](dao::Recordset &rs) {
+                          const double id = rs.Value(0).toDouble();
+                          list->AddItem(rs.Value(1).toString().trimmed());
+                          list->SetItemData(list->NewIndex(), static_cast<int>(id));
+                      });
 }
 
 void FillPayeeCombo(forms::ComboBox *list)
@@ -107,29 +91,22 @@ void FillPayeeCombo(forms::ComboBox *list)
     if (!list)
         return;
     list->Clear();
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), dao::dbOpenDefault,
-            {CurrentUserID});
-        if (rs->RecordCount() == 0)
-            return;
-        // The rows come in the engine's order, which ignores case and leading blanks do not
-        // trim away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
-        QSet<QString> listed;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const QVariant v = rs->Value(0);
+    // The rows come in the engine's order, which ignores case and leading blanks do not trim
+    // away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
+    QSet<QString> listed;
+    ForEachRowQuietly(
+        QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), {CurrentUserID},
+        [&](dao::Recordset &rs) {
+            const QVariant v = rs.Value(0);
             if (v.isNull())
-                continue;
+                return;
             const QString payee = v.toString().trimmed();
             if (payee.isEmpty() || listed.contains(payee))
-                continue;
+                return;
             listed.insert(payee);
             list->AddItem(payee);
-        }
-    } catch (...) {
-    }
+        },
+        dao::dbOpenDefault);
 }
 
 void FillDailyDatesCombo(forms::ComboBox *list, const QString &query)

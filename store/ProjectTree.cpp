@@ -14,9 +14,10 @@ namespace modDBchr {
 namespace {
 
 using detail::CloseOnExit;
-using detail::OpenDatabase;
 using detail::FirstText;
+using detail::ForEachRowQuietly;
 using detail::IdText;
+using detail::OpenDatabase;
 
 // In the statements below "+cUsrID" keeps the engine from looking rows up through the user
 // index when the item's own id is given: every row of a user shares that index entry, and
@@ -31,44 +32,30 @@ void FillProjectTree(forms::TreeView *tree, bool tasksOnly, bool expensesOnly)
     if (!tree)
         return;
     tree->Clear();
-    try {
-        const QString filter = expensesOnly ? QStringLiteral(" AND cExp <> -1") : QString();
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("SELECT * FROM tblProjects WHERE cUsrID = ?") + filter + QStringLiteral(" ORDER BY cName"),
-            dao::dbOpenSnapshot, {CurrentUserID});
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const double projID = rs->Value(0).toDouble();
-            forms::Node *node = tree->Add(nullptr, forms::TreeView::Last, QString(),
-                                          rs->Value(2).toString().trimmed(), QStringLiteral("work_closed"));
+    const QString filter = expensesOnly ? QStringLiteral(" AND cExp <> -1") : QString();
+    ForEachRowQuietly(
+        QStringLiteral("SELECT * FROM tblProjects WHERE cUsrID = ?") + filter + QStringLiteral(" ORDER BY cName"),
+        {CurrentUserID}, [&](dao::Recordset &rs) {
+            const double projID = rs.Value(0).toDouble();
+            forms::Node *node = tree->Add(nullptr, forms::TreeView::Last, QString(), rs.Value(2).toString().trimmed(),
+                                          QStringLiteral("work_closed"));
             node->SetBold(true);
             node->SetExpandedImage(QStringLiteral("work_open"));
             node->SetTag(IdText(projID));
             FillTaskNodes(tree, projID, node, expensesOnly, tasksOnly);
-        }
-    } catch (...) {
-    }
+        });
 }
 
 void FillTaskNodes(forms::TreeView *tree, double projID, forms::Node *projNode, bool expensesOnly, bool tasksOnly)
 {
     if (!tree || !projNode)
         return;
-    try {
-        const QString filter = expensesOnly ? QStringLiteral(" AND cExp <> -1") : QString();
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("SELECT cTaskID, cTaskName FROM tblProjTasks WHERE +cUsrID = ? AND cProjID = ?") + filter,
-            dao::dbOpenSnapshot, {CurrentUserID, projID});
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const double taskID = rs->Value(0).toDouble();
-            const QString name = rs->Value(1).toString().trimmed();
+    const QString filter = expensesOnly ? QStringLiteral(" AND cExp <> -1") : QString();
+    ForEachRowQuietly(
+        QStringLiteral("SELECT cTaskID, cTaskName FROM tblProjTasks WHERE +cUsrID = ? AND cProjID = ?") + filter,
+        {CurrentUserID, projID}, [&](dao::Recordset &rs) {
+            const double taskID = rs.Value(0).toDouble();
+            const QString name = rs.Value(1).toString().trimmed();
             forms::Node *node;
             if (tasksOnly) {
                 node = tree->Add(projNode, forms::TreeView::Child, QString(), name, QStringLiteral("act_normal"),
@@ -80,35 +67,25 @@ void FillTaskNodes(forms::TreeView *tree, double projID, forms::Node *projNode, 
                 node->SetTag(IdText(taskID));
                 FillCategNodes(tree, taskID, node);
             }
-        }
-    } catch (...) {
-    }
+        });
 }
 
 void FillCategNodes(forms::TreeView *tree, double taskID, forms::Node *taskNode)
 {
     if (!tree || !taskNode)
         return;
-    try {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        // The links with each category's name as GetCategName finds it (the first row with
-        // that id, whichever user stored it), read in the same statement: a tree of a few
-        // thousand tasks would otherwise run one more statement per link.
-        rs = OpenDatabase().OpenRecordset(
-            QStringLiteral("SELECT l.cCatID, (SELECT c.cName FROM tblCategs c WHERE c.cCatID = l.cCatID LIMIT 1) "
-                           "FROM tblTaskCategs l WHERE +l.cUsrID = ? AND l.cTaskID = ?"),
-            dao::dbOpenSnapshot, {CurrentUserID, taskID});
-        if (rs->RecordCount() == 0)
-            return;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-            const double catID = rs->Value(0).toDouble();
-            forms::Node *node = tree->Add(taskNode, forms::TreeView::Child, QString(), rs->Value(1).toString().trimmed(),
+    // The links with each category's name as GetCategName finds it (the first row with that id,
+    // whichever user stored it), read in the same statement: a tree of a few thousand tasks
+    // would otherwise run one more statement per link.
+    ForEachRowQuietly(
+        QStringLiteral("SELECT l.cCatID, (SELECT c.cName FROM tblCategs c WHERE c.cCatID = l.cCatID LIMIT 1) "
+                       "FROM tblTaskCategs l WHERE +l.cUsrID = ? AND l.cTaskID = ?"),
+        {CurrentUserID, taskID}, [&](dao::Recordset &rs) {
+            const double catID = rs.Value(0).toDouble();
+            forms::Node *node = tree->Add(taskNode, forms::TreeView::Child, QString(), rs.Value(1).toString().trimmed(),
                                           QStringLiteral("act_normal"), QStringLiteral("act_sel"));
             node->SetTag(IdText(catID));
-        }
-    } catch (...) {
-    }
+        });
 }
 
 // ---- look-ups ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
+#include "store/ReferenceUpserts.h"
 #include "store/StoreUtil.h"
 
 using namespace modMain;
@@ -51,6 +52,10 @@ void Upsert(const QString &lookup, const QVariantList &keys, const QString &inse
     rs->Fields(QStringLiteral("cChk")) = 1;
     rs->Update();
 }
+
+} // namespace
+
+namespace detail {
 
 void PutProject(double projID, const QString &name, const QString &expFlag)
 {
@@ -114,17 +119,9 @@ void PutExpCategory(double expID, const QString &name)
            {detail::NameValue(name, NameSize), expID, CurrentUserID}, QVariant());
 }
 
-// Runs one write and turns the engine's error into its number.
-template <typename Write>
-int32_t Reported(Write write)
-{
-    try {
-        write();
-        return 0;
-    } catch (const dao::DaoError &e) {
-        return e.Number();
-    }
-}
+} // namespace detail
+
+namespace {
 
 int Count(dao::Database &db, const QString &sql)
 {
@@ -175,15 +172,15 @@ int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSu
         // counted as new nor keep a row from the sweep.
         ResetMarks(db);
         for (const ReceivedProject &project : batch.projects) {
-            PutProject(project.id, project.name, project.expFlag);
+            detail::PutProject(project.id, project.name, project.expFlag);
             for (const ReceivedTask &task : project.tasks) {
-                PutTask(task.id, task.name, project.id, task.expFlag);
+                detail::PutTask(task.id, task.name, project.id, task.expFlag);
                 for (const ReceivedCategory &categ : task.categories)
-                    PutCategory(categ.id, categ.name, task.id);
+                    detail::PutCategory(categ.id, categ.name, task.id);
             }
         }
         for (const ReceivedExpCategory &categ : batch.expCategories)
-            PutExpCategory(categ.id, categ.name);
+            detail::PutExpCategory(categ.id, categ.name);
 
         DownloadSummary counted;
         counted.newProjects = Count(db, QStringLiteral("SELECT cName FROM tblProjects WHERE cUsrID = ? AND cChk = 2"));
@@ -205,26 +202,6 @@ int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSu
             *description = e.Description();
         return e.Number();
     }
-}
-
-int32_t SaveProject(double projID, const QString &name, const QString &expFlag)
-{
-    return Reported([&] { PutProject(projID, name, expFlag); });
-}
-
-int32_t SaveTask(double taskID, const QString &name, double projID, const QString &expFlag)
-{
-    return Reported([&] { PutTask(taskID, name, projID, expFlag); });
-}
-
-int32_t SaveCategory(double catID, const QString &name, double taskID)
-{
-    return Reported([&] { PutCategory(catID, name, taskID); });
-}
-
-int32_t SaveExpCategory(double expID, const QString &name)
-{
-    return Reported([&] { PutExpCategory(expID, name); });
 }
 
 } // namespace modDBchr

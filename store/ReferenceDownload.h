@@ -24,27 +24,15 @@ struct DownloadSummary {
 };
 
 // Writes a received batch for the current user in one transaction: every project, task and
-// category with its link, and every expense category, through the upserts below. With sweep it
-// then removes what the batch did not bring: the projects, the tasks (with their category
-// links) and the activity categories left unmarked; expense categories and the links of the
-// tasks kept are never removed. At the end every mark of the user is 0 again.
+// category with its link, and every expense category, through the upserts of
+// store/ReferenceUpserts.h. With sweep it then removes what the batch did not bring: the
+// projects, the tasks (with their category links) and the activity categories left unmarked;
+// expense categories and the links of the tasks kept are never removed. At the end every mark
+// of the user is 0 again.
 // Returns 0, or the engine's error number of the first statement that failed; the whole
 // download is then undone (the tables are exactly as before) and *description, when given,
 // holds the engine's text. summary (when given) is filled only on success.
 int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSummary *summary = nullptr,
                               QString *description = nullptr);
-
-// Download upserts: each stores one received item of the current user and raises its download
-// mark: a new row gets 2; a project, task or expense category met again gets 1; a category met
-// again goes from 0 to 1 and otherwise keeps its mark; an existing link of a task to a category
-// is left as it is. Names are stored as received and never renamed later; an empty name is
-// stored as Null. flag "FALSE" (exactly) disables expenses (cExp -1), any other text allows
-// them (0); the flag is rewritten on every download. Each returns 0 or the engine's error
-// number (what the failing statement would have written is not written).
-int32_t SaveProject(double projID, const QString &name, const QString &expFlag);
-// Keyed by project and task together: a task that arrives under another project is a new row.
-int32_t SaveTask(double taskID, const QString &name, double projID, const QString &expFlag);
-int32_t SaveCategory(double catID, const QString &name, double taskID);
-int32_t SaveExpCategory(double expID, const QString &name);
 
 } // namespace modDBchr

@@ -12,6 +12,27 @@ dao::Database &OpenDatabase()
     return *DB;
 }
 
+void ForEachRow(const QString &sql, const QVariantList &params, const std::function<void(dao::Recordset &)> &row,
+                int type)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    CloseOnExit guard{rs};
+    rs = OpenDatabase().OpenRecordset(sql, type, params);
+    if (rs->RecordCount() == 0)
+        return;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        row(*rs);
+}
+
+void ForEachRowQuietly(const QString &sql, const QVariantList &params,
+                       const std::function<void(dao::Recordset &)> &row, int type)
+{
+    try {
+        ForEachRow(sql, params, row, type);
+    } catch (...) {
+    }
+}
+
 QString FirstText(const QString &sql, double id)
 {
     try {

@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the database module's procedures share (not part of its interface).
+#include "platform/dao/CloseOnExit.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -8,31 +9,28 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace modDBchr::detail {
 
-// Closes a record set, ignoring its errors.
-inline void CloseQuietly(std::unique_ptr<dao::Recordset> &rs)
-{
-    if (!rs)
-        return;
-    try {
-        rs->Close();
-    } catch (...) {
-    }
-    rs.reset();
-}
-
-// Closes the record set when the procedure leaves, whatever way it leaves.
-struct CloseOnExit {
-    std::unique_ptr<dao::Recordset> &rs;
-    ~CloseOnExit() { CloseQuietly(rs); }
-};
+using dao::CloseOnExit;
+using dao::CloseQuietly;
 
 // The program's database; throws the engine's error when it is not open.
 dao::Database &OpenDatabase();
+
+// Walks the rows of sql (its '?' bound to params) on the program's database in order, handing
+// each to row, and closes the record set however the walk ends. Throws the engine's error, and
+// whatever row throws.
+void ForEachRow(const QString &sql, const QVariantList &params, const std::function<void(dao::Recordset &)> &row,
+                int type = dao::dbOpenSnapshot);
+
+// The same for a list that shows what could be read: a failure ends the walk without a word,
+// and the rows handed over so far stand.
+void ForEachRowQuietly(const QString &sql, const QVariantList &params,
+                       const std::function<void(dao::Recordset &)> &row, int type = dao::dbOpenSnapshot);
 
 // A savepoint of db, undone unless it is released: what was written under it stays all
 // together or not at all. A savepoint, so that it also nests inside a caller's transaction.

@@ -15,8 +15,7 @@ namespace modDBchr {
 
 namespace {
 
-using detail::CloseOnExit;
-using detail::OpenDatabase;
+using detail::ForEachRow;
 
 detail::FailureKeeper Guarded;
 
@@ -44,14 +43,7 @@ int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out)
         const QString sql = detail::DailyEntrySelect + QStringLiteral("AND d.cChk <> 1 ")
                             + RangeCondition(range, "d.cDate", params)
                             + QStringLiteral("ORDER BY d.cDate, d.cStarttime, d.cID");
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(sql, dao::dbOpenSnapshot, params);
-        if (rs->RecordCount() == 0)
-            return;
-        out.reserve(size_t(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            out.push_back(detail::ReadDailyEntry(*rs));
+        ForEachRow(sql, params, [&](dao::Recordset &rs) { out.push_back(detail::ReadDailyEntry(rs)); });
     });
 }
 
@@ -70,19 +62,13 @@ int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &ou
                 "FROM tblDailyExp e LEFT JOIN tblDailyExpComments c ON c.cID = e.cID "
                 "WHERE e.cUsrID = ? AND e.cChk <> 1 ")
             + RangeCondition(range, "e.cDate", params) + QStringLiteral("ORDER BY e.cDate, e.cID");
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(sql, dao::dbOpenSnapshot, params);
-        if (rs->RecordCount() == 0)
-            return;
-        out.reserve(size_t(rs->RecordCount()));
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        ForEachRow(sql, params, [&](dao::Recordset &rs) {
             UnsentExpense e;
-            detail::ReadExpenseFields(*rs, e);
-            e.projID = rs->Value(11).toDouble();
-            e.comment = rs->Value(12).toString().trimmed();
+            detail::ReadExpenseFields(rs, e);
+            e.projID = rs.Value(11).toDouble();
+            e.comment = rs.Value(12).toString().trimmed();
             out.push_back(std::move(e));
-        }
+        });
     });
 }
 

@@ -478,9 +478,7 @@ void frmSynch::mnuView_RecExp_Click()
 
 void frmSynch::mnuHelp_Frm_Click()
 {
-    frmHlp *h = frmHlp::Get();
-    h->WBr->Navigate2(HelpPagePath(this, LangID));
-    ChildWindow::BringToFront(h);
+    frmHlp::ShowHelpFor(objectName());
 }
 
 void frmSynch::mnuSynch_All_Click()

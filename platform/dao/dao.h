@@ -227,8 +227,8 @@ public:
     // Runs one SQL statement (not a SELECT), with '?' placeholders bound to params in order.
     // Without dbFailOnError a row the statement cannot apply because of a rule of the engine
     // (duplicate key, Null in a required field, zero-length or too long text, overflow, wrong
-    // type) is left out silently, as the engine does: nothing changes and RecordsAffected is
-    // 0. With dbFailOnError that is a DaoError. A statement the engine cannot read, and any
+    // type) is left out silently, as the engine does: nothing changes and RecordsAffected
+    // is 0. With dbFailOnError that is a DaoError. A statement the engine cannot read, and any
     // failure of the file, is always a DaoError.
     void Execute(const QString &sql, int options = 0, const QVariantList &params = {});
     int RecordsAffected() const { return m_recordsAffected; }

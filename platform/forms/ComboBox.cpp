@@ -51,12 +51,6 @@ QString ComboBox::List(int index) const
     return (index < 0 || index >= count()) ? QString() : itemText(index);
 }
 
-void ComboBox::SetList(int index, const QString &text)
-{
-    if (index >= 0 && index < count())
-        setItemText(index, text);
-}
-
 int ComboBox::ItemData(int index) const
 {
     return (index < 0 || index >= count()) ? 0 : itemData(index, kItemDataRole).toInt();

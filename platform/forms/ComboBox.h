@@ -21,7 +21,6 @@ public:
 
     int ListCount() const { return count(); }
     QString List(int index) const;              // "" out of range
-    void SetList(int index, const QString &text);
     int ItemData(int index) const;              // 0 out of range or when never set
     void SetItemData(int index, int data);
 

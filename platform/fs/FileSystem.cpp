@@ -1,9 +1,9 @@
 #include "platform/fs/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,25 +22,12 @@ static QSet<QString> &HiddenInMemory()
     return s;
 }
 
-std::optional<QString> ReadUnicodeText(const QString &path)
+QString ConfigHome()
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder::Encoding enc = QStringDecoder::Utf16LE;
-    qsizetype skip = 0;
-    if (bytes.startsWith("\xFF\xFE")) {
-        skip = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        enc = QStringDecoder::Utf16BE;
-        skip = 2;
-    }
-    QStringDecoder dec(enc, QStringDecoder::Flag::Stateless);
-    QString text = dec(QByteArrayView(bytes).sliced(skip));
-    return text;
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 bool FileExists(const QString &path)

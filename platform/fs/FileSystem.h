@@ -1,18 +1,17 @@
 #pragma once
-// The file operations the program uses: read a text file whole, delete, rename, and the
-// hidden/normal attribute. Linux has no hidden bit: the attribute is kept as a flag of the
-// file (an extended attribute where the file system takes one, and in this process's memory
-// in any case), and the file is never renamed for it.
+// The file operations the program uses: delete, rename, and the hidden/normal attribute. Linux
+// has no hidden bit: the attribute is kept as a flag of the file (an extended attribute where
+// the file system takes one, and in this process's memory in any case), and the file is never
+// renamed for it.
 #include <QString>
-#include <optional>
 
 namespace fsys {
 
 enum Attributes { Normal = 0, Hidden = 2 };
 
-// Reads a UTF-16 text file whole (a byte-order mark decides the byte order; without one,
-// little-endian as Windows writes it). Returns nullopt when the file is missing or unreadable.
-std::optional<QString> ReadUnicodeText(const QString &path);
+// The person's folder of configuration files: $XDG_CONFIG_HOME when it is an absolute path,
+// else $HOME/.config; looked up on every call.
+QString ConfigHome();
 
 bool FileExists(const QString &path);
 // Deletes a file; false when it was there and could not be deleted.

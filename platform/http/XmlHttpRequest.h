@@ -33,8 +33,8 @@ public:
     XmlHttpRequest(const XmlHttpRequest &) = delete;
     XmlHttpRequest &operator=(const XmlHttpRequest &) = delete;
 
-    // Prepares a request: any earlier reply, header and error is dropped and readyState becomes
-    // 1. The URL is used as it stands (the caller has encoded its query); it must be an
+    // Prepares a request: any earlier reply, header and error is dropped and readyState
+    // becomes 1. The URL is used as it stands (the caller has encoded its query); it must be an
     // absolute http or https address. async = true is refused: this object only blocks.
     // Returns false (state unchanged, errorText() says why) on a bad method, URL or mode.
     bool open(const QString &method, const QString &url, bool async = false);

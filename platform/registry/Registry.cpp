@@ -12,14 +12,6 @@ namespace registry {
 
 namespace {
 
-QString ConfigHome()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir::homePath() + QStringLiteral("/.config");
-}
-
 QString Path(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
@@ -52,7 +44,7 @@ void Commit(QSettings &settings)
 
 QString SettingsFilePath(const QString &appName)
 {
-    return ConfigHome() + QLatin1Char('/') + appName + QLatin1Char('/') + appName + QStringLiteral(".ini");
+    return fsys::ConfigHome() + QLatin1Char('/') + appName + QLatin1Char('/') + appName + QStringLiteral(".ini");
 }
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key,

@@ -1,5 +1,7 @@
 #include "platform/shell/Shell.h"
 
+#include "platform/fs/FileSystem.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -10,14 +12,6 @@
 namespace shell {
 
 namespace {
-
-QString ConfigHome()
-{
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return QDir::homePath() + QStringLiteral("/.config");
-}
 
 // A string value of a desktop entry: backslash, line breaks and tabs escaped.
 QString EscapeValue(const QString &value)
@@ -56,7 +50,7 @@ QString QuoteExecArgument(const QString &arg)
 
 QString StartupFolder()
 {
-    return ConfigHome() + QStringLiteral("/autostart");
+    return fsys::ConfigHome() + QStringLiteral("/autostart");
 }
 
 QString AutostartEntryPath(const QString &name)

@@ -1,9 +1,7 @@
 // Draws the four icons of the program's message box into PNG files:
 //   101 question, 102 critical, 103 exclamation, 104 information (32 by 32 pixels).
-// Build and run (from this folder):
-//   cmake -S . -B /tmp/msgbox-icons -G Ninja && cmake --build /tmp/msgbox-icons
-//   QT_QPA_PLATFORM=offscreen /tmp/msgbox-icons/msgbox_icons ../images
-#include "PictureTool.h"
+// Usage: msgbox_icons OUTPUT_FOLDER
+#include "resources/tools/PictureTool.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -17,19 +15,6 @@
 namespace {
 
 constexpr int kSize = 32;
-
-QImage NewImage()
-{
-    QImage img(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-void Prepare(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-}
 
 // A round badge with a soft shadow and a darker rim.
 void Disc(QPainter &p, const QColor &fill, const QColor &rim)
@@ -55,34 +40,23 @@ void Glyph(QPainter &p, const QRectF &box, const QString &text, const QColor &co
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-QImage Critical()
+void Critical(QPainter &p)
 {
-    QImage img = NewImage();
-    QPainter p(&img);
-    Prepare(p);
     Disc(p, QColor(200, 30, 30), QColor(120, 10, 10));
     QPen pen(Qt::white, 3.6, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);
     p.drawLine(QPointF(10.5, 10.5), QPointF(20.5, 20.5));
     p.drawLine(QPointF(20.5, 10.5), QPointF(10.5, 20.5));
-    return img;
 }
 
-QImage Question()
+void Question(QPainter &p)
 {
-    QImage img = NewImage();
-    QPainter p(&img);
-    Prepare(p);
     Disc(p, QColor(40, 100, 200), QColor(20, 50, 120));
     Glyph(p, QRectF(1.5, 1.5, 28, 28), QStringLiteral("?"), Qt::white, 22);
-    return img;
 }
 
-QImage Exclamation()
+void Exclamation(QPainter &p)
 {
-    QImage img = NewImage();
-    QPainter p(&img);
-    Prepare(p);
     QPolygonF shadow({QPointF(16.5, 3.5), QPointF(31, 30), QPointF(2, 30)});
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
@@ -99,25 +73,20 @@ QImage Exclamation()
     p.setPen(QPen(QColor(150, 110, 0), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(tri);
     Glyph(p, QRectF(1, 8, 29, 21), QStringLiteral("!"), Qt::black, 19);
-    return img;
 }
 
-QImage Information()
+void Information(QPainter &p)
 {
-    QImage img = NewImage();
-    QPainter p(&img);
-    Prepare(p);
     Disc(p, QColor(30, 120, 220), QColor(15, 60, 130));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(13.5, 6, 4.5, 4.5));
     p.drawRoundedRect(QRectF(13.7, 12.5, 4.1, 12.5), 1.2, 1.2);
-    return img;
 }
 
-bool Save(const QImage &img, const QString &dir, int number)
+bool Save(const QString &dir, int number, void (*draw)(QPainter &))
 {
-    return picturetool::WritePng(img, dir, QString::number(number));
+    return picturetool::SavePng(dir, QString::number(number), kSize, kSize, draw);
 }
 
 } // namespace
@@ -125,10 +94,12 @@ bool Save(const QImage &img, const QString &dir, int number)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    bool ok = Save(Question(), dir, 101);
-    ok = Save(Critical(), dir, 102) && ok;
-    ok = Save(Exclamation(), dir, 103) && ok;
-    ok = Save(Information(), dir, 104) && ok;
+    const QString dir = picturetool::OutputFolder(argc, argv);
+    if (dir.isEmpty())
+        return 2;
+    bool ok = Save(dir, 101, Question);
+    ok = Save(dir, 102, Critical) && ok;
+    ok = Save(dir, 103, Exclamation) && ok;
+    ok = Save(dir, 104, Information) && ok;
     return ok ? 0 : 1;
 }

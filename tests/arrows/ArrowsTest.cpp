@@ -8,11 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 namespace {
 
@@ -247,53 +244,25 @@ TEST_F(ArrowsTest, AWindowFolderIncludesOnlyThePublicHeadersOfAnother)
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
-// The window files that still reach the database today, each to be fixed and then taken off
-// the list; a file not on it must never reach the database.
-QSet<QString> AllowedDatabaseUsers()
-{
-    QSet<QString> allowed;
-    QFile f(QStringLiteral(TARV_SOURCE_DIR "/tests/arrows/window_database_allowed.txt"));
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (!line.isEmpty() && !line.startsWith(u'#'))
-                allowed.insert(line);
-        }
-    }
-    return allowed;
-}
-
 TEST_F(ArrowsTest, AWindowReachesTheDatabaseOnlyThroughTheStore)
 {
     static const QRegularExpression database(QStringLiteral(R"((?<![\w.>])(DB\b|OpenRecordset\b|dao::))"));
-    QMap<QString, QStringList> reaching;   // file -> what it does
+    Offences reaching;
     for (const Source &s : Sources()) {
         if (!kWindowFolders.contains(s.folder))
             continue;
         for (int k = 0; k < s.includes.size(); ++k)
             if (s.includes[k].startsWith(QStringLiteral("platform/dao/")))
-                reaching[s.path] << QStringLiteral("%1:%2: includes \"%3\"").arg(s.path).arg(s.includeLines[k]).arg(s.includes[k]);
+                reaching << QStringLiteral("%1:%2: includes \"%3\"").arg(s.path).arg(s.includeLines[k]).arg(s.includes[k]);
         for (int k = 0; k < s.lines.size(); ++k) {
             const auto m = database.match(s.lines[k]);
             if (m.hasMatch())
-                reaching[s.path] << QStringLiteral("%1:%2: uses %3").arg(s.path).arg(k + 1).arg(m.captured(1));
+                reaching << QStringLiteral("%1:%2: uses %3").arg(s.path).arg(k + 1).arg(m.captured(1));
         }
     }
 
-    const QSet<QString> allowed = AllowedDatabaseUsers();
-    Offences forbidden, known;
-    for (auto it = reaching.cbegin(); it != reaching.cend(); ++it)
-        (allowed.contains(it.key()) ? known : forbidden) << it.value();
-    if (!known.isEmpty())
-        std::cout << "Known window files that still reach the database (to be moved to store/):\n"
-                  << Report(known) << "\n";
-    EXPECT_TRUE(forbidden.isEmpty()) << "windows reach the database only through store/ (modDBchr):\n"
-                                     << Report(forbidden);
-    for (const QString &file : allowed)
-        EXPECT_TRUE(reaching.contains(file))
-            << file.toStdString()
-            << " no longer reaches the database: delete its line from tests/arrows/window_database_allowed.txt";
+    EXPECT_TRUE(reaching.isEmpty()) << "windows reach the database only through store/ (modDBchr):\n"
+                                    << Report(reaching);
 }
 
 } // namespace

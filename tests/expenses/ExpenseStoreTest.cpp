@@ -1,6 +1,7 @@
 // The store's expense rows on a real encrypted database: a day for the editor, the insert,
 // update and delete of an expense with its comment, and what the upload reads and writes.
 #include "tests/store_queries/StoreFixture.h"
+#include "tests/support/ReferenceBatch.h"
 
 #include <gtest/gtest.h>
 
@@ -191,9 +192,10 @@ TEST_F(ExpenseStore, AFailedWriteChangesNothingAndSaysWhy)
 
 TEST_F(ExpenseStore, ADayComesInIdOrderWithItsNamesAndComments)
 {
-    modDBchr::SaveProject(9, QStringLiteral("Alpha"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(7, QStringLiteral("Design"), 9, QStringLiteral("TRUE"));
-    modDBchr::SaveExpCategory(3, QStringLiteral("Fuel"));
+    using namespace testdata;
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(
+                  Batch({Project(9, "Alpha", "TRUE", {Task(7, "Design", "TRUE")})}, {ExpCateg(3, "Fuel")}), false),
+              0);
     // Later ids earlier in the day: the order is the ids'.
     Exec(QStringLiteral("INSERT INTO tblDailyExp VALUES (5, 1, 3, ' 2.00 ', 20240315, 30000, 7, 9, ' Bob ', 'C1', 1)"));
     AddExp(2, 1, 20240315);

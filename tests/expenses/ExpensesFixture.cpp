@@ -3,6 +3,7 @@
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
+#include "tests/support/ReferenceBatch.h"
 #include "tests/store_queries/StoreFixture.h"
 
 #include <QApplication>
@@ -31,14 +32,12 @@ void ExpensesTest::TearDown()
 
 void ExpensesTest::AddCatalogue()
 {
-    modDBchr::SaveProject(1, QStringLiteral("Alpha"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(10, QStringLiteral("Design"), 1, QStringLiteral("TRUE"));
-    modDBchr::SaveProject(2, QStringLiteral("Beta"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(20, QStringLiteral("Build"), 2, QStringLiteral("TRUE"));
-    modDBchr::SaveProject(3, QStringLiteral("Closed"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(30, QStringLiteral("Archive"), 3, QStringLiteral("FALSE"));
-    modDBchr::SaveExpCategory(3, QStringLiteral("Fuel"));
-    modDBchr::SaveExpCategory(4, QStringLiteral("Meals"));
+    using namespace testdata;
+    const ReceivedBatch catalogue = Batch({Project(1, "Alpha", "TRUE", {Task(10, "Design", "TRUE")}),
+                                           Project(2, "Beta", "TRUE", {Task(20, "Build", "TRUE")}),
+                                           Project(3, "Closed", "TRUE", {Task(30, "Archive", "FALSE")})},
+                                          {ExpCateg(3, "Fuel"), ExpCateg(4, "Meals")});
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(catalogue, false), 0);
 }
 
 void ExpensesTest::AddExpense(double id, int dayKey, int chk, const QString &payee, const QString &amount,

@@ -701,6 +701,11 @@ TEST_F(HelpWindow, TheWindowsHelpEntriesOpenTheirPages)
     EXPECT_EQ(frmHlp::Peek()->WBr->LocationPath(), In("hlp_index_2.htm"));
     frmHlp::Unload();
 
+    frmSynch::Get()->mnuHelp_Frm->trigger();
+    ASSERT_NE(frmHlp::Peek(), nullptr);
+    EXPECT_EQ(frmHlp::Peek()->WBr->LocationPath(), In("hlp_frmSynch_2.htm"));
+    frmHlp::Unload();
+
     frmLogin *login = frmLogin::Get();
     login->mnuHelp_AddUser->trigger();
     ASSERT_NE(frmHlp::Peek(), nullptr);

@@ -263,13 +263,12 @@ TEST(WindowHelpers, SetFormPosPlacesSizesAndStacksAndGetFormRectReadsItBack)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(WindowHelpers, HelpPageAndShellOpenUseTheProgramFolder)
+TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
 {
     const QString dir = testenv::MakeTempDir("prog");
     qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
     QWidget w;
     w.setObjectName("frmDaily");
-    EXPECT_EQ(modMain::HelpPagePath(&w, 3), dir + "/hlp_frmDaily.htm");
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "open");

@@ -14,6 +14,7 @@
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"
 #include "tests/mainwindow/FrameFixture.h"
+#include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
 
@@ -139,13 +140,14 @@ protected:
         if (HasFatalFailure())
             return;
         // The longest names of the demo account of the service.
-        modDBchr::SaveProject(1, QStringLiteral("Ξενοδοχείο Αιγαίο – νέος ιστότοπος"), QStringLiteral("TRUE"));
-        modDBchr::SaveTask(10, QStringLiteral("Ανάπτυξη ιστότοπου"), 1, QStringLiteral("TRUE"));
-        modDBchr::SaveCategory(100, QStringLiteral("Σχεδιασμός σελίδων"), 10);
-        modDBchr::SaveProject(2, QStringLiteral("O'Neill & Söhne – audit"), QStringLiteral("TRUE"));
-        modDBchr::SaveTask(20, QStringLiteral("Timesheets & invoicing"), 2, QStringLiteral("TRUE"));
-        modDBchr::SaveCategory(101, QStringLiteral("Training: λ-calculus"), 20);
-        modDBchr::SaveExpCategory(21, QStringLiteral("Γεύματα (meals)"));
+        using namespace testdata;
+        const ReceivedBatch longest = Batch(
+            {Project(1, "Ξενοδοχείο Αιγαίο – νέος ιστότοπος", "TRUE",
+                     {Task(10, "Ανάπτυξη ιστότοπου", "TRUE", {Categ(100, "Σχεδιασμός σελίδων")})}),
+             Project(2, "O'Neill & Söhne – audit", "TRUE",
+                     {Task(20, "Timesheets & invoicing", "TRUE", {Categ(101, "Training: λ-calculus")})})},
+            {ExpCateg(21, "Γεύματα (meals)")});
+        ASSERT_EQ(modDBchr::SaveReferenceDownload(longest, false), 0);
         // A day of entries, so that the day lists hold dates.
         DB->Execute(QStringLiteral("INSERT INTO tblDaily (cName, cID, cUsrID, cStarted, cStarttime, cSec, cDate, "
                                    "cTaskID, cCatID, cChk) VALUES ('x', 1, ?, 0, 36000, 600, ?, 10, 100, 0)"),

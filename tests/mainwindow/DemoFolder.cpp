@@ -18,6 +18,7 @@
 #include "platform/dao/dao.h"
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
+#include "tests/support/ReferenceBatch.h"
 
 #include <QApplication>
 #include <QDate>
@@ -54,10 +55,8 @@ void Park(int id, const QString &name, int cStarted, int start, int secs, int ta
 void AddExpenses()
 {
     InitSeparators();
-    modDBchr::SaveExpCategory(21, QStringLiteral("Fuel"));
-    modDBchr::SaveExpCategory(22, QStringLiteral("Meals"));
-    modDBchr::SaveExpCategory(23, QStringLiteral("Ταξί"));
-    DB->Execute(QStringLiteral("UPDATE tblExpCategs SET cChk = 0"));
+    using namespace testdata;
+    modDBchr::SaveReferenceDownload(Batch({}, {ExpCateg(21, "Fuel"), ExpCateg(22, "Meals"), ExpCateg(23, "Ταξί")}), false);
     const double today = DateToLong(QDate::currentDate());
     const struct {
         int id, categ;
@@ -122,20 +121,17 @@ int main(int argc, char **argv)
     SaveSettings();
 
     // Reference data as the daily download stores it.
-    modDBchr::SaveProject(101, QStringLiteral("Café Lumière"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(1001, QStringLiteral("Logo & identity"), 101, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(11, QStringLiteral("Design"), 1001);
-    modDBchr::SaveCategory(12, QStringLiteral("Meetings"), 1001);
-    modDBchr::SaveTask(1002, QStringLiteral("Client workshop"), 101, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(12, QStringLiteral("Meetings"), 1002);
-    modDBchr::SaveCategory(13, QStringLiteral("Travel time"), 1002);
-    modDBchr::SaveProject(102, QStringLiteral("Hotel Αιγαίο"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(1003, QStringLiteral("Σελίδες"), 102, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(14, QStringLiteral("Ανάπτυξη"), 1003);
-    modDBchr::SaveCategory(11, QStringLiteral("Design"), 1003);
-    for (const QString &t : {QStringLiteral("tblProjects"), QStringLiteral("tblProjTasks"), QStringLiteral("tblCategs"),
-                             QStringLiteral("tblTaskCategs")})
-        DB->Execute(QStringLiteral("UPDATE %1 SET cChk = 0").arg(t));
+    {
+        using namespace testdata;
+        const ReceivedBatch reference = Batch(
+            {Project(101, "Café Lumière", "TRUE",
+                     {Task(1001, "Logo & identity", "TRUE", {Categ(11, "Design"), Categ(12, "Meetings")}),
+                      Task(1002, "Client workshop", "TRUE", {Categ(12, "Meetings"), Categ(13, "Travel time")})}),
+             Project(102, "Hotel Αιγαίο", "TRUE",
+                     {Task(1003, "Σελίδες", "TRUE", {Categ(14, "Ανάπτυξη"), Categ(11, "Design")})})});
+        if (modDBchr::SaveReferenceDownload(reference, false) != 0)
+            return Fail("the projects could not be written");
+    }
 
     if (running) {
         const int now = QTime::currentTime().msecsSinceStartOfDay() / 1000;

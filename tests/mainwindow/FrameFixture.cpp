@@ -14,6 +14,7 @@
 #include "recorder/frmStart.h"
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"
+#include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
 
@@ -118,10 +119,11 @@ void FrameTest::TearDown()
 
 void FrameTest::AddReferenceData(bool withExpenses)
 {
-    modDBchr::SaveProject(1, QStringLiteral("Alpha"), withExpenses ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    modDBchr::SaveTask(10, QStringLiteral("Design"), 1, withExpenses ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    modDBchr::SaveCategory(100, QStringLiteral("Drawing"), 10);
-    modDBchr::SaveCategory(101, QStringLiteral("Meetings"), 10);
+    using namespace testdata;
+    const char *flag = withExpenses ? "TRUE" : "FALSE";
+    const ReceivedBatch reference =
+        Batch({Project(1, "Alpha", flag, {Task(10, "Design", flag, {Categ(100, "Drawing"), Categ(101, "Meetings")})})});
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
+#include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -32,13 +33,12 @@ void RecorderTest::SetUp()
     CurrentUserID = 1;
     RecArr = {};
     ASSERT_EQ(modDBchr::CreateDB(m_dir + QStringLiteral("/Tarv.crn")), 0);
-    modDBchr::SaveProject(10, QStringLiteral("Website"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(100, QStringLiteral("Design"), 10, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(1000, QStringLiteral("Meetings"), 100);
-    modDBchr::SaveCategory(1001, QStringLiteral("Drawing"), 100);
-    modDBchr::SaveProject(20, QStringLiteral("Office"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(200, QStringLiteral("Admin"), 20, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(2000, QStringLiteral("Mail"), 200);
+    using namespace testdata;
+    const ReceivedBatch reference = Batch(
+        {Project(10, "Website", "TRUE",
+                 {Task(100, "Design", "TRUE", {Categ(1000, "Meetings"), Categ(1001, "Drawing")})}),
+         Project(20, "Office", "TRUE", {Task(200, "Admin", "TRUE", {Categ(2000, "Mail")})})});
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
 
     now = QDateTime(QDate(2026, 3, 10), QTime(10, 0, 0));
     SetTimerClock([this] { return now; });

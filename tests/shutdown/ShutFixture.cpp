@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
+#include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/frmMain.h"
@@ -31,13 +32,12 @@ void MakeDatabase(const QString &dir, int entries)
                                "cTimeOut) VALUES (1, ?, 'u', 'p', 'Ann Example', 0, 32400, 61200, 0, 0, 0, 0, '121', "
                                "'2', 15)"),
                 dao::dbFailOnError, {GetWinUserName()});
-    modDBchr::SaveProject(10, QStringLiteral("Website"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(100, QStringLiteral("Design"), 10, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(1000, QStringLiteral("Meetings"), 100);
-    modDBchr::SaveCategory(1001, QStringLiteral("Drawing"), 100);
-    modDBchr::SaveProject(20, QStringLiteral("Office"), QStringLiteral("TRUE"));
-    modDBchr::SaveTask(200, QStringLiteral("Admin"), 20, QStringLiteral("TRUE"));
-    modDBchr::SaveCategory(2000, QStringLiteral("Mail"), 200);
+    using namespace testdata;
+    const ReceivedBatch reference = Batch(
+        {Project(10, "Website", "TRUE",
+                 {Task(100, "Design", "TRUE", {Categ(1000, "Meetings"), Categ(1001, "Drawing")})}),
+         Project(20, "Office", "TRUE", {Task(200, "Admin", "TRUE", {Categ(2000, "Mail")})})});
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
     for (int i = 1; i <= entries; ++i)
         DB->Execute(QStringLiteral("INSERT INTO tblDaily (cName, cID, cUsrID, cStarted, cStarttime, cSec, cDate, "
                                    "cTaskID, cCatID, cChk) VALUES (?, ?, 1, 0, ?, 60, 20260310, 100, 1000, 0)"),

@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <cstdint>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace storetest {
@@ -85,6 +88,17 @@ public:
     {
         Exec(QStringLiteral("INSERT INTO %1 (cID, cComments, cUsrID) VALUES (?, ?, ?)").arg(QLatin1String(table)),
              {id, text, user});
+    }
+
+    // The engine's error number that a write raises; 0 when it goes through.
+    static int32_t ErrorOf(const std::function<void()> &write)
+    {
+        try {
+            write();
+            return 0;
+        } catch (const dao::DaoError &e) {
+            return e.Number();
+        }
     }
 
 protected:

@@ -2,7 +2,8 @@
 // that a write the engine refuses undoes all of it. On a real database file.
 #include "tests/store_queries/StoreFixture.h"
 
-#include "core/ReceivedBatch.h"
+#include "store/ReferenceUpserts.h"
+#include "tests/support/ReferenceBatch.h"
 
 #include <functional>
 
@@ -10,21 +11,9 @@ namespace {
 
 using modMain::CurrentUserID;
 using storetest::StoreFixture;
-
-ReceivedProject Project(double id, const char *name, const char *flag, QList<ReceivedTask> tasks = {})
-{
-    return ReceivedProject{id, QString::fromUtf8(name), QString::fromUtf8(flag), tasks};
-}
-
-ReceivedTask Task(double id, const char *name, const char *flag, QList<ReceivedCategory> categories = {})
-{
-    return ReceivedTask{id, QString::fromUtf8(name), QString::fromUtf8(flag), categories};
-}
-
-ReceivedCategory Categ(double id, const char *name)
-{
-    return ReceivedCategory{id, QString::fromUtf8(name)};
-}
+using testdata::Categ;
+using testdata::Project;
+using testdata::Task;
 
 // Two projects, three tasks, three categories (101 under two tasks), five links, two expense
 // categories.
@@ -201,30 +190,31 @@ TEST_F(ReferenceDownload, AWriteTheEngineRefusesUndoesTheWholeDownload)
     EXPECT_EQ(Count("SELECT * FROM tblProjects WHERE cUsrID = 1"), 2);
 }
 
-TEST_F(ReferenceDownload, EachUpsertReportsTheEnginesError)
+TEST_F(ReferenceDownload, EachUpsertRaisesTheEnginesError)
 {
+    using namespace modDBchr::detail;
     const struct {
         const char *table;
-        std::function<int32_t()> save;
+        std::function<void()> save;
     } cases[] = {
-        {"tblProjects", [] { return modDBchr::SaveProject(1, QStringLiteral("a"), QString()); }},
-        {"tblProjTasks", [] { return modDBchr::SaveTask(10, QStringLiteral("a"), 1, QString()); }},
-        {"tblCategs", [] { return modDBchr::SaveCategory(100, QStringLiteral("a"), 10); }},
-        {"tblTaskCategs", [] { return modDBchr::SaveCategory(101, QStringLiteral("a"), 10); }},
-        {"tblExpCategs", [] { return modDBchr::SaveExpCategory(7, QStringLiteral("a")); }},
+        {"tblProjects", [] { PutProject(1, QStringLiteral("a"), QString()); }},
+        {"tblProjTasks", [] { PutTask(10, QStringLiteral("a"), 1, QString()); }},
+        {"tblCategs", [] { PutCategory(100, QStringLiteral("a"), 10); }},
+        {"tblTaskCategs", [] { PutCategory(101, QStringLiteral("a"), 10); }},
+        {"tblExpCategs", [] { PutExpCategory(7, QStringLiteral("a")); }},
     };
     for (const auto &c : cases) {
         Refuse("INSERT", c.table);
         const QString rows = QStringLiteral("SELECT * FROM %1 WHERE cUsrID = 1").arg(QLatin1String(c.table));
         const int before = Count(rows);
-        EXPECT_EQ(c.save(), dao::ErrNullInRequired) << c.table;
+        EXPECT_EQ(ErrorOf(c.save), dao::ErrNullInRequired) << c.table;
         EXPECT_EQ(Count(rows), before) << c.table;
         Exec("DROP TRIGGER refuse");
-        EXPECT_EQ(c.save(), 0) << c.table;
+        EXPECT_EQ(ErrorOf(c.save), 0) << c.table;
     }
-    // Met again, a refused edit is reported too.
+    // Met again, a refused edit is raised too.
     Refuse("UPDATE", "tblProjects");
-    EXPECT_EQ(modDBchr::SaveProject(1, QStringLiteral("a"), QStringLiteral("FALSE")), dao::ErrNullInRequired);
+    EXPECT_EQ(ErrorOf([] { PutProject(1, QStringLiteral("a"), QStringLiteral("FALSE")); }), dao::ErrNullInRequired);
     EXPECT_EQ(Scalar("SELECT cExp FROM tblProjects WHERE cUsrID = 1").toInt(), 0);
 }
 

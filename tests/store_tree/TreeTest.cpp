@@ -4,10 +4,15 @@
 
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"
+#include "store/ReferenceUpserts.h"
 
 namespace {
 
 using forms::Node;
+using modDBchr::detail::PutCategory;
+using modDBchr::detail::PutExpCategory;
+using modDBchr::detail::PutProject;
+using modDBchr::detail::PutTask;
 using modMain::CurrentUserID;
 using storetest::StoreFixture;
 
@@ -181,11 +186,11 @@ protected:
 
 TEST_F(Upserts, AProjectIsInsertedWith2AndMetAgainGets1ItsFlagAndKeepsItsName)
 {
-    modDBchr::SaveProject(10, QStringLiteral("O'Brien's project"), QStringLiteral("TRUE"));
+    PutProject(10, QStringLiteral("O'Brien's project"), QStringLiteral("TRUE"));
     EXPECT_EQ(Row("SELECT cName, cChk, cExp FROM tblProjects WHERE cProjID = 10"),
               (QVariantList{"O'Brien's project", 2, 0}));
 
-    modDBchr::SaveProject(10, QStringLiteral("Renamed"), QStringLiteral("FALSE"));
+    PutProject(10, QStringLiteral("Renamed"), QStringLiteral("FALSE"));
     EXPECT_EQ(Row("SELECT cName, cChk, cExp FROM tblProjects WHERE cProjID = 10"),
               (QVariantList{"O'Brien's project", 1, -1}));
     EXPECT_EQ(Count("SELECT * FROM tblProjects"), 1);
@@ -196,9 +201,9 @@ TEST_F(Upserts, AProjectIsInsertedWith2AndMetAgainGets1ItsFlagAndKeepsItsName)
         int exp;
     } flags[] = {{"FALSE", -1}, {"false", 0}, {"False", 0}, {"", 0}, {"TRUE", 0}, {"FALSE ", 0}};
     for (const auto &f : flags) {
-        modDBchr::SaveProject(10, QStringLiteral("x"), QString::fromLatin1(f.flag));
+        PutProject(10, QStringLiteral("x"), QString::fromLatin1(f.flag));
         EXPECT_EQ(Scalar("SELECT cExp FROM tblProjects WHERE cProjID = 10").toInt(), f.exp) << f.flag;
-        modDBchr::SaveProject(11, QStringLiteral("new ") + QString::fromLatin1(f.flag), QString::fromLatin1(f.flag));
+        PutProject(11, QStringLiteral("new ") + QString::fromLatin1(f.flag), QString::fromLatin1(f.flag));
         EXPECT_EQ(Scalar("SELECT cExp FROM tblProjects WHERE cProjID = 11 AND cChk = 2").toInt(), f.exp) << f.flag;
         Exec("DELETE FROM tblProjects WHERE cProjID = 11");
     }
@@ -208,8 +213,8 @@ TEST_F(Upserts, AnotherUsersRowWithTheSameIdIsNeitherFoundNorTouched)
 {
     Exec("INSERT INTO tblProjects VALUES (10, 2, 'Theirs', 0, 0)");
     Exec("INSERT INTO tblExpCategs VALUES (5, 2, 'Theirs', 0)");
-    modDBchr::SaveProject(10, QStringLiteral("Mine"), QStringLiteral("FALSE"));
-    modDBchr::SaveExpCategory(5, QStringLiteral("Mine"));
+    PutProject(10, QStringLiteral("Mine"), QStringLiteral("FALSE"));
+    PutExpCategory(5, QStringLiteral("Mine"));
     EXPECT_EQ(Row("SELECT cName, cChk, cExp FROM tblProjects WHERE cUsrID = 2"), (QVariantList{"Theirs", 0, 0}));
     EXPECT_EQ(Row("SELECT cName, cChk, cExp FROM tblProjects WHERE cUsrID = 1"), (QVariantList{"Mine", 2, -1}));
     EXPECT_EQ(Row("SELECT cExpName, cChk FROM tblExpCategs WHERE cUsrID = 2"), (QVariantList{"Theirs", 0}));
@@ -218,12 +223,12 @@ TEST_F(Upserts, AnotherUsersRowWithTheSameIdIsNeitherFoundNorTouched)
 
 TEST_F(Upserts, ATaskIsKeyedByProjectAndTask)
 {
-    modDBchr::SaveTask(101, QStringLiteral("Design"), 10, QString());
+    PutTask(101, QStringLiteral("Design"), 10, QString());
     EXPECT_EQ(Row("SELECT cTaskName, cProjID, cChk, cExp FROM tblProjTasks"), (QVariantList{"Design", 10.0, 2, 0}));
-    modDBchr::SaveTask(101, QStringLiteral("Other name"), 10, QStringLiteral("FALSE"));
+    PutTask(101, QStringLiteral("Other name"), 10, QStringLiteral("FALSE"));
     EXPECT_EQ(Row("SELECT cTaskName, cProjID, cChk, cExp FROM tblProjTasks"), (QVariantList{"Design", 10.0, 1, -1}));
     // The same task id under another project is a row of its own.
-    modDBchr::SaveTask(101, QStringLiteral("Moved"), 20, QString());
+    PutTask(101, QStringLiteral("Moved"), 20, QString());
     EXPECT_EQ(Count("SELECT * FROM tblProjTasks"), 2);
     EXPECT_EQ(Row("SELECT cTaskName, cChk, cExp FROM tblProjTasks WHERE cProjID = 10"), (QVariantList{"Design", 1, -1}));
     EXPECT_EQ(Row("SELECT cTaskName, cChk, cExp FROM tblProjTasks WHERE cProjID = 20"), (QVariantList{"Moved", 2, 0}));
@@ -232,7 +237,7 @@ TEST_F(Upserts, ATaskIsKeyedByProjectAndTask)
 TEST_F(Upserts, ACategoryUnderThreeTasksOfOneDownload)
 {
     for (double task : {101.0, 102.0, 103.0})
-        modDBchr::SaveCategory(7, QStringLiteral("Meeting"), task);
+        PutCategory(7, QStringLiteral("Meeting"), task);
     EXPECT_EQ(Count("SELECT * FROM tblCategs"), 1);
     EXPECT_EQ(Row("SELECT cName, cChk FROM tblCategs"), (QVariantList{"Meeting", 2}));
     EXPECT_EQ(Count("SELECT * FROM tblTaskCategs WHERE cCatID = 7 AND cChk = 2 AND cUsrID = 1"), 3);
@@ -240,9 +245,9 @@ TEST_F(Upserts, ACategoryUnderThreeTasksOfOneDownload)
     // The next download: the stored category goes from 0 to 1 on its first call and stays 1;
     // the links it meets again keep their mark, a new link gets 2.
     ResetMarks();
-    modDBchr::SaveCategory(7, QStringLiteral("Renamed"), 101);
+    PutCategory(7, QStringLiteral("Renamed"), 101);
     EXPECT_EQ(Row("SELECT cName, cChk FROM tblCategs"), (QVariantList{"Meeting", 1}));
-    modDBchr::SaveCategory(7, QStringLiteral("Meeting"), 104);
+    PutCategory(7, QStringLiteral("Meeting"), 104);
     EXPECT_EQ(Row("SELECT cName, cChk FROM tblCategs"), (QVariantList{"Meeting", 1}));
     EXPECT_EQ(Scalar("SELECT cChk FROM tblTaskCategs WHERE cTaskID = 101").toInt(), 0);
     EXPECT_EQ(Scalar("SELECT cChk FROM tblTaskCategs WHERE cTaskID = 104").toInt(), 2);
@@ -251,10 +256,10 @@ TEST_F(Upserts, ACategoryUnderThreeTasksOfOneDownload)
 
 TEST_F(Upserts, AnExpenseCategoryIsInsertedWith2AndMetAgainGets1)
 {
-    modDBchr::SaveExpCategory(5, QStringLiteral("Taxi"));
+    PutExpCategory(5, QStringLiteral("Taxi"));
     EXPECT_EQ(Row("SELECT cExpName, cChk FROM tblExpCategs"), (QVariantList{"Taxi", 2}));
     ResetMarks();
-    modDBchr::SaveExpCategory(5, QStringLiteral("Cab"));
+    PutExpCategory(5, QStringLiteral("Cab"));
     EXPECT_EQ(Row("SELECT cExpName, cChk FROM tblExpCategs"), (QVariantList{"Taxi", 1}));
 }
 
@@ -262,14 +267,14 @@ TEST_F(Upserts, AwkwardNamesAreStoredQuotesAsTypedEmptyAsNullOverlongCut)
 {
     const QString evil = QStringLiteral("x', 1, 1, 2, 0); DELETE FROM tblProjects; --");
     const QString longName = QString(70, QLatin1Char('n'));
-    modDBchr::SaveProject(1, QStringLiteral("it's"), QString());
-    modDBchr::SaveProject(2, evil, QString());
-    modDBchr::SaveProject(3, QString(), QString());
-    modDBchr::SaveProject(4, longName, QString());
-    modDBchr::SaveTask(11, QString(), 3, QString());
-    modDBchr::SaveCategory(21, QStringLiteral("l'activité"), 11);
-    modDBchr::SaveCategory(22, QString(), 11);
-    modDBchr::SaveExpCategory(31, QStringLiteral("Bob's"));
+    PutProject(1, QStringLiteral("it's"), QString());
+    PutProject(2, evil, QString());
+    PutProject(3, QString(), QString());
+    PutProject(4, longName, QString());
+    PutTask(11, QString(), 3, QString());
+    PutCategory(21, QStringLiteral("l'activité"), 11);
+    PutCategory(22, QString(), 11);
+    PutExpCategory(31, QStringLiteral("Bob's"));
 
     EXPECT_EQ(Scalar("SELECT cName FROM tblProjects WHERE cProjID = 1").toString(), QStringLiteral("it's"));
     EXPECT_EQ(Scalar("SELECT cName FROM tblProjects WHERE cProjID = 2").toString(), evil);
@@ -289,13 +294,13 @@ TEST_F(Upserts, AwkwardNamesAreStoredQuotesAsTypedEmptyAsNullOverlongCut)
     EXPECT_TRUE(described.contains("-- #22 act_normal sel:act_sel"));
 }
 
-TEST_F(Upserts, WithoutADatabaseNothingIsThrown)
+TEST_F(Upserts, WithoutADatabaseEachRaisesTheEnginesErrorAndTheReadsFindNothing)
 {
     modMain::DB->Close();
-    EXPECT_EQ(modDBchr::SaveProject(1, QStringLiteral("a"), QString()), dao::ErrClosed);
-    EXPECT_EQ(modDBchr::SaveTask(1, QStringLiteral("a"), 1, QString()), dao::ErrClosed);
-    EXPECT_EQ(modDBchr::SaveCategory(1, QStringLiteral("a"), 1), dao::ErrClosed);
-    EXPECT_EQ(modDBchr::SaveExpCategory(1, QStringLiteral("a")), dao::ErrClosed);
+    EXPECT_EQ(ErrorOf([] { PutProject(1, QStringLiteral("a"), QString()); }), dao::ErrClosed);
+    EXPECT_EQ(ErrorOf([] { PutTask(1, QStringLiteral("a"), 1, QString()); }), dao::ErrClosed);
+    EXPECT_EQ(ErrorOf([] { PutCategory(1, QStringLiteral("a"), 1); }), dao::ErrClosed);
+    EXPECT_EQ(ErrorOf([] { PutExpCategory(1, QStringLiteral("a")); }), dao::ErrClosed);
     forms::TreeView tree;
     modDBchr::FillProjectTree(&tree, false, false);
     EXPECT_EQ(tree.Count(), 0);

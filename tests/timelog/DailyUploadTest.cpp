@@ -168,7 +168,8 @@ TEST_F(DailyUploadTest, EachReplyClassGivesItsSendState)
         Start(svc, c.options);
         DB->Execute(QStringLiteral("DELETE FROM tblDaily"));
         DB->Execute(QStringLiteral("DELETE FROM tblProjTasks WHERE cTaskID = 10"));
-        modDBchr::SaveTask(10, QStringLiteral("Design"), c.project, QStringLiteral("FALSE"));
+        DB->Execute(QStringLiteral("INSERT INTO tblProjTasks VALUES (10, ?, 'Design', ?, 0, -1)"), dao::dbFailOnError,
+                    {CurrentUserID, c.project});
         Entry(1, m_yesterday, 8 * 3600, 60);
         ServerLoggedIn = false;
         UserNameURL = c.user;

@@ -11,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "core/clsTimePicker.h"
@@ -409,7 +410,7 @@ TEST_F(EditorTest, ATaskPickedInTheTreeBecomesTheRowsTask)
 TEST_F(EditorTest, TheTreeFindsTheCategoryWhenAProjectSharesTheTasksId)
 {
     // Project 10 sorts before project 1 "Alpha", whose task also has the id 10.
-    modDBchr::SaveProject(10, QStringLiteral("Aardvark"), QStringLiteral("FALSE"));
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(testdata::Batch({testdata::Project(10, "Aardvark", "FALSE")}), false), 0);
     Entry(1, m_today, 9 * H, H);
     frmDaily *w = Open();
     ClickRow(w, 0);

@@ -1,7 +1,7 @@
 // Draws the task loader's picture (16 by 16 pixels) into a PNG file:
 //   act_chk   a chosen activity category: the category's stopwatch with a green tick
 // Usage: loader_pictures OUTPUT_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QGuiApplication>
 #include <QImage>

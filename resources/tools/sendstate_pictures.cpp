@@ -6,7 +6,7 @@
 //   QUEST   refused by the service: a question mark on an amber disc
 //   PLUS    a row not complete yet (no task or no category): a green plus
 // Usage: sendstate_pictures OUTPUT_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QFont>
 #include <QGuiApplication>

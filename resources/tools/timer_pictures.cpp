@@ -7,7 +7,7 @@
 //   STOP         a timer stopped with its segment not saved: a red stop square (16 by 16)
 //   NORMAL       any other row (and an entry not yet sent): a plain sheet (16 by 16)
 // Usage: timer_pictures OUTPUT_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QGuiApplication>
 #include <QImage>

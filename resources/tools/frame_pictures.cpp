@@ -12,7 +12,7 @@
 //                      the toolbar's pictures (28 by 28), light on the dark toolbar
 //   COVER              the picture of the empty document area (260 by 170)
 // Usage: frame_pictures OUTPUT_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -235,6 +235,8 @@ void Flag(QPainter &p, int language, int look)
     if (look == 2)
         inner.translate(1, 1), inner.setSize(QSizeF(kFlagW - 3, kFlagH - 3));
     QImage flag(int(inner.width()), int(inner.height()), QImage::Format_ARGB32_Premultiplied);
+    // A new image holds whatever the memory held: clear it, or the smoothed edges differ per run.
+    flag.fill(Qt::transparent);
     {
         QPainter f(&flag);
         f.setRenderHint(QPainter::Antialiasing, true);

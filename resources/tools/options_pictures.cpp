@@ -3,7 +3,7 @@
 //   chk_off   an option that is off: an empty box
 //   fl_uk, fl_gr, fl_fr, fl_de   the language flags 234..237 of the same folder, made small
 // Usage: options_pictures IMAGES_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QGuiApplication>
 #include <QImage>

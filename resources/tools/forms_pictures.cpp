@@ -3,7 +3,7 @@
 //   folder_closed / folder_open  a task: a folder, shut and opened
 //   act_normal / act_sel         an activity category: a stopwatch, plain and highlighted
 // Usage: forms_pictures OUTPUT_FOLDER
-#include "../PictureTool.h"
+#include "resources/tools/PictureTool.h"
 
 #include <QGuiApplication>
 #include <QImage>

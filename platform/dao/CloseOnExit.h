@@ -1,0 +1,28 @@
+#pragma once
+// Closing a record set on every way out of a procedure: a read that fails half way still lets
+// its record set go, and a failure while closing is of no interest then.
+#include "platform/dao/dao.h"
+
+#include <memory>
+
+namespace dao {
+
+// Closes a record set, ignoring its errors.
+inline void CloseQuietly(std::unique_ptr<Recordset> &rs)
+{
+    if (!rs)
+        return;
+    try {
+        rs->Close();
+    } catch (...) {
+    }
+    rs.reset();
+}
+
+// Closes the record set when the procedure leaves, whatever way it leaves.
+struct CloseOnExit {
+    std::unique_ptr<Recordset> &rs;
+    ~CloseOnExit() { CloseQuietly(rs); }
+};
+
+} // namespace dao
