@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "recorder/RecArr.h"
 #include "recorder/TimerModel.h"
+#include "tests/recorder/StoredEntries.h"
 
 #include <QDate>
 
@@ -18,18 +19,6 @@ constexpr double H = 3600;
 const TimerModel::NewTimer kMeetings{"Meetings", "1000", "Design", "100", "Website", "10"};
 const TimerModel::NewTimer kMail{"Mail", "2000", "Admin", "200", "Office", "20"};
 const TimerModel::Pick kDrawing{"Drawing", "1001", "Design", "100", "Website", "10"};
-
-// One time-log entry as stored.
-struct Stored {
-    double id = 0;
-    QString name;
-    double start = 0;
-    double secs = 0;
-    int32_t day = 0;
-    double task = 0;
-    double category = 0;
-    QString comment;
-};
 
 class TimerModelTest : public StoreFixture {
 protected:
@@ -52,22 +41,7 @@ protected:
     int SecsOfDay() const { return now.time().msecsSinceStartOfDay() / 1000; }
 
     // The time-log entries (parked timers left out), in order of id.
-    static std::vector<Stored> Entries()
-    {
-        std::vector<Stored> out;
-        auto rs = modMain::DB->OpenRecordset(
-            QStringLiteral("SELECT cID, cName, cStarttime, cSec, cDate, cTaskID, cCatID FROM tblDaily "
-                           "WHERE IFNULL(cStarted, 0) NOT IN (1, 2) ORDER BY cID"),
-            dao::dbOpenSnapshot);
-        for (; !rs->Eof(); rs->MoveNext())
-            out.push_back({rs->Value(0).toDouble(), rs->Value(1).toString(), rs->Value(2).toDouble(),
-                           rs->Value(3).toDouble(), rs->Value(4).toInt(), rs->Value(5).toDouble(),
-                           rs->Value(6).toDouble(), QString()});
-        rs->Close();
-        for (Stored &e : out)
-            e.comment = modDBchr::GetDailyComment(e.id);
-        return out;
-    }
+    static std::vector<rectest::Entry> Entries() { return rectest::ReadEntries(); }
     // The parked timers as "name:cStarted", in the order they were written.
     static QString Parked()
     {
