@@ -15,6 +15,7 @@
 // first start shows the timers window with the demo days. When the service cannot be reached
 // the catalogue is left out and the first start downloads it. A folder that already holds a
 // database is left alone (exit code 3), so nothing a person recorded is ever lost.
+#include "core/Amounts.h"
 #include "core/CCrypto.h"
 #include "core/ReceivedBatch.h"
 #include "core/ReferenceReader.h"
@@ -70,7 +71,7 @@ const DemoEntry kEntries[] = {
 struct DemoExpense {
     int daysBack;
     int categ;
-    int units, cents;   // the amount, written in the locale's number form
+    int units, cents;   // the amount, stored in the one stored form whatever the locale
     int time;
     int task, project;
     const char *payee;
@@ -88,10 +89,7 @@ const DemoExpense kExpenses[] = {
 
 QString Amount(int units, int cents)
 {
-    QString whole = QString::number(units);
-    if (units >= 1000)
-        whole.insert(whole.size() - 3, GroupSep);
-    return whole + DecimalSep + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    return amounts::Stored(amounts::Cents(units) * 100 + cents);
 }
 
 // The account's catalogue from the service, stored as the day's download stores it. "" when

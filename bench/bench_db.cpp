@@ -1,5 +1,6 @@
 // Speed of the database file: creation, opening, and a day's worth of single-row inserts.
 #include "bench/BenchSupport.h"
+#include "core/Amounts.h"
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
@@ -50,6 +51,32 @@ void BM_OpenDB(benchmark::State &state)
     QFile::remove(path);
 }
 BENCHMARK(BM_OpenDB)->Unit(benchmark::kMillisecond);
+
+// Opening a file that holds 10,000 expenses: the opening reads every amount to bring an
+// earlier build's texts to the stored form (here they are all in it already, as after the
+// first opening).
+void BM_OpenDBWith10000Expenses(benchmark::State &state)
+{
+    const QString path = FreshPath();
+    modDBchr::CreateDB(path);
+    modMain::DB->Execute(QStringLiteral("BEGIN"));
+    for (int k = 1; k <= 10000; ++k)
+        modMain::DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
+                                            "cProjID, cPayee, cCode, cChk) VALUES (?, 1, 3, ?, ?, 36000, 10, 1, 'Payee', NULL, 0)"),
+                             dao::dbFailOnError,
+                             {double(k), amounts::Stored(amounts::Cents(k) * 137), double(20240101 + (k % 100))});
+    modMain::DB->Execute(QStringLiteral("COMMIT"));
+    bench::CloseDatabase();
+    for (auto _ : state) {
+        if (modDBchr::OpenDB(path) != 0)
+            state.SkipWithError("OpenDB failed");
+        state.PauseTiming();
+        bench::CloseDatabase();
+        state.ResumeTiming();
+    }
+    QFile::remove(path);
+}
+BENCHMARK(BM_OpenDBWith10000Expenses)->Unit(benchmark::kMillisecond);
 
 // 10,000 time-log entries, each its own INSERT statement committed on its own as the program
 // writes them, spread over 100 days.

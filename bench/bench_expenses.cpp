@@ -2,6 +2,7 @@
 // one amount edited as a person edits it, and the day's total recomputed from the grid, as the
 // window does after each edit of an amount. The rule alone (500 amount texts summed) beside it.
 #include "bench/BenchSupport.h"
+#include "core/Amounts.h"
 #include "core/frmMain.h"
 #include "core/modMain.h"
 #include "expenses/ExpenseRules.h"
@@ -21,9 +22,10 @@ constexpr int kExpenses = 500;
 
 bench::BenchApp *g_app = nullptr;
 
-QString AmountText(int i)
+// The amount of expense i: 1,000.00 and i times 1.25.
+amounts::Cents AmountOf(int i)
 {
-    return expenserules::FormatAmount(1000.0 + i * 1.25);
+    return 100000 + amounts::Cents(i) * 125;
 }
 
 // A database with a day of kExpenses expenses of the current user.
@@ -41,7 +43,7 @@ void MakeDay(int32_t dayKey)
     for (int i = 1; i <= kExpenses; ++i)
         DB->Execute(QStringLiteral("INSERT INTO tblDailyExp VALUES (?, 1, 3, ?, ?, ?, 10, 1, ?, NULL, 0)"),
                     dao::dbFailOnError,
-                    {double(i), AmountText(i), double(dayKey), double(30000 + i), QStringLiteral("Payee %1").arg(i)});
+                    {double(i), amounts::Stored(AmountOf(i)), double(dayKey), double(30000 + i), QStringLiteral("Payee %1").arg(i)});
     DB->Execute(QStringLiteral("COMMIT"));
 }
 
@@ -79,14 +81,14 @@ void BM_UpdateTotals(benchmark::State &state)
 }
 BENCHMARK(BM_UpdateTotals)->Unit(benchmark::kMillisecond);
 
-// The rule alone: 500 amount texts summed.
+// The rule alone: 500 amount texts, as the grid shows them, summed.
 void BM_DayTotalRule(benchmark::State &state)
 {
-    QStringList amounts;
+    QStringList shown;
     for (int i = 1; i <= kExpenses; ++i)
-        amounts << AmountText(i);
+        shown << amounts::Show(AmountOf(i));
     for (auto _ : state)
-        benchmark::DoNotOptimize(expenserules::DayTotal(amounts));
+        benchmark::DoNotOptimize(expenserules::DayTotal(shown));
 }
 BENCHMARK(BM_DayTotalRule)->Unit(benchmark::kMicrosecond);
 

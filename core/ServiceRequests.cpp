@@ -84,7 +84,9 @@ ServiceRequest AddExpenseRequest(const AddExpenseValues &expense)
     p += QStringLiteral("&prj=") + IdText(expense.projID);
     p += QStringLiteral("&task=") + IdText(expense.taskID);
     p += QStringLiteral("&ec=") + IdText(expense.expCatID);
-    p += QStringLiteral("&amount=") + modMain::NumToDot(expense.amount);
+    // The stored form is the service's form already: whatever the run's locale, no conversion
+    // touches it.
+    p += QStringLiteral("&amount=") + expense.amount;
     p += QStringLiteral("&charge=") + RequestDateTime(expense.dayKey, expense.timeSecs);
     p += QStringLiteral("&payee=") + TextParam(expense.payee);
     p += QStringLiteral("&code=") + TextParam(expense.code);

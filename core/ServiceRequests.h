@@ -37,7 +37,8 @@ struct AddExpenseValues {
     double projID = 0;      // the project that owns the task, not the row's own project
     double taskID = 0;
     double expCatID = 0;
-    QString amount;         // as stored, in the locale's number format
+    QString amount;         // the stored form (core/Amounts.h: "1234.50"), which the service takes
+                            // as it is; amounts::RequestAmount gives it
     int32_t dayKey = 0;
     double timeSecs = 0;    // time of the charge, seconds after midnight
     QString payee;

@@ -2,6 +2,7 @@
 // database and deciding who the person is.
 #include "core/modMain.h"
 
+#include "core/Amounts.h"
 #include "core/CCrypto.h"
 #include "core/frmLogin.h"
 #include "core/frmMain.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+
+#include <vector>
 
 namespace modMain {
 
@@ -198,6 +201,24 @@ void UpdateCheck()
         frmStart::Get()->DisplayUpdatesResult(false);
 }
 
+// The person's expenses whose amount an earlier build stored in a form the opening could not
+// read with certainty: they are not sent until corrected, and the person is told which they are
+// once the program has started.
+void TellUnreadAmounts()
+{
+    std::vector<modDBchr::ExpenseEntry> rows;
+    if (modDBchr::LoadUnreadableAmounts(rows) != 0 || rows.empty())
+        return;
+    // A long list is cut: the first rows tell the person where to look.
+    constexpr size_t kShown = 15;
+    QString text = GetLangString(rows.size() == 1 ? 345 : 346) + CrLf();
+    for (size_t i = 0; i < rows.size() && i < kShown; ++i)
+        text += CrLf() + amounts::UnreadRowText(rows[i].cDate, rows[i].cPayee, rows[i].cAmount);
+    if (rows.size() > kShown)
+        text += CrLf() + QStringLiteral("...");
+    ShowMsg(text, 48, QString());
+}
+
 } // namespace
 
 QString GetWinUserName()
@@ -256,6 +277,7 @@ void StartUp()
         SetUserLabel(main);
         frmLogin::Unload();
         ShowTimersWindow();
+        TellUnreadAmounts();
         return;
     }
 
@@ -283,6 +305,7 @@ void StartUp()
         main->ShowFromTray(false);
     else
         main->SettleInTray();
+    TellUnreadAmounts();
     UpdateCheck();
     main->SynchTables();
 }

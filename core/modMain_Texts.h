@@ -55,8 +55,10 @@ void InitDateSep(const QLocale &locale, const QDate &today);
 // "." whatever the locale.
 QString NumberText(double v);
 
-// An amount text with "." as decimal point and no group separator (GroupSep and DecimalSep
-// as set by InitSeparators). Never fails.
+// An amount text in the run's number form with "." as decimal point and no group separator
+// (GroupSep and DecimalSep as set by InitSeparators). Never fails. Only for texts in the run's
+// form: a stored amount (core/Amounts.h) is in the service's form already and never goes
+// through here.
 QString NumToDot(const QString &amount);
 
 } // namespace modMain

@@ -1,7 +1,7 @@
 #include "expenses/CalcEngine.h"
 
 #include "core/modMain.h"
-#include "expenses/ExpenseRules.h"
+#include "core/Amounts.h"
 
 #include <cmath>
 
@@ -13,6 +13,13 @@ constexpr int16_t kErrorText = 1710;
 QString Dec()
 {
     return modMain::DecimalSep.isEmpty() ? QStringLiteral(".") : modMain::DecimalSep;
+}
+
+// A usable value as the display shows it: two decimals in the person's number form, half a
+// cent rounding away from zero.
+QString Shown(double value)
+{
+    return amounts::Show(amounts::FromDouble(value).cents);
 }
 
 int DigitCount(const QString &s)
@@ -89,7 +96,7 @@ void CalcEngine::Function(int index)
             return;
         }
         m_entry = EntryOf(m_result);
-        m_display = expenserules::FormatAmount(m_result);
+        m_display = Shown(m_result);
     } else {
         m_operand = *v;
         DoCalc();
@@ -129,7 +136,7 @@ double CalcEngine::DoCalc()
         return 0;
     }
     m_entry = EntryOf(m_result);
-    m_display = expenserules::FormatAmount(m_result);
+    m_display = Shown(m_result);
     return m_result;
 }
 
@@ -138,7 +145,7 @@ void CalcEngine::Memory(int index)
     if (index == 0) {
         m_error = false;
         m_entry = EntryOf(m_memory);
-        m_display = expenserules::FormatAmount(m_memory);
+        m_display = Shown(m_memory);
         m_memory = 0;
         return;
     }
@@ -159,7 +166,7 @@ void CalcEngine::Clear()
 {
     ClearAll();
     m_error = false;
-    m_display = expenserules::FormatAmount(0);
+    m_display = amounts::Show(0);
 }
 
 void CalcEngine::ClearAll()
@@ -182,7 +189,7 @@ std::optional<QString> CalcEngine::Ok() const
     const std::optional<double> v = ValueOf(text);
     if (!v || !Usable(*v))
         return std::nullopt;
-    return expenserules::FormatAmount(*v);
+    return Shown(*v);
 }
 
 void CalcEngine::Fail()
@@ -196,7 +203,8 @@ void CalcEngine::Fail()
 
 bool CalcEngine::Usable(double v) const
 {
-    return std::isfinite(v) && std::fabs(v) < kLimit;
+    // What rounds to the limit is refused as well: the amount box would refuse it.
+    return amounts::FromDouble(v).Ok();
 }
 
 CalcEngine::KeyKind CalcEngine::KeyOfChar(QChar c, int &index)
@@ -224,11 +232,11 @@ std::optional<double> CalcEngine::ValueOf(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (std::optional<double> v = expenserules::ReadAmount(t))
+    if (std::optional<double> v = amounts::Value(t))
         return v;
     // A number typed up to its separator.
     if (t.endsWith(Dec()) && t.size() > Dec().size())
-        return expenserules::ReadAmount(t + QStringLiteral("0"));
+        return amounts::Value(t + QStringLiteral("0"));
     return std::nullopt;
 }
 

@@ -8,6 +8,8 @@
 // (1 + 2 × 3 = gives 9). A result that the amount box could not hold (a division by zero, a
 // value of a thousand billion or more) shows an error on the display, and OK then leaves the
 // amount box as it was.
+#include "core/Amounts.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -17,7 +19,7 @@ public:
     // The pending operation.
     enum Op : int16_t { Fresh = -1, None = 0, Add = 1, Subtract = 2, Multiply = 3, Divide = 4 };
     // Results from this size on are refused: the amount box could not hold them.
-    static constexpr double kLimit = 1e12;
+    static constexpr double kLimit = amounts::kLimit;
     // Digits typed beyond this many are dropped.
     static constexpr int kMaxDigits = 12;
 

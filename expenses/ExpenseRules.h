@@ -1,12 +1,14 @@
 #pragma once
-// The rules of the daily expenses, without any widget: reading and writing amounts in the
-// person's number form, the day's total, the checks of the editor's fields before a save, the
-// look of a grid row by its send state, and the send state that the service's reply gives.
+// The rules of the daily expenses, without any widget: what a key typed into the amount box
+// puts there, the day's total, the checks of the editor's fields before a save, the look of a
+// grid row by its send state, and the send state that the service's reply gives.
 //
-// Amounts are texts in the locale's number form as modMain::DecimalSep and modMain::GroupSep
-// give it ("1,234.50" where the point is the decimal separator, "1.234,50" where it is the
-// comma). They are kept with two decimals and sent to the service with a point and a leading
-// digit ("0.50").
+// Amounts are read, shown, stored and sent by core/Amounts.h: the grid, the amount box and the
+// total hold them in the run's number form ("1,234.50" where the point is the decimal
+// separator, "1.234,50" where it is the comma), the database in the one stored form
+// ("1234.50").
+#include "core/Amounts.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -16,36 +18,16 @@ namespace expenserules {
 
 // ---- amounts ----------------------------------------------------------------------------
 
-// The value of an amount text: blanks around it are ignored; an optional leading minus; the
-// whole part in digits, with group separators only between groups of three digits ("1,234",
-// never "12,50" where the comma groups); at most one decimal separator with digits after it.
-// An empty text or anything else is no amount (nullopt).
-std::optional<double> ReadAmount(const QString &text);
-
-// An amount with two decimals, the locale's decimal separator, its digit grouping, a leading
-// zero below one and a leading minus when negative: 1234.5 gives "1,234.50", 0.5 "0.50".
-QString FormatAmount(double value);
-
-// The amount text as it is stored: FormatAmount of its value, or the text unchanged (trimmed)
-// when it is no amount.
-QString NormalizeAmount(const QString &text);
-
-// The amount text as the add-expense request takes it: the locale's decimal separator before
-// two decimals, no group separator and a digit before the separator, so that the request's
-// conversion to the service's form (modMain::NumToDot) gives digits with a point: "1,234.50"
-// and "1.234,50" both go as "1234.50", ".50" as "0.50". A text that is no amount goes as it
-// is, with a leading "0" before a bare decimal separator.
-QString AmountForRequest(const QString &stored);
-
-// What a character typed into the amount box puts there: a digit itself, either separator
-// ("." or ",") the locale's decimal separator; nullopt for anything else, which is dropped. (A
-// text pasted with other characters, or typed with two separators, is refused when the box is
-// left.)
+// What a character typed into the amount box puts there: a digit itself; a point or a comma
+// itself when it is the run's decimal or group separator (both pass in every locale, so that
+// "1.234,50" can be typed where the comma is the decimal separator), else the decimal
+// separator; nullopt for anything else, which is dropped. Whether the text is one number is
+// decided when the box is left.
 std::optional<QString> AmountKeyText(QChar typed);
 
-// The sum of the amounts that are numbers; texts that are not (an empty cell, a half-typed
-// amount) are skipped.
-double DayTotal(const QStringList &amounts);
+// The sum of the amounts (texts in the run's number form) that are amounts; texts that are not
+// (an empty cell, a half-typed amount) are skipped.
+amounts::Cents DayTotal(const QStringList &amounts);
 
 // ---- the editor's fields before a save ------------------------------------------------------
 
@@ -54,13 +36,18 @@ struct ExpenseFields {
     QString project;        // the project caption: empty while no task is chosen
     int categoryIndex = -1; // the category list's choice, -1 for none
     QString amount;         // the amount box
+    // The box still holds, unchanged, the amount text of a stored expense that is not in the
+    // stored form (an earlier build's text the opening could not read with certainty): it is
+    // no amount until the person corrects it.
+    bool amountUnread = false;
 };
 
 // The lines of what is missing or wrong, field by field in the order payee, task, category,
 // amount, each after a line break (the payee's line, when there is one, comes first without
 // it); "" when the fields may be saved. A payee that is blank or still the prompt text of a
-// new row is missing. The amount must be given, be a number, not be zero and not be negative.
-// The texts are the string table's in the current language.
+// new row is missing. The amount must be given, be one number of the run's number form, stay
+// below amounts::kLimit, not be zero and not be negative. The texts are the string table's in
+// the current language.
 QString FieldProblems(const ExpenseFields &fields, const QString &payeePrompt);
 
 // The whole message of a refused save: the heading (string 359), a line break, the lines.

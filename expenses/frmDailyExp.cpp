@@ -100,7 +100,7 @@ frmDailyExp::frmDailyExp()
         lstLog->SetColAlignment(colAmount, forms::FlexGrid::AlignRightCenter);
     });
     // No day shown, no total yet.
-    Step([&] { lTotal->SetCaption(expenserules::FormatAmount(0)); });
+    Step([&] { lTotal->SetCaption(amounts::Show(0)); });
     // The days with expenses, and today.
     Step([&] {
         modDBchr::FillExpDatesCombo(cmbDays);
@@ -135,6 +135,7 @@ int32_t frmDailyExp::LoadDailyExp()
     if (!ok)
         return 13;
     lstLog->SetRows(0);
+    m_unreadAmounts.clear();
     std::vector<modDBchr::ExpenseDayRow> rows;
     const int32_t err = modDBchr::LoadExpDay(dayKey, rows);
     const bool redraw = lstLog->Redraw();
@@ -146,7 +147,11 @@ int32_t frmDailyExp::LoadDailyExp()
         lstLog->SetTextMatrix(r, colID, IdText(e.cID));
         lstLog->SetTextMatrix(r, colExpID, IdText(e.cExpID));
         lstLog->SetTextMatrix(r, colExpName, e.categoryName);
-        lstLog->SetTextMatrix(r, colAmount, e.cAmount);
+        // Stored in the one stored form, shown in the run's number form; an earlier build's text
+        // that the opening could not read is shown as it stands.
+        lstLog->SetTextMatrix(r, colAmount, amounts::ShowStored(e.cAmount));
+        if (!amounts::ReadStored(e.cAmount))
+            m_unreadAmounts.insert(IdText(e.cID), e.cAmount);
         lstLog->SetTextMatrix(r, colDate, QString::number(e.cDate));
         lstLog->SetTextMatrix(r, colTime, NumberText(e.cTime));
         lstLog->SetTextMatrix(r, colTaskID, IdText(e.cTaskID));

@@ -14,6 +14,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -242,7 +243,12 @@ private:
     // A row may be sent: saved, without unsaved edits, not accepted yet.
     bool RowSendable(int row) const;
     void TellDeleteFailure(int32_t err);
+    // The row still shows, unchanged, the stored amount text that the opening could not read
+    // (an earlier build's): it is no amount, neither for the total nor for a save.
+    bool AmountUnread(int row, const QString &amount) const;
 
     bool m_amountCheck = false;   // the amount box's check is showing its message
+    // The shown day's expenses whose stored amount is not in the stored form: id -> that text.
+    QHash<QString, QString> m_unreadAmounts;
     bool m_dropAgreed = false;    // the person agreed to drop the edits for this day change
 };

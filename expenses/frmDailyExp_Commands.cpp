@@ -80,7 +80,7 @@ void frmDailyExp::ShowNoDay()
     btnNP[0]->setEnabled(false);
     btnNP[1]->setEnabled(false);
     // No rows, no total.
-    lTotal->SetCaption(expenserules::FormatAmount(0));
+    lTotal->SetCaption(amounts::Show(0));
 }
 
 void frmDailyExp::btnNP_Click(int index)
@@ -189,7 +189,7 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     SetEnable(false);
     modDBchr::FillPayeeCombo(cmbPayee);
     if (lstLog->Rows() == 0)
-        lTotal->SetCaption(expenserules::FormatAmount(0));
+        lTotal->SetCaption(amounts::Show(0));
     else
         UpdateTotals();
 }

@@ -170,7 +170,8 @@ void frmDailyExp::CreateControls()
     txtPayee->raise();
     top += 345;
     lblAmount = NewLabel(this, "lblAmount", QStringLiteral("Amount"), 308, kLeftLabel, top, 1440);
-    txtAmount = NewBox(this, "txtAmount", kLeftBox, top, 1200, 30);
+    // No length of its own: a long amount is refused whole when the box is left, never cut.
+    txtAmount = NewBox(this, "txtAmount", kLeftBox, top, 1200, 32767);
     txtAmount->setAlignment(Qt::AlignRight);
     imgCalc = new forms::Label(this);
     imgCalc->setObjectName("imgCalc");

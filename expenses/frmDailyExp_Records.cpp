@@ -53,7 +53,7 @@ void frmDailyExp::AddNewExp()
         lstLog->SetTopRow(lstLog->Rows() - 4);
     ClearAll();
     lstLog->SetTextMatrix(row, colPayee, PayeePrompt);
-    lstLog->SetTextMatrix(row, colAmount, expenserules::FormatAmount(0));
+    lstLog->SetTextMatrix(row, colAmount, amounts::Show(0));
     lstLog->SetTextMatrix(row, colChanged, QStringLiteral("False"));
     lstLog->SetTextMatrix(row, colChk, QStringLiteral("0"));
     // The time a new row starts with is no edit of the person's: the row stays unedited.
@@ -73,6 +73,10 @@ bool frmDailyExp::CheckFields()
     f.project = lProj->Caption();
     f.categoryIndex = cmbExpCat->ListIndex();
     f.amount = txtAmount->text();
+    // A stored amount the opening could not read stays no amount until it is corrected: saved
+    // as it stands it would be read in this run's number form, which may not be the one it
+    // was written in.
+    f.amountUnread = AmountUnread(lstLog->Row(), f.amount);
     const QString problems = expenserules::FieldProblems(f, PayeePrompt);
     if (problems.isEmpty())
         return false;
@@ -98,7 +102,11 @@ modDBchr::ExpenseEntry EntryOfRow(const forms::FlexGrid *g, int row, int32_t day
     modDBchr::ExpenseEntry e;
     e.cID = CellNumber(g, row, frmDailyExp::colID);
     e.cExpID = CellNumber(g, row, frmDailyExp::colExpID);
-    e.cAmount = expenserules::NormalizeAmount(g->TextMatrix(row, frmDailyExp::colAmount));
+    // The grid shows the amount in the run's number form; the database holds the stored form.
+    // (The field checks keep a text that is no amount from being saved; should one come here,
+    // it is kept as it stands and never sent.)
+    const QString shown = g->TextMatrix(row, frmDailyExp::colAmount);
+    e.cAmount = amounts::StoredOf(shown).value_or(shown.trimmed());
     e.cDate = dayKey;
     e.cTime = CellNumber(g, row, frmDailyExp::colTime);
     e.cTaskID = CellNumber(g, row, frmDailyExp::colTaskID);
@@ -129,7 +137,7 @@ int32_t frmDailyExp::AddDaily(int row)
     lstLog->SetTextMatrix(row, colID, QString::number(static_cast<qlonglong>(e.cID)));
     lstLog->SetTextMatrix(row, colChk, QStringLiteral("0"));
     lstLog->SetTextMatrix(row, colDate, QString::number(dayKey));
-    lstLog->SetTextMatrix(row, colAmount, e.cAmount);
+    lstLog->SetTextMatrix(row, colAmount, amounts::ShowStored(e.cAmount));
     SetColorsAndPics(row);
     return 0;
 }
@@ -151,7 +159,7 @@ int32_t frmDailyExp::UpdateDaily(int row)
         return err;
     }
     lstLog->SetTextMatrix(row, colChanged, QString());
-    lstLog->SetTextMatrix(row, colAmount, e.cAmount);
+    lstLog->SetTextMatrix(row, colAmount, amounts::ShowStored(e.cAmount));
     SetColorsAndPics(row);
     return 0;
 }
@@ -232,11 +240,24 @@ void frmDailyExp::UpdateTotals()
     const int rows = lstLog->Rows();
     if (rows == 0)
         return;
-    QStringList amounts;
-    amounts.reserve(rows);
-    for (int r = 0; r < rows; ++r)
-        amounts << lstLog->TextMatrix(r, colAmount);
-    lTotal->SetCaption(expenserules::FormatAmount(expenserules::DayTotal(amounts)));
+    QStringList shown;
+    shown.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        // An amount that could not be read counts for nothing: in another locale it would
+        // count for another amount.
+        const QString amount = lstLog->TextMatrix(r, colAmount);
+        if (!AmountUnread(r, amount))
+            shown << amount;
+    }
+    lTotal->SetCaption(amounts::Show(expenserules::DayTotal(shown)));
+}
+
+bool frmDailyExp::AmountUnread(int row, const QString &amount) const
+{
+    if (row < 0 || row >= lstLog->Rows() || m_unreadAmounts.isEmpty())
+        return false;
+    const auto it = m_unreadAmounts.constFind(lstLog->TextMatrix(row, colID).trimmed());
+    return it != m_unreadAmounts.cend() && amount.trimmed() == *it;
 }
 
 QString frmDailyExp::GetCatName(const QString &id)
@@ -375,16 +396,20 @@ void frmDailyExp::txtAmount_LostFocus()
         return;
     const QString text = txtAmount->text();
     if (!text.trimmed().isEmpty()) {
-        const std::optional<double> v = expenserules::ReadAmount(text);
-        if (!v) {
+        const amounts::Reading r = amounts::Read(text);
+        if (!r.Ok()) {
+            // Refused with its reason, never read as some other amount.
             m_amountCheck = true;
-            ShowMsg(GetLangString(353), 16);
-            txtAmount->setText(expenserules::FormatAmount(0));
+            if (r.problem == amounts::Problem::TooLarge)
+                ShowMsg(GetLangString(344), 16);
+            else
+                ShowMsg(GetLangString(353), 16);
+            txtAmount->setText(amounts::Show(0));
             txtAmount->setFocus();
             m_amountCheck = false;
             return;
         }
-        const QString formatted = expenserules::FormatAmount(*v);
+        const QString formatted = amounts::Show(r.cents);
         if (formatted != text)
             txtAmount->setText(formatted);
     }

@@ -2,6 +2,7 @@
 // outcome kept as the row's send state in the database and the grid.
 #include "expenses/frmDailyExp.h"
 
+#include "core/Amounts.h"
 #include "core/ServiceRequests.h"
 #include "core/modHttp.h"
 #include "core/modMain.h"
@@ -9,6 +10,8 @@
 #include "store/modDBchr.h"
 
 #include <QMenuBar>
+
+#include <optional>
 
 using namespace modMain;
 
@@ -48,18 +51,19 @@ void frmDailyExp::SynchExpLog(int row)
         SetStatus(expenserules::StatusOfSyncState(1));
         return;
     }
-    modHttp::AddExpenseValues values;
-    values.comment = e.comment;
-    // The project is the task's as the catalogue has it now, not the one stored with the row.
-    values.projID = modDBchr::GetTaskProjectID(e.cTaskID);
-    values.taskID = e.cTaskID;
-    values.expCatID = e.cExpID;
-    values.amount = expenserules::AmountForRequest(e.cAmount);
-    values.dayKey = e.cDate;
-    values.timeSecs = e.cTime;
-    values.payee = e.cPayee;
-    values.code = e.cCode;
-    const modHttp::ServiceRequest request = modHttp::AddExpenseRequest(values);
+    // The values the bulk upload sends too, the amount as stored; the project is the task's as
+    // the catalogue has it now, not the one stored with the row.
+    modDBchr::UnsentExpense unsent;
+    static_cast<modDBchr::ExpenseEntry &>(unsent) = e;
+    unsent.projID = modDBchr::GetTaskProjectID(e.cTaskID);
+    const std::optional<modHttp::AddExpenseValues> values = modDBchr::UploadValuesOf(unsent);
+    if (!values) {
+        // An earlier build's amount that could not be read with certainty: never sent, its
+        // state kept, until the person corrects it.
+        ShowMsg(GetLangString(345) + QStringLiteral("\r\n\r\n") + amounts::UnreadRowText(e.cDate, e.cPayee, e.cAmount), 48);
+        return;
+    }
+    const modHttp::ServiceRequest request = modHttp::AddExpenseRequest(*values);
     QString reply;
     {
         SendingGuard guard(this);

@@ -4,15 +4,18 @@
 // name beside it and takes its name, in one rename, only once every table and index stands
 // and the file is written through to the disk. Wherever the process is killed, "Tarv.crn" is
 // missing (the next start creates it again) or complete. Opening checks the tables, so that a
-// file without them is never taken for the program's database.
+// file without them is never taken for the program's database, and brings the amounts of an
+// earlier build to their one stored form.
 #include "store/modDBchr.h"
 
 #include "core/Progress.h"
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
+#include "store/ExpenseRead.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <initializer_list>
 #include <iterator>
@@ -20,6 +23,8 @@
 namespace modDBchr {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStore, "tarv.store")
 
 QString g_lastError;
 
@@ -179,6 +184,16 @@ int32_t OpenDB(const QString &path)
             }
             g_lastError = QStringLiteral("The database has no table '%1'.").arg(missing);
             return dao::ErrCorrupt;
+        }
+        // Amounts stored by an earlier build in its locale's number form take the one stored
+        // form before anything reads them. A failure here leaves those rows as they stood:
+        // they are then not sent, and the person is told of them, so the opening goes on.
+        try {
+            const int unread = detail::StoreAmountsInOneForm(*db);
+            if (unread > 0)
+                qCInfo(lcStore, "%d expense amounts could not be read in one way", unread);
+        } catch (const dao::DaoError &e) {
+            qCWarning(lcStore, "expense amounts left in their earlier form: %s", qPrintable(e.Description()));
         }
         modMain::DB = std::move(db);
         g_lastError.clear();

@@ -1,7 +1,9 @@
 // The daily expenses' rows: one day for the editor, the insert, update and delete of one expense
-// with its comment, and the reading and state writing of its upload.
+// with its comment, the reading and state writing of its upload, and their amounts in the one
+// stored form (the opening's step for an earlier build's rows, the rows it could not read).
 #include "store/modDBchr.h"
 
+#include "core/Amounts.h"
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/ExpenseRead.h"
@@ -10,6 +12,8 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace modMain;
 
@@ -30,6 +34,38 @@ void ReadExpenseFields(dao::Recordset &rs, ExpenseEntry &e)
     const QVariant code = rs.Value(9);
     e.cCode = code.isNull() ? QString() : code.toString();
     e.cChk = static_cast<int16_t>(rs.Value(10).toInt());
+}
+
+int StoreAmountsInOneForm(dao::Database &db)
+{
+    // Every row of every profile: the file may hold rows of a profile that is not this run's.
+    std::vector<std::pair<double, QString>> toWrite;
+    int unread = 0;
+    {
+        std::unique_ptr<dao::Recordset> rs;
+        CloseOnExit guard{rs};
+        rs = db.OpenRecordset(QStringLiteral("SELECT cID, cAmount FROM tblDailyExp WHERE cAmount IS NOT NULL"),
+                              dao::dbOpenSnapshot);
+        if (rs->RecordCount() > 0) {
+            for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+                const QString text = rs->Value(1).toString();
+                const amounts::EarlierForm form = amounts::ReadEarlierForm(text);
+                if (form.kind == amounts::EarlierForm::Converted)
+                    toWrite.emplace_back(rs->Value(0).toDouble(), form.stored);
+                else if (form.kind == amounts::EarlierForm::Unreadable)
+                    ++unread;
+            }
+        }
+    }
+    if (!toWrite.empty()) {
+        // All or none: a row is never half way between two forms.
+        Savepoint step(db, "amounts_in_one_form");
+        for (const auto &[id, stored] : toWrite)
+            db.Execute(QStringLiteral("UPDATE tblDailyExp SET cAmount = ? WHERE cID = ?"), dao::dbFailOnError,
+                       {stored, id});
+        step.Release();
+    }
+    return unread;
 }
 
 } // namespace detail
@@ -177,6 +213,26 @@ int32_t SetExpenseState(double cID, int16_t state)
                    {int(state), cID, CurrentUserID});
         if (db.RecordsAffected() == 0)
             throw dao::DaoError(ErrExpenseMissing, QStringLiteral("The expense is not stored."));
+    });
+}
+
+int32_t LoadUnreadableAmounts(std::vector<ExpenseEntry> &rows)
+{
+    rows.clear();
+    return Guarded([&] {
+        std::unique_ptr<dao::Recordset> rs;
+        CloseOnExit guard{rs};
+        rs = OpenDatabase().OpenRecordset(
+            QStringLiteral("SELECT * FROM tblDailyExp WHERE cUsrID = ? AND cChk <> 1 ORDER BY cDate, cID"),
+            dao::dbOpenSnapshot, {CurrentUserID});
+        if (rs->RecordCount() == 0)
+            return;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            ExpenseEntry e;
+            detail::ReadExpenseFields(*rs, e);
+            if (!amounts::RequestAmount(e.cAmount))
+                rows.push_back(std::move(e));
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 // own writers.)
 #include "store/modDBchr.h"
 
+#include "core/Amounts.h"
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/DailyRead.h"
@@ -85,14 +86,18 @@ modHttp::AddTimeValues UploadValuesOf(const DailyEntry &e)
     return v;
 }
 
-modHttp::AddExpenseValues UploadValuesOf(const UnsentExpense &e)
+std::optional<modHttp::AddExpenseValues> UploadValuesOf(const UnsentExpense &e)
 {
+    // The amount goes as it is stored; a text the opening could not read is no amount to send.
+    const std::optional<QString> amount = amounts::RequestAmount(e.cAmount);
+    if (!amount)
+        return std::nullopt;
     modHttp::AddExpenseValues v;
     v.comment = e.comment;
     v.projID = e.projID;
     v.taskID = e.cTaskID;
     v.expCatID = e.cExpID;
-    v.amount = e.cAmount;
+    v.amount = *amount;
     v.dayKey = e.cDate;
     v.timeSecs = e.cTime;
     v.payee = e.cPayee;

@@ -24,6 +24,10 @@ inline const QString DBLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0
 inline QString DBConnect() { return QStringLiteral(";pwd=") + DBPassword; }
 
 // Opens the existing file at path exclusively for reading and writing and sets modMain::DB.
+// The steps, in this order: the file opened with the password; the ten tables checked; the
+// expense amounts that an earlier build stored in its locale's number form brought to the one
+// stored form (store/ExpenseRead.h, StoreAmountsInOneForm; a failure there leaves those rows
+// as they were and does not fail the opening); the database handed to the run.
 // Returns 0, or the engine's error number: 3024 when the file does not exist, another number
 // (3031 another password, 3343 not a database, 3045 in use, 3049 a database without one of
 // the ten tables, ...) for a file that exists but cannot be used. On failure modMain::DB is

@@ -16,7 +16,9 @@ namespace modDBchr {
 struct ExpenseEntry {
     double cID = 0;
     double cExpID = 0;      // expense category
-    QString cAmount;        // the amount text in the locale's number form
+    QString cAmount;        // the amount in the stored form, whatever the locale ("1234.50",
+                            // core/Amounts.h); an earlier build's text that could not be read
+                            // at the opening stays as it stood
     int32_t cDate = 0;      // day key yyyymmdd
     double cTime = 0;       // seconds after midnight
     double cTaskID = 0;
@@ -64,6 +66,11 @@ int32_t ReadExpense(double cID, ExpenseEntry &entry);
 
 // Writes the send state of the stored expense; ErrExpenseMissing when there is no such row.
 int32_t SetExpenseState(double cID, int16_t state);
+
+// The current user's expenses not accepted yet whose amount is not in the stored form: an
+// earlier build's texts that the opening could not read with certainty. They are never sent
+// until the person corrects and saves them. By day and id.
+int32_t LoadUnreadableAmounts(std::vector<ExpenseEntry> &rows);
 
 // The description of the last failure of the procedures above ("" after a success).
 QString LastExpError();

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace modDBchr {
@@ -36,9 +37,12 @@ int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out);
 // its own comment and the project of its task.
 int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &out);
 
-// What the service is sent of a stored entry or expense.
+// What the service is sent of a stored entry or expense. Both senders of an expense (the
+// expenses window's and the bulk upload) take its values from here, the amount as stored
+// (amounts::RequestAmount); nullopt for an expense whose amount is not in the stored form (an
+// earlier build's text that the opening could not read): it is never sent.
 modHttp::AddTimeValues UploadValuesOf(const DailyEntry &entry);
-modHttp::AddExpenseValues UploadValuesOf(const UnsentExpense &expense);
+std::optional<modHttp::AddExpenseValues> UploadValuesOf(const UnsentExpense &expense);
 
 // The description of the last failure of the procedures above ("" after a success).
 QString LastSynchError();

@@ -1,5 +1,6 @@
 #include "sync/frmSynch.h"
 
+#include "core/Amounts.h"
 #include "core/CCrypto.h"
 #include "core/ReceivedBatch.h"
 #include "core/RequestGuard.h"
@@ -35,6 +36,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 using namespace modMain;
 using modHttp::IdText;
@@ -685,7 +688,9 @@ void frmSynch::LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allI
 namespace {
 
 // Sends the rows of one kind in order: build the request of a row, send it, write the state
-// its reply gives, and stop where the reply concerns the account or no reply came.
+// its reply gives, and stop where the reply concerns the account or no reply came. A row whose
+// request cannot be built (build gives nullopt, having logged why) is passed over unsent, its
+// state kept.
 template <class Row, class Build, class Write>
 void SendRows(frmSynch *w, const std::vector<Row> &rows, Build build, Write write)
 {
@@ -695,8 +700,10 @@ void SendRows(frmSynch *w, const std::vector<Row> &rows, Build build, Write writ
         w->UpdateLog(GetLangString(840) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
                          + GetLangString(841) + QStringLiteral(" ") + QString::number(total),
                      4);
-        const modHttp::ServiceRequest request = build(row);
-        w->LastReply = w->GetXML(request.params, request.isPost);
+        const std::optional<modHttp::ServiceRequest> request = build(row);
+        if (!request)
+            continue;
+        w->LastReply = w->GetXML(request->params, request->isPost);
         const int16_t code = modHttp::AddReplyCode(w->LastReply);
         w->LastReply.clear();
         const synchrules::ReplyOutcome outcome = synchrules::OutcomeOf(code);
@@ -746,7 +753,9 @@ void frmSynch::SendTimeLogs()
     }
     SendRows(
         this, rows,
-        [](const modDBchr::DailyEntry &e) { return modHttp::AddTimeRequest(modDBchr::UploadValuesOf(e)); },
+        [](const modDBchr::DailyEntry &e) {
+            return std::optional<modHttp::ServiceRequest>(modHttp::AddTimeRequest(modDBchr::UploadValuesOf(e)));
+        },
         [](const modDBchr::DailyEntry &e, int16_t state) {
             return modDBchr::SetDailySendState(e.cID, state) == 0 ? QString() : modDBchr::LastDailyError();
         });
@@ -768,7 +777,17 @@ void frmSynch::SendExpenses()
     }
     SendRows(
         this, rows,
-        [](const modDBchr::UnsentExpense &e) { return modHttp::AddExpenseRequest(modDBchr::UploadValuesOf(e)); },
+        [this](const modDBchr::UnsentExpense &e) -> std::optional<modHttp::ServiceRequest> {
+            const std::optional<modHttp::AddExpenseValues> values = modDBchr::UploadValuesOf(e);
+            if (!values) {
+                // An earlier build's amount that could not be read with certainty: never sent,
+                // its state kept; the log says which expense, and the rest go on.
+                UpdateLog(GetLangString(345, true), 3);
+                UpdateLog(amounts::UnreadRowText(e.cDate, e.cPayee, e.cAmount), 0);
+                return std::nullopt;
+            }
+            return modHttp::AddExpenseRequest(*values);
+        },
         [](const modDBchr::UnsentExpense &e, int16_t state) {
             return modDBchr::SetExpenseState(e.cID, state) == 0 ? QString() : modDBchr::LastExpError();
         });

@@ -95,6 +95,14 @@ const Case kCases[] = {
     {"the memory adds up and survives Clear", "", "2pC3pCR", "5.00", false, "5.00"},
     {"recalling an empty memory shows zero", "3.00", "R", "0.00", false, "0.00"},
     {"a recalled value takes more digits", "", "5p+R1=", "56.00", false, "56.00"},
+    // Half a cent rounds up in decimal, whatever the binary double holds (1.005 is
+    // 1.00499999... there).
+    {"half a cent rounds up", "", "1.005=", "1.01", false, "1.01"},
+    {"half a cent of a product rounds up", "", "2.675*1=", "2.68", false, "2.68"},
+    {"half a cent below zero rounds away from zero", "", "0-1.005=", "-1.01", false, "-1.01"},
+    {"an opened amount of half a cent rounds up at OK", "1.005", "", "1.005", false, "1.01"},
+    {"a binary remainder never shows", "", ".1+.2=", "0.30", false, "0.30"},
+    {"an opened amount at the limit is refused at OK", "1,000,000,000,000.00", "", "1,000,000,000,000.00", false, ""},
 };
 
 class CalcTable : public ::testing::TestWithParam<bool> {

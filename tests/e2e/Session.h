@@ -209,7 +209,7 @@ protected:
         env.insert(QStringLiteral("TARV_SERVICE_ENDPOINT"), service.endpoint());
         env.insert(QStringLiteral("TARV_CA_FILE"), service.caFile());
         env.insert(QStringLiteral("TARV_LOGON_NAME"), kLogon);
-        env.insert(QStringLiteral("TARV_ONLINE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TARV_ONLINE"), online ? QStringLiteral("1") : QStringLiteral("0"));
         env.insert(QStringLiteral("TARV_NO_PAUSES"), QStringLiteral("1"));
         env.insert(QStringLiteral("TARV_UI_MAP"), mapFile);
         env.insert(QStringLiteral("TARV_START_LOG"), startLog);
@@ -457,6 +457,8 @@ protected:
     QStringList shipped;
     // The locale of the numbers the program is started with (LC_NUMERIC); empty: C.UTF-8 for all.
     QString numberLocale;
+    // Whether the program is started with a connection (TARV_ONLINE).
+    bool online = true;
     int copies = 0;
     long long startedAtNs = 0;
 };

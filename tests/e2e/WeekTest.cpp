@@ -66,6 +66,10 @@ protected:
     void Help();
     void Reopen();
     void AcrossMidnight();
+    void AmountsAcrossLocales();
+    // A start after an end, the start's message about amounts that could not be read answered,
+    // and the main window brought up from the tray.
+    void StartAgainToldOfAmounts(const QString &unread);
 
     // hh:mm:ss of seconds after midnight, as the grids show times.
     static QString Hms(int secs)
@@ -914,6 +918,142 @@ void Week::AcrossMidnight()
     EXPECT_EQ(rows[1].join(u' '), QStringLiteral("901 3600 1800 1")) << "step " << step.toStdString();
 }
 
+void Week::StartAgainToldOfAmounts(const QString &unread)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram(program));
+    const QString told = S(345);
+    UiMap map = Expect(QStringLiteral("the start's message on the amount that could not be read"), [&](const UiMap &m) {
+        const QString text = m.Text(QStringLiteral("FMessage/lblMessage"));
+        return text.startsWith(told) && text.contains(unread);
+    }, kLong);
+    ASSERT_FALSE(HasFailure());
+    desk->Screenshot(step + QStringLiteral("-told"));
+    const UiItem *ok = map.Widget(QStringLiteral("FMessage/picButtons/btnOK"));
+    ASSERT_TRUE(ok) << Why(QStringLiteral("the message's OK"), map);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(*ok));
+    map = Expect(QStringLiteral("the message gone and the tray icon"), [](const UiMap &m) {
+        return !m.Widget(QStringLiteral("FMessage")) && m.Tray() && m.Tray()->rect.width() > 0;
+    }, kLong);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenFromTray(map));
+    Expect(QStringLiteral("the main window after the restart"), [](const UiMap &m) { return m.Widget(QStringLiteral("frmStart/frAct/btnStart")); }, kShort);
+}
+
+// 18. Amounts across locales. Two expenses that an earlier build stored the Greek way are put
+// into the database while the program is closed: 1.240,00, which has one reading, and 1.234,
+// which is 1.234 in English and 1234 with the decimal comma. Started offline on the Greek
+// desktop, the program tells which expense it could not read; the person types an expense of
+// 1.234,50 (the group separator typed as such) and saves it, unsent. Started again on an
+// English desktop, the expenses show in the English form and the synchronisation window sends
+// them: the service receives 1234.50 and 1240.00, never the expense it could not read, which
+// stays unsent and as it was stored.
+void Week::AmountsAcrossLocales()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QList<QStringList> known = Query(QStringLiteral(
+        "SELECT CAST(cUsrID AS INTEGER), CAST(cExpID AS INTEGER), CAST(cTaskID AS INTEGER), CAST(cProjID AS INTEGER) "
+        "FROM tblDailyExp ORDER BY cID LIMIT 1;"));
+    ASSERT_EQ(known.size(), 1) << "step " << step.toStdString();
+    const QString hotel = QStringLiteral("Hôtel Aigaío"), unreadPayee = QStringLiteral("Kiosk Omonia"),
+                  typedPayee = QStringLiteral("Across Locales");
+    QString error;
+    const QString insert = QStringLiteral(
+        "INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, cProjID, cPayee, cCode, cChk) VALUES "
+        "(920, %1, %2, '1.240,00', %3, 36000, %4, %5, '%6', NULL, 0), "
+        "(921, %1, %2, '1.234', %3, 37800, %4, %5, '%7', NULL, 0);")
+                               .arg(known[0][0], known[0][1], today, known[0][2], known[0][3], hotel, unreadPayee);
+    ASSERT_TRUE(e2e::SqlCipher(programDir + QStringLiteral("/Tarv.crn"), modDBchr::DBPassword, insert, nullptr, &error))
+        << "step " << step.toStdString() << ": " << error.toStdString();
+
+    // On the Greek desktop, offline: the expense is saved and stays unsent.
+    online = false;
+    ASSERT_NO_FATAL_FAILURE(StartAgainToldOfAmounts(QStringLiteral("Kiosk Omonia  1.234")));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(Toolbar(2, kExp));
+    Expect(QStringLiteral("today's expenses in the Greek form"), [&](const UiMap &m) {
+        return m.Text(QStringLiteral("frmDailyExp/lblDay")) == expenseToday && m.Cell(kExpLog, QStringLiteral("1.240,00"))
+               && m.Cell(kExpLog, QStringLiteral("1.234")) && m.Cell(kExpLog, QStringLiteral("12,50"));
+    });
+    ASSERT_FALSE(HasFailure());
+    const int rows = RowCount(desk->Map(), kExpLog);
+    ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmDailyExp/btnAdd")));
+    Expect(QStringLiteral("a new expense row"), [&](const UiMap &m) {
+        const UiItem *category = m.Widget(QStringLiteral("frmDailyExp/cmbExpCat"));
+        return RowCount(m, kExpLog) == rows + 1 && category && category->enabled;
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ExpenseCategoryAndPayee(typedPayee));
+    ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmDailyExp/txtAmount")));
+    for (int i = 0; i < 12 && !desk->WaitFor([](const UiMap &m) { return m.Text(QStringLiteral("frmDailyExp/txtAmount")).isEmpty(); }, 300); ++i) {
+        ASSERT_TRUE(desk->Key(QStringLiteral("End")));
+        ASSERT_TRUE(desk->Key(QStringLiteral("BackSpace")));
+    }
+    ASSERT_TRUE(desk->Type(QStringLiteral("1.234,50")));
+    ASSERT_TRUE(desk->Key(QStringLiteral("Tab")));
+    Expect(QStringLiteral("1.234,50 typed with its group separator"), [](const UiMap &m) {
+        return m.Text(QStringLiteral("frmDailyExp/txtAmount")) == QStringLiteral("1.234,50") && !m.Widget(QStringLiteral("FMessage"));
+    });
+    ASSERT_FALSE(HasFailure());
+    // 12,50 + 1.240,00 + 1.234,50: the amount that could not be read counts for nothing.
+    ASSERT_NO_FATAL_FAILURE(ExpenseTaskAndSave(typedPayee, QStringLiteral("2.487,00")));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(CloseFromTray());
+    const QString byPayee = QStringLiteral(
+        "SELECT cPayee, cAmount, CAST(cChk AS INTEGER) FROM tblDailyExp WHERE cPayee IN ('%1', '%2', '%3') ORDER BY cPayee;")
+                                .arg(hotel, unreadPayee, typedPayee);
+    const auto table = [](const QList<QStringList> &rows) {
+        QStringList out;
+        for (const QStringList &r : rows)
+            out << r.join(QStringLiteral(" | "));
+        return out;
+    };
+    EXPECT_EQ(table(Query(byPayee)), (QStringList{QStringLiteral("Across Locales | 1234.50 | 0"), QStringLiteral("Hôtel Aigaío | 1240.00 | 0"),
+                                                  QStringLiteral("Kiosk Omonia | 1.234 | 0")}))
+        << "step " << step.toStdString() << ": the stored amounts after the Greek run";
+
+    // On an English desktop, online: shown the English way, sent from the synchronisation window.
+    online = true;
+    numberLocale = QStringLiteral("en_US.UTF-8");
+    ASSERT_NO_FATAL_FAILURE(StartAgainToldOfAmounts(QStringLiteral("Kiosk Omonia  1.234")));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(Toolbar(2, kExp));
+    Expect(QStringLiteral("today's expenses in the English form"), [&](const UiMap &m) {
+        return m.Cell(kExpLog, QStringLiteral("1,234.50")) && m.Cell(kExpLog, QStringLiteral("1,240.00"))
+               && m.Cell(kExpLog, QStringLiteral("1.234")) && m.Cell(kExpLog, QStringLiteral("12.50"))
+               && m.Text(QStringLiteral("frmDailyExp/lTotal")) == QStringLiteral("2,487.00");
+    });
+    ASSERT_FALSE(HasFailure());
+    desk->Screenshot(step + QStringLiteral("-english"));
+    ASSERT_NO_FATAL_FAILURE(Toolbar(3, QStringLiteral("frmSynch")));
+    Expect(QStringLiteral("the send button usable"), [](const UiMap &m) {
+        const UiItem *b = m.Widget(QStringLiteral("frmSynch/picFooter/btnConnect_1"));
+        return b && b->enabled;
+    }, kLong);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(Send());
+    desk->Screenshot(step + QStringLiteral("-log"));
+    ASSERT_NO_FATAL_FAILURE(CloseFromTray());
+
+    // What the service received of the three, and what the database holds.
+    std::map<QString, QStringList> received;
+    for (const QJsonObject &r : service.received()) {
+        const QJsonObject p = r.value(QStringLiteral("params")).toObject();
+        if (r.value(QStringLiteral("action")).toString() == QStringLiteral("addExpense"))
+            received[p.value(QStringLiteral("payee")).toString()] << p.value(QStringLiteral("amount")).toString();
+    }
+    EXPECT_EQ(received[typedPayee], QStringList{QStringLiteral("1234.50")}) << "step " << step.toStdString();
+    EXPECT_EQ(received[hotel], QStringList{QStringLiteral("1240.00")}) << "step " << step.toStdString();
+    EXPECT_EQ(received.count(unreadPayee), 0u) << "step " << step.toStdString() << ": the expense that could not be read was sent";
+    int posted = 0;
+    for (const QJsonObject &r : service.requests())
+        if (r.value(QStringLiteral("body")).toString().contains(QStringLiteral("Kiosk+Omonia")))
+            ++posted;
+    EXPECT_EQ(posted, 0) << "step " << step.toStdString() << ": the expense that could not be read reached the service";
+    EXPECT_EQ(table(Query(byPayee)), (QStringList{QStringLiteral("Across Locales | 1234.50 | 1"), QStringLiteral("Hôtel Aigaío | 1240.00 | 1"),
+                                                  QStringLiteral("Kiosk Omonia | 1.234 | 0")}))
+        << "step " << step.toStdString() << ": the stored amounts after the English run";
+}
+
 TEST_F(Week, APersonsWeekFromRecordingToSendingAndBack)
 {
     const std::vector<std::pair<QString, std::function<void()>>> steps{
@@ -935,6 +1075,7 @@ TEST_F(Week, APersonsWeekFromRecordingToSendingAndBack)
         {QStringLiteral("week-15-help"), [&] { Help(); }},
         {QStringLiteral("week-16-reopen"), [&] { Reopen(); }},
         {QStringLiteral("week-17-across-midnight"), [&] { AcrossMidnight(); }},
+        {QStringLiteral("week-18-amounts-across-locales"), [&] { AmountsAcrossLocales(); }},
     };
     for (const auto &[name, body] : steps)
         if (!RunStep(name, body))

@@ -1,6 +1,7 @@
-// The rules of the daily expenses on their own: amounts in the four languages' number forms,
+// The rules of the daily expenses on their own: the keys of the amount box in every locale,
 // the day's total, the field checks and their message, the looks of the rows, and the send
-// state that each kind of reply gives.
+// state that each kind of reply gives. (Amounts themselves: tests/amounts.)
+#include "core/Amounts.h"
 #include "core/modMain.h"
 #include "expenses/ExpenseRules.h"
 
@@ -38,99 +39,42 @@ QString T(int16_t id)
 
 } // namespace
 
-TEST_F(ExpenseRules, AmountsAreReadInThePersonsNumberForm)
-{
-    struct Case {
-        const char *text;
-        std::optional<double> point;   // where the point is the decimal separator
-        std::optional<double> comma;   // where the comma is
-    };
-    const Case cases[] = {
-        {"12", 12, 12},
-        {" 12.50 ", 12.5, std::nullopt},
-        {"12,50", std::nullopt, 12.5},
-        {"1,234.5", 1234.5, std::nullopt},
-        {"1.234,5", std::nullopt, 1234.5},
-        {"1,234,567.89", 1234567.89, std::nullopt},
-        {".5", 0.5, std::nullopt},
-        {",5", std::nullopt, 0.5},
-        {"-3.20", -3.2, std::nullopt},
-        {"1.2.3", std::nullopt, std::nullopt},   // groups of one digit
-        {"12.", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},
-        {"abc", std::nullopt, std::nullopt},
-        {"12a", std::nullopt, std::nullopt},
-        {"1,23", std::nullopt, 1.23},     // a group of two is no group
-        {"-", std::nullopt, std::nullopt},
-        {"1e5", std::nullopt, std::nullopt},
-    };
-    for (const Case &c : cases) {
-        UseLocale(QLocale::English, QLocale::UnitedStates);
-        const auto p = ReadAmount(QString::fromUtf8(c.text));
-        EXPECT_EQ(p.has_value(), c.point.has_value()) << c.text;
-        if (p && c.point)
-            EXPECT_DOUBLE_EQ(*p, *c.point) << c.text;
-        UseLocale(QLocale::German, QLocale::Germany);
-        const auto k = ReadAmount(QString::fromUtf8(c.text));
-        EXPECT_EQ(k.has_value(), c.comma.has_value()) << c.text << " (comma)";
-        if (k && c.comma)
-            EXPECT_DOUBLE_EQ(*k, *c.comma) << c.text;
-    }
-}
-
-TEST_F(ExpenseRules, AmountsAreWrittenWithTwoDecimalsGroupingAndALeadingZero)
-{
-    const struct {
-        double value;
-        const char *english;
-        const char *comma;
-    } cases[] = {
-        {0, "0.00", "0,00"},         {0.5, "0.50", "0,50"},       {12, "12.00", "12,00"},
-        {1234.5, "1,234.50", "1.234,50"}, {1234567.891, "1,234,567.89", "1.234.567,89"},
-        {-3.2, "-3.20", "-3,20"},    {-0.001, "0.00", "0,00"},    {999.999, "1,000.00", "1.000,00"},
-    };
-    for (const auto &c : cases) {
-        UseLocale(QLocale::English, QLocale::UnitedStates);
-        EXPECT_EQ(FormatAmount(c.value), QString::fromUtf8(c.english));
-        UseLocale(QLocale::Greek, QLocale::Greece);
-        EXPECT_EQ(FormatAmount(c.value), QString::fromUtf8(c.comma));
-    }
-}
-
-TEST_F(ExpenseRules, AmountsGoToTheServiceWithAPointAndALeadingDigitInEveryLanguage)
+// The amount box lets both separators through as typed wherever the locale uses them, so that
+// a group separator can be typed: "1.234,50" where the comma is the decimal separator.
+TEST_F(ExpenseRules, BothSeparatorsPassAsTypedInEveryLocale)
 {
     const struct {
         QLocale::Language language;
         QLocale::Territory territory;
-        const char *stored;
-        const char *sent;
+        const char *point;   // what a typed "." puts into the box
+        const char *comma;   // what a typed "," puts into the box
     } cases[] = {
-        {QLocale::English, QLocale::UnitedStates, "1,234.50", "1234.50"},
-        {QLocale::English, QLocale::UnitedStates, ".50", "0.50"},
-        {QLocale::English, QLocale::UnitedStates, "7", "7.00"},
-        {QLocale::Greek, QLocale::Greece, "1.234,50", "1234.50"},
-        {QLocale::Greek, QLocale::Greece, ",50", "0.50"},
-        {QLocale::French, QLocale::France, "2.345.678,05", "2345678.05"},
-        {QLocale::French, QLocale::France, "0,5", "0.50"},
-        {QLocale::German, QLocale::Germany, "12,5", "12.50"},
-        // Not an amount of this locale: sent as the separators give it, never without a digit
-        // before the point.
-        {QLocale::English, QLocale::UnitedStates, ".5x", "0.5x"},
-        {QLocale::Greek, QLocale::Greece, ",5x", "0.5x"},
+        {QLocale::English, QLocale::UnitedStates, ".", ","},
+        {QLocale::German, QLocale::Germany, ".", ","},
+        {QLocale::Greek, QLocale::Greece, ".", ","},
+        {QLocale::French, QLocale::France, ".", ","},
+        {QLocale::German, QLocale::Switzerland, ".", ","},
     };
     for (const auto &c : cases) {
         UseLocale(c.language, c.territory);
-        EXPECT_EQ(modMain::NumToDot(AmountForRequest(QString::fromUtf8(c.stored))), QString::fromUtf8(c.sent))
-            << c.stored;
+        const std::string where = QLocale(c.language, c.territory).name().toStdString();
+        EXPECT_EQ(AmountKeyText(u'.').value_or(QStringLiteral("<dropped>")), QString::fromLatin1(c.point)) << where;
+        EXPECT_EQ(AmountKeyText(u',').value_or(QStringLiteral("<dropped>")), QString::fromLatin1(c.comma)) << where;
+        EXPECT_EQ(AmountKeyText(u'7').value_or(QStringLiteral("<dropped>")), QStringLiteral("7")) << where;
+        for (QChar dropped : {u'a', u'-', u';', u':', u' ', u'e'})
+            EXPECT_FALSE(AmountKeyText(dropped).has_value()) << where << " " << QString(dropped).toStdString();
     }
 }
 
-TEST_F(ExpenseRules, TheTotalSkipsCellsThatAreNoNumbers)
+// The total adds the amounts the grid shows in cents: no binary remainder ever shows.
+TEST_F(ExpenseRules, TheTotalAddsTheAmountsThatAreAmounts)
 {
-    EXPECT_DOUBLE_EQ(DayTotal({"1,000.25", "", "abc", "0.75", "-1.00", "12,5", "3."}), 1000.0);
-    EXPECT_DOUBLE_EQ(DayTotal({}), 0.0);
+    EXPECT_EQ(DayTotal({"1,000.25", "", "abc", "0.75", "-1.00", "12,5", "3."}), 100000);
+    EXPECT_EQ(DayTotal({}), 0);
+    EXPECT_EQ(DayTotal({"0.10", "0.20"}), 30);
+    EXPECT_EQ(amounts::Show(DayTotal({"0.10", "0.20"})), QStringLiteral("0.30"));
     UseLocale(QLocale::German, QLocale::Germany);
-    EXPECT_DOUBLE_EQ(DayTotal({"1.000,25", "0,75", "1,2,3"}), 1001.0);
+    EXPECT_EQ(DayTotal({"1.000,25", "0,75", "1,2,3", "2.000"}), 300100);
 }
 
 TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
@@ -153,11 +97,19 @@ TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
          crlf + "-" + T(357) + crlf + "-" + T(358)},
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("-5.00")}, crlf + "-" + T(341)},
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1.2.3")}, crlf + "-" + T(308)},
+        // At the calculator's limit and above: said so, in its own words.
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1,000,000,000,000")}, crlf + "-" + T(344)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("123456789012345678901234")},
+         crlf + "-" + T(344)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("999,999,999,999.99")}, QString()},
+        // An earlier build's amount that could not be read, still as it stood: no amount yet.
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1.234"), true}, crlf + "-" + T(308)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FieldProblems(c.f, prompt), c.expected) << c.expected.toStdString();
     EXPECT_EQ(FieldProblemsMessage(crlf + "- " + T(303)), T(359) + crlf + crlf + "- " + T(303));
     EXPECT_FALSE(T(341).isEmpty());
+    EXPECT_FALSE(T(344).isEmpty());
 }
 
 TEST_F(ExpenseRules, RowsLookAsTheirCategoryAndSendStateSay)

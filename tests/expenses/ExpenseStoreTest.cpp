@@ -83,7 +83,7 @@ TEST_F(ExpenseStore, AnUpdateWritesTheFieldsButNeverTheIdDayOwnerOrSendState)
 
     ExpenseEntry edit = e;
     edit.cExpID = 4;
-    edit.cAmount = QStringLiteral("1,234.00");
+    edit.cAmount = QStringLiteral("1234.00");
     edit.cTime = 37800;
     edit.cTaskID = 11;
     edit.cProjID = 2;
@@ -96,7 +96,7 @@ TEST_F(ExpenseStore, AnUpdateWritesTheFieldsButNeverTheIdDayOwnerOrSendState)
     ExpenseEntry back;
     ASSERT_EQ(ReadExpense(e.cID, back), 0);
     EXPECT_EQ(back.cExpID, 4);
-    EXPECT_EQ(back.cAmount, QStringLiteral("1,234.00"));
+    EXPECT_EQ(back.cAmount, QStringLiteral("1234.00"));
     EXPECT_EQ(back.cTime, 37800);
     EXPECT_EQ(back.cTaskID, 11);
     EXPECT_EQ(back.cProjID, 2);

@@ -4,6 +4,7 @@
 // with unsaved rows.
 #include "tests/expenses/ExpensesFixture.h"
 
+#include "core/Amounts.h"
 #include "core/frmMain.h"
 #include "core/modMain.h"
 #include "core/modMain_ShutDown.h"
@@ -108,7 +109,9 @@ void OpenMenu(QMenu *menu)
 
 // ---- the editor fields ----------------------------------------------------------------------
 
-TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndTheLocalesSeparatorOnly)
+// Digits and both separators pass as typed (so that a group separator can be typed); the text
+// is read in the locale's number form when the box is left.
+TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
 {
     const struct {
         QLocale::Language language;
@@ -118,17 +121,22 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndTheLocalesSeparatorOnly)
         const char *left;    // the box once left ("" with the refusal)
     } cases[] = {
         {QLocale::English, QLocale::UnitedStates, "12", "12", "12.00"},
-        {QLocale::English, QLocale::UnitedStates, "1234,5", "1234.5", "1,234.50"},
+        {QLocale::English, QLocale::UnitedStates, "1,234.5", "1,234.5", "1,234.50"},
+        {QLocale::English, QLocale::UnitedStates, "1234,5", "1234,5", ""},
         {QLocale::English, QLocale::UnitedStates, "0.5", "0.5", "0.50"},
-        {QLocale::English, QLocale::UnitedStates, ",5", ".5", "0.50"},
+        {QLocale::English, QLocale::UnitedStates, ",5", ",5", ""},
         {QLocale::English, QLocale::UnitedStates, "1a;:-2 3", "123", "123.00"},
         {QLocale::English, QLocale::UnitedStates, "129\b", "12", "12.00"},
         {QLocale::English, QLocale::UnitedStates, "1.2.3", "1.2.3", ""},
-        {QLocale::Greek, QLocale::Greece, "1234.5", "1234,5", "1.234,50"},
-        {QLocale::Greek, QLocale::Greece, ".5", ",5", "0,50"},
-        {QLocale::Greek, QLocale::Greece, "1,2.3", "1,2,3", ""},
-        {QLocale::French, QLocale::France, "7.25", "7,25", "7,25"},
+        {QLocale::Greek, QLocale::Greece, "1.234,5", "1.234,5", "1.234,50"},
+        {QLocale::Greek, QLocale::Greece, "1234.5", "1234.5", ""},
+        {QLocale::Greek, QLocale::Greece, ",5", ",5", "0,50"},
+        {QLocale::Greek, QLocale::Greece, ".5", ".5", ""},
+        {QLocale::Greek, QLocale::Greece, "1,2.3", "1,2.3", ""},
+        {QLocale::French, QLocale::France, "7,25", "7,25", "7,25"},
+        {QLocale::French, QLocale::France, "7.25", "7.25", ""},
         {QLocale::German, QLocale::Germany, "1000000,1", "1000000,1", "1.000.000,10"},
+        {QLocale::German, QLocale::Germany, "2.000", "2.000", "2.000,00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -144,7 +152,7 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndTheLocalesSeparatorOnly)
         if (left.isEmpty()) {
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_EQ(boxes.Boxes()[0].text, BoxText(353));
-            EXPECT_EQ(w->txtAmount->text(), expenserules::FormatAmount(0));
+            EXPECT_EQ(w->txtAmount->text(), amounts::Show(0));
         } else {
             EXPECT_TRUE(boxes.Boxes().empty());
             EXPECT_EQ(w->txtAmount->text(), left);
@@ -448,7 +456,7 @@ TEST_F(ExpensesTest, SavingOneRowKeepsTheOtherRowsEdits)
     EXPECT_EQ(Cell(w, 2, E::colPayee), QStringLiteral("New shop"));
     EXPECT_EQ(Cell(w, 2, E::colID), QString());
     EXPECT_EQ(w->CheckChanged(), 2);
-    EXPECT_EQ(w->lTotal->Caption(), expenserules::FormatAmount(7));
+    EXPECT_EQ(w->lTotal->Caption(), amounts::Show(700));
     // The kept rows save in their turn.
     SelectRow(w, 2);
     w->btnSave->click();

@@ -102,7 +102,7 @@ void ShowDay(frmDailyExp *w, int32_t dayKey)
 
 } // namespace
 
-TEST_F(ExpensesUpload, TheRequestCarriesTheStoredExpenseInEveryLanguagesNumberForm)
+TEST_F(ExpensesUpload, TheRequestCarriesTheStoredExpenseInEveryLanguage)
 {
     ServiceProcess svc;
     Start(svc);
@@ -112,11 +112,10 @@ TEST_F(ExpensesUpload, TheRequestCarriesTheStoredExpenseInEveryLanguagesNumberFo
         const char *stored;
         const char *sent;
     } cases[] = {
-        {QLocale::English, QLocale::UnitedStates, "1,234.50", "1234.50"},
-        {QLocale::Greek, QLocale::Greece, "1.234,50", "1234.50"},
-        {QLocale::French, QLocale::France, "0,50", "0.50"},
-        {QLocale::German, QLocale::Germany, "12,00", "12.00"},
-        {QLocale::English, QLocale::UnitedStates, ".50", "0.50"},   // as an older program stored it
+        {QLocale::English, QLocale::UnitedStates, "1234.50", "1234.50"},
+        {QLocale::Greek, QLocale::Greece, "1234.50", "1234.50"},
+        {QLocale::French, QLocale::France, "0.50", "0.50"},
+        {QLocale::German, QLocale::Germany, "12.00", "12.00"},
     };
     double id = 1;
     for (const auto &c : cases) {
@@ -147,7 +146,7 @@ TEST_F(ExpensesUpload, TheRequestCarriesTheStoredExpenseInEveryLanguagesNumberFo
     }
     // What the service accepted, as it logged it.
     const QList<QJsonObject> received = svc.received();
-    ASSERT_EQ(received.size(), 5);
+    ASSERT_EQ(received.size(), 4);
     const QJsonObject params = received[1].value(QStringLiteral("params")).toObject();
     EXPECT_EQ(params.value(QStringLiteral("amount")).toString(), QStringLiteral("1234.50"));
     EXPECT_EQ(params.value(QStringLiteral("cmt")).toString(), QStringLiteral("a&b é"));
@@ -321,8 +320,9 @@ void OpenSynchMenu(frmDailyExp *w)
 } // namespace
 
 // What a person types into the amount box, what the box shows once left, what is stored and
-// what the service receives, in each language's number form.
-TEST_F(ExpensesUpload, TypedAmountsAreStoredInTheLocalesFormAndSentWithAPoint)
+// what the service receives, in each language's number form: stored and sent in the one stored
+// form.
+TEST_F(ExpensesUpload, TypedAmountsAreStoredInOneFormAndSentAsStored)
 {
     ServiceProcess svc;
     Start(svc);
@@ -334,15 +334,15 @@ TEST_F(ExpensesUpload, TypedAmountsAreStoredInTheLocalesFormAndSentWithAPoint)
         const char *box;
         const char *sent;
     } cases[] = {
-        {QLocale::English, QLocale::UnitedStates, "1234,5", "1,234.50", "1234.50"},
+        {QLocale::English, QLocale::UnitedStates, "1,234.5", "1,234.50", "1234.50"},
         {QLocale::English, QLocale::UnitedStates, ".5", "0.50", "0.50"},
         {QLocale::English, QLocale::UnitedStates, "12x", "12.00", "12.00"},
-        {QLocale::Greek, QLocale::Greece, "1234.5", "1.234,50", "1234.50"},
+        {QLocale::Greek, QLocale::Greece, "1.234,5", "1.234,50", "1234.50"},
         {QLocale::Greek, QLocale::Greece, "0,75", "0,75", "0.75"},
-        {QLocale::French, QLocale::France, "1000000.1", "1.000.000,10", "1000000.10"},
+        {QLocale::French, QLocale::France, "1.000.000,1", "1.000.000,10", "1000000.10"},
         {QLocale::French, QLocale::France, ",5", "0,50", "0.50"},
         {QLocale::German, QLocale::Germany, "12", "12,00", "12.00"},
-        {QLocale::German, QLocale::Germany, "99.99", "99,99", "99.99"},
+        {QLocale::German, QLocale::Germany, "2.000", "2.000,00", "2000.00"},
     };
     int id = 0;
     for (const auto &c : cases) {
@@ -353,15 +353,18 @@ TEST_F(ExpensesUpload, TypedAmountsAreStoredInTheLocalesFormAndSentWithAPoint)
         if (w->lstLog->Row() < 0 || !Cell(w, w->lstLog->Row(), E::colID).isEmpty())
             w->btnAdd->click();
         ASSERT_TRUE(w->txtAmount->isEnabled());
+        // No message on the way: every amount typed is one of its locale.
+        frametest::BoxWatcher boxes;
         Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
         w->txtAmount->clear();
         TypeInto(w->txtAmount, QString::fromLatin1(c.typed));
         w->txtAmount_LostFocus();
         EXPECT_EQ(w->txtAmount->text(), QString::fromUtf8(c.box));
         w->btnSave->click();
+        EXPECT_TRUE(boxes.Boxes().empty());
         ++id;
         EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = ?"), {id}).toString(),
-                  QString::fromUtf8(c.box));
+                  QString::fromLatin1(c.sent));
         // Sent from the Synch menu, the row selected.
         const int row = w->lstLog->Rows() - 1;
         w->lstLog->SetRow(row);

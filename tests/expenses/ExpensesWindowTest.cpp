@@ -4,6 +4,7 @@
 // editor keeps what was typed; texts with apostrophes, Greek and accents are stored as typed.
 #include "tests/expenses/ExpensesFixture.h"
 
+#include "core/Amounts.h"
 #include "core/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Tag.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,7 +61,7 @@ void SelectRow(frmDailyExp *w, int row)
 TEST_F(ExpensesTest, TheLatestDayOpensWithNamesTotalAndPictures)
 {
     // Ids in another order than the times: the grid follows the ids.
-    AddExpense(7, kDay, 1, QStringLiteral("Bob"), QStringLiteral("1,000.25"), QStringLiteral("R7"),
+    AddExpense(7, kDay, 1, QStringLiteral("Bob"), QStringLiteral("1000.25"), QStringLiteral("R7"),
                QStringLiteral("receipt lost"), 30000, 20, 2, 4);
     AddExpense(3, kDay, 0, QStringLiteral("Anna"), QStringLiteral("2.50"), QVariant(), QString(), 50000);
     AddExpense(9, kDay, 3, QStringLiteral("Carl"), QStringLiteral("0.25"));
@@ -90,6 +92,7 @@ TEST_F(ExpensesTest, TheLatestDayOpensWithNamesTotalAndPictures)
     EXPECT_EQ(Cell(w, 1, E::colProjName), QStringLiteral("Beta"));
     EXPECT_EQ(Cell(w, 1, E::colTaskName), QStringLiteral("Build"));
     EXPECT_EQ(Cell(w, 1, E::colCode), QStringLiteral("R7"));
+    EXPECT_EQ(Cell(w, 1, E::colAmount), QStringLiteral("1,000.25"));
     EXPECT_EQ(Cell(w, 0, E::colCode), QString());
     EXPECT_EQ(Cell(w, 1, E::colComment), QStringLiteral("receipt lost"));
     EXPECT_EQ(Cell(w, 1, E::colTime), QStringLiteral("30000"));
@@ -218,7 +221,7 @@ TEST_F(ExpensesTest, ANewExpenseIsStoredAsTypedWithItsComment)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cID FROM tblDailyExp")).toInt(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp")).toString(), payee);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cCode FROM tblDailyExp")).toString(), code);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp")).toString(), QStringLiteral("1,234.50"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp")).toString(), QStringLiteral("1234.50"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cTaskID FROM tblDailyExp")).toInt(), 20);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cProjID FROM tblDailyExp")).toInt(), 2);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cExpID FROM tblDailyExp")).toInt(), 4);
@@ -387,9 +390,271 @@ TEST_F(ExpensesTest, AmountsFollowTheLocalesNumberForm)
     Fill(w, QStringLiteral("Περίπτερο"), QStringLiteral("Design"), 0, QStringLiteral("1234,5"));
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1.234,50"));
     w->btnSave_Click();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp")).toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp")).toString(), QStringLiteral("1234.50"));
+    EXPECT_EQ(Cell(w, 0, E::colAmount), QStringLiteral("1.234,50"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp")).toString(), QStringLiteral("Περίπτερο"));
     EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("1.234,50"));
+}
+
+namespace {
+
+// Keys as the keyboard sends them into the amount box (through the box's key filter).
+void TypeKeys(QWidget *target, const QString &keys)
+{
+    for (QChar c : keys) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+struct Locale {
+    QLocale::Language language;
+    QLocale::Territory territory;
+};
+const Locale kEn{QLocale::English, QLocale::UnitedStates};
+const Locale kDe{QLocale::German, QLocale::Germany};
+const Locale kEl{QLocale::Greek, QLocale::Greece};
+const Locale kFr{QLocale::French, QLocale::France};
+
+// The amount box emptied and typed into as a person types, then left. What the box shows then,
+// and the messages it gave.
+QString TypeAmount(frmDailyExp *w, const QString &keys, QString *typed, QStringList *messages)
+{
+    w->txtAmount->clear();
+    TypeKeys(w->txtAmount, keys);
+    if (typed)
+        *typed = w->txtAmount->text();
+    BoxWatcher boxes;
+    w->txtAmount_LostFocus();
+    for (const auto &b : boxes.Boxes())
+        *messages << b.text;
+    return w->txtAmount->text();
+}
+
+} // namespace
+
+// What a person types into the amount box is read in the number form of the run: the decimal
+// separator and the group separator both pass where they stand (2.000 is two thousand where
+// the comma is the decimal separator), a text that is not one number of that form is refused
+// with string 353 and is never read as some other amount; what is saved is the stored form.
+TEST_F(ExpensesTest, TypedAmountsAreReadInTheRunsNumberForm)
+{
+    const struct {
+        Locale locale;
+        const char *keys;
+        const char *box;      // the box once left; "" when the amount is refused
+        const char *stored;   // the stored form once saved
+    } cases[] = {
+        {kDe, "2.000", "2.000,00", "2000.00"},
+        {kDe, "1.234,50", "1.234,50", "1234.50"},
+        {kDe, "1234,5", "1.234,50", "1234.50"},
+        {kDe, "1.234.567,8", "1.234.567,80", "1234567.80"},
+        {kDe, "0,5", "0,50", "0.50"},
+        {kDe, ",5", "0,50", "0.50"},
+        {kDe, "12", "12,00", "12.00"},
+        {kDe, "12.50", "", ""},
+        {kDe, "1,234.50", "", ""},
+        {kDe, "1,2,3", "", ""},
+        {kEl, "2.000", "2.000,00", "2000.00"},
+        {kEl, "1.234,50", "1.234,50", "1234.50"},
+        {kEl, "99.99", "", ""},
+        {kFr, "1.000.000,1", "1.000.000,10", "1000000.10"},
+        {kFr, "0,75", "0,75", "0.75"},
+        {kEn, "1,234.50", "1,234.50", "1234.50"},
+        {kEn, "2,000", "2,000.00", "2000.00"},
+        {kEn, "2.000", "2.00", "2.00"},
+        {kEn, ".5", "0.50", "0.50"},
+        {kEn, "12x", "12.00", "12.00"},   // the letter never reaches the box
+        {kEn, "12,50", "", ""},
+        {kEn, "1.234,50", "", ""},
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(c.locale.language, c.locale.territory);
+        SCOPED_TRACE(QStringLiteral("%1 typed in %2").arg(QString::fromLatin1(c.keys), locale.name()).toStdString());
+        InitSeparators(locale);
+        frmDailyExp *w = Open();
+        const int before = Count(QStringLiteral("SELECT * FROM tblDailyExp"));
+        if (w->lstLog->Row() < 0 || !Cell(w, w->lstLog->Row(), E::colID).isEmpty())
+            w->btnAdd->click();
+        Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
+        QString typed;
+        QStringList messages;
+        const QString box = TypeAmount(w, QString::fromLatin1(c.keys), &typed, &messages);
+        EXPECT_EQ(typed, QString::fromLatin1(c.keys).remove(u'x'));
+        const QString expected = QString::fromUtf8(c.box);
+        if (expected.isEmpty()) {
+            EXPECT_EQ(messages, QStringList{BoxText(353)});
+            // Never read as another amount: the box holds no amount the save would take.
+            EXPECT_EQ(box, amounts::Show(0));
+            BoxWatcher refused;
+            w->btnSave_Click();
+            EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(box, expected);
+            EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), expected);
+            BoxWatcher none;
+            w->btnSave_Click();
+            EXPECT_TRUE(none.Boxes().empty());
+            ASSERT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before + 1);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp ORDER BY cID DESC")).toString(),
+                      QString::fromLatin1(c.stored));
+        }
+        frmDailyExp::Unload();
+    }
+}
+
+// An amount means the same number in every later run: saved under one locale it is stored in
+// the one stored form, and a run under another locale shows it, totals it and saves it again
+// as the same amount.
+TEST_F(ExpensesTest, AnAmountSavedUnderOneLocaleIsTheSameAmountUnderAnother)
+{
+    // No message on the way: every amount is one of its locale.
+    BoxWatcher boxes;
+    InitSeparators(QLocale(QLocale::Greek, QLocale::Greece));
+    frmDailyExp *w = Open();
+    Fill(w, QStringLiteral("Ταξί"), QStringLiteral("Design"), 0, QStringLiteral("1.234,5"));
+    w->btnSave_Click();
+    w->btnAdd->click();
+    Fill(w, QStringLiteral("Kiosk"), QStringLiteral("Design"), 0, QStringLiteral("0,99"));
+    w->btnSave_Click();
+    frmDailyExp::Unload();
+    ASSERT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 1")).toString(), QStringLiteral("1234.50"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 2")).toString(), QStringLiteral("0.99"));
+
+    const struct {
+        Locale locale;
+        const char *first, *second, *total;
+    } runs[] = {
+        {kEn, "1,234.50", "0.99", "1,235.49"},
+        {kDe, "1.234,50", "0,99", "1.235,49"},
+        {kFr, "1.234,50", "0,99", "1.235,49"},
+    };
+    for (const auto &r : runs) {
+        const QLocale locale(r.locale.language, r.locale.territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        InitSeparators(locale);
+        w = Open();
+        ASSERT_EQ(w->lstLog->Rows(), 2);
+        EXPECT_EQ(Cell(w, 0, E::colAmount), QString::fromUtf8(r.first));
+        EXPECT_EQ(Cell(w, 1, E::colAmount), QString::fromUtf8(r.second));
+        EXPECT_EQ(w->lTotal->Caption(), QString::fromUtf8(r.total));
+        // Another field changed and saved: the amount stays the same amount.
+        SelectRow(w, 0);
+        EXPECT_EQ(w->txtAmount->text(), QString::fromUtf8(r.first));
+        w->txtPayee->setText(QStringLiteral("Taxi ") + locale.name());
+        w->txtAmount_LostFocus();
+        w->btnSave_Click();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 1")).toString(), QStringLiteral("1234.50"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 1")).toString(),
+                  QStringLiteral("Taxi ") + locale.name());
+        frmDailyExp::Unload();
+    }
+}
+
+// An earlier build's amount that the opening could not read (1.234: English 1.234 or 1234 with
+// the decimal comma) is shown as it stands and is no amount until the person corrects it.
+TEST_F(ExpensesTest, AnAmountThatCouldNotBeReadMustBeCorrectedBeforeItIsSaved)
+{
+    AddExpense(5, Today(), 0, QStringLiteral("Old Inn"), QStringLiteral("1.234"));
+    AddExpense(6, Today(), 0, QStringLiteral("Kiosk"), QStringLiteral("2.00"));
+    frmDailyExp *w = Open();
+    ASSERT_EQ(w->lstLog->Rows(), 2);
+    EXPECT_EQ(Cell(w, 0, E::colAmount), QStringLiteral("1.234"));
+    // It counts for nothing in the total: another locale would count it for another amount.
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("2.00"));
+    SelectRow(w, 0);
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1.234"));
+    w->txtPayee->setText(QStringLiteral("Old Inn Ltd"));
+    {
+        BoxWatcher boxes;
+        w->btnSave_Click();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + QStringLiteral("\n\n-") + BoxText(308));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 5")).toString(), QStringLiteral("1.234"));
+    w->txtAmount->setText(QStringLiteral("1,234"));
+    w->txtAmount_LostFocus();
+    EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1,234.00"));
+    BoxWatcher none;
+    w->btnSave_Click();
+    EXPECT_TRUE(none.Boxes().empty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 5")).toString(), QStringLiteral("1234.00"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 5")).toString(), QStringLiteral("Old Inn Ltd"));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("1,236.00"));
+}
+
+// Half a cent rounds up in decimal; an amount at the calculator's limit or above is refused
+// with a message of its own; the box takes an amount of any length and never cuts it.
+TEST_F(ExpensesTest, AmountsRoundHalfUpAndTheLimitIsToldNeverCut)
+{
+    const struct {
+        Locale locale;
+        const char *keys;
+        const char *box;        // the box once left; "" when refused
+        int16_t message;        // the message of a refusal
+        const char *stored;
+    } cases[] = {
+        {kEn, "1.005", "1.01", 0, "1.01"},
+        {kEn, "2.675", "2.68", 0, "2.68"},
+        {kDe, "1,005", "1,01", 0, "1.01"},
+        {kEn, "0.125", "0.13", 0, "0.13"},
+        {kEn, "999999999999.99", "999,999,999,999.99", 0, "999999999999.99"},
+        {kEn, "1000000000000", "", 344, ""},
+        {kDe, "1.000.000.000.000,00", "", 344, ""},
+        {kEn, "12345678901234567", "", 344, ""},
+        {kEn, "123456789012345678901234.50", "", 344, ""},
+        {kEn, "1234567890123456789012345678901234567890", "", 344, ""},
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(c.locale.language, c.locale.territory);
+        SCOPED_TRACE(QStringLiteral("%1 typed in %2").arg(QString::fromLatin1(c.keys), locale.name()).toStdString());
+        InitSeparators(locale);
+        frmDailyExp *w = Open();
+        const int before = Count(QStringLiteral("SELECT * FROM tblDailyExp"));
+        if (w->lstLog->Row() < 0 || !Cell(w, w->lstLog->Row(), E::colID).isEmpty())
+            w->btnAdd->click();
+        Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
+        QString typed;
+        QStringList messages;
+        const QString box = TypeAmount(w, QString::fromLatin1(c.keys), &typed, &messages);
+        // Every key typed is in the box: nothing is cut.
+        EXPECT_EQ(typed, QString::fromLatin1(c.keys));
+        if (c.message != 0) {
+            EXPECT_EQ(messages, QStringList{BoxText(c.message)});
+            EXPECT_EQ(box, amounts::Show(0));
+            BoxWatcher refused;
+            w->btnSave_Click();
+            EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(box, QString::fromUtf8(c.box));
+            BoxWatcher none;
+            w->btnSave_Click();
+            EXPECT_TRUE(none.Boxes().empty());
+            ASSERT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before + 1);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp ORDER BY cID DESC")).toString(),
+                      QString::fromLatin1(c.stored));
+        }
+        frmDailyExp::Unload();
+    }
+    // A long amount pasted whole is kept whole too, and the save names the limit.
+    InitSeparators(QLocale(QLocale::English, QLocale::UnitedStates));
+    frmDailyExp *w = Open();
+    if (!Cell(w, w->lstLog->Row(), E::colID).isEmpty())
+        w->btnAdd->click();
+    Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
+    const QString pasted = QStringLiteral("123,456,789,012,345,678,901,234.50");
+    w->txtAmount->setText(pasted);
+    EXPECT_EQ(w->txtAmount->text(), pasted);
+    BoxWatcher boxes;
+    w->btnSave_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + QStringLiteral("\n\n-") + BoxText(344));
 }
 
 TEST_F(ExpensesTest, TheTreeOffersOnlyTasksThatTakeExpensesAndAProjectClickChangesNothing)

@@ -51,7 +51,7 @@ void Park(int id, const QString &name, int cStarted, int start, int secs, int ta
                     .arg(categ));
 }
 
-// Expense categories and today's expenses of the person, amounts in the locale's form.
+// Expense categories and today's expenses of the person, amounts in the one stored form.
 void AddExpenses()
 {
     InitSeparators();
@@ -68,12 +68,11 @@ void AddExpenses()
         {1, 22, "18.40", 45000, 1001, 101, "Café Lumière", 1},
         {2, 21, "62.15", 30600, 1002, 101, "Shell Station", 0},
         {3, 23, "12.00", 33000, 1003, 102, "Ταξί Αθηνών", 2},
-        {4, 22, "1,240.00", 72000, 1003, 102, "Hotel Αιγαίο", 3},
+        {4, 22, "1240.00", 72000, 1003, 102, "Hotel Αιγαίο", 3},
     };
     for (const auto &r : rows) {
-        const QString amount = DecimalSep == QLatin1String(",")
-                                   ? QString::fromLatin1(r.amount).replace(u',', u'#').replace(u'.', u',').replace(u'#', u'.')
-                                   : QString::fromLatin1(r.amount);
+        // Amounts are stored in the one stored form whatever the locale (core/Amounts.h).
+        const QString amount = QString::fromLatin1(r.amount);
         DB->Execute(QStringLiteral("INSERT INTO tblDailyExp VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?)"), 0,
                     {r.id, CurrentUserID, r.categ, amount, today, r.time, r.task, r.project,
                      QString::fromUtf8(r.payee), r.chk});

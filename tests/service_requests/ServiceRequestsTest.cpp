@@ -137,7 +137,7 @@ AddExpenseValues Expense()
     v.projID = 3;
     v.taskID = 31;
     v.expCatID = 7;
-    v.amount = QStringLiteral("1,234.50");
+    v.amount = QStringLiteral("1234.50");
     v.dayKey = 20240315;
     v.timeSecs = 14 * 3600 + 30 * 60 + 31;
     v.payee = QStringLiteral("Café Ω");
@@ -154,22 +154,32 @@ TEST_F(ServiceRequestsTest, AddExpenseCarriesItsParametersInOrder)
                             + Creds());
 }
 
-TEST_F(ServiceRequestsTest, ExpenseWithoutCodeAndWithLocaleAmount)
+TEST_F(ServiceRequestsTest, ExpenseWithoutCode)
 {
     AddExpenseValues v = Expense();
     v.code.clear();
     EXPECT_TRUE(AddExpenseRequest(v).params.contains(QStringLiteral("&code=&username=")));
+}
 
-    modMain::DecimalSep = QStringLiteral(",");
-    modMain::GroupSep = QStringLiteral(".");
-    struct Case {
-        const char *amount, *sent;
-    } cases[] = {{"12,50", "12.50"}, {"1.234.567,89", "1234567.89"}, {"0,05", "0.05"}, {"7", "7"}};
-    for (const Case &c : cases) {
-        v.amount = QString::fromUtf8(c.amount);
-        EXPECT_TRUE(AddExpenseRequest(v).params.contains(QStringLiteral("&amount=") + QLatin1String(c.sent)
-                                                         + QStringLiteral("&charge=")))
-            << c.amount;
+// The amount is handed over in the stored form and goes exactly so, whatever the run's locale:
+// no conversion for the locale ever touches it (a comma-decimal run once sent 1234.50 as
+// 123450).
+TEST_F(ServiceRequestsTest, TheStoredAmountGoesAsItIsInEveryLocale)
+{
+    AddExpenseValues v = Expense();
+    const struct {
+        const char *decimal, *group;
+    } locales[] = {{".", ","}, {",", "."}};
+    const char *stored[] = {"1234.50", "1234567.89", "0.05", "7.00", "-3.20", "12.50"};
+    for (const auto &l : locales) {
+        modMain::DecimalSep = QString::fromLatin1(l.decimal);
+        modMain::GroupSep = QString::fromLatin1(l.group);
+        for (const char *amount : stored) {
+            v.amount = QString::fromLatin1(amount);
+            EXPECT_TRUE(AddExpenseRequest(v).params.contains(QStringLiteral("&amount=") + QLatin1String(amount)
+                                                             + QStringLiteral("&charge=")))
+                << amount << " with the decimal separator " << l.decimal;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "sync/frmSynch.h"
 #include "tests/mainwindow/FrameFixture.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/support/BoxWatcher.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDate>
@@ -234,6 +235,57 @@ TEST_F(StartUpTest, KnownPersonGetsTheNormalStart)
     EXPECT_TRUE(FormLoaded[fiStart]);
     // The file is no longer hidden while the program has it open.
     EXPECT_FALSE(fsys::GetAttributes(DbPath()) & fsys::Hidden);
+}
+
+// Expenses an earlier build stored in its locale's number form: the start converts what has one
+// reading, and tells the person which expenses could not be read and are not sent.
+TEST_F(StartUpTest, AStartTellsWhichAmountsOfAnEarlierBuildCouldNotBeRead)
+{
+    const int16_t id = PrepareKnownPerson(QStringLiteral("maria"), QStringLiteral("Maria O'Brien"));
+    ASSERT_EQ(id, 1);
+    ASSERT_EQ(modDBchr::OpenDB(DbPath()), 0);
+    const struct {
+        int id;
+        const char *amount;
+        const char *payee;
+        int chk;
+    } rows[] = {{1, "1.240,00", "Hotel", 0}, {2, "1.234", "Taxi", 0}, {3, "2,000", "Sent Inn", 1}, {4, "12,99", "Kiosk", 2}};
+    for (const auto &r : rows)
+        DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
+                                   "cProjID, cPayee, cCode, cChk) VALUES (?, ?, 3, ?, 20240315, 36000, 10, 1, ?, NULL, ?)"),
+                    dao::dbFailOnError, {r.id, id, QString::fromLatin1(r.amount), QString::fromLatin1(r.payee), r.chk});
+    DB->Close();
+    DB.reset();
+    PCUserName = QStringLiteral("maria");
+    UserFullName = QStringLiteral("Maria O'Brien");
+    AutoStart = 0;
+    SaveSettings();
+
+    testenv::BoxWatcher boxes;
+    StartUp();
+    ASSERT_NE(frmMain::Peek(), nullptr);
+    QStringList told;
+    for (const auto &b : boxes.boxes)
+        if (b.text.contains(GetLangString(345).section(u'\r', 0, 0)))
+            told << b.text;
+    ASSERT_EQ(told.size(), 1) << "the boxes were: " << [&] {
+        QStringList all;
+        for (const auto &b : boxes.boxes)
+            all << b.text;
+        return all.join(QStringLiteral(" | ")).toStdString();
+    }();
+    // Only the unsent expense that could not be read is named.
+    EXPECT_TRUE(told[0].contains(ShortDateText(QDate(2024, 3, 15)) + QStringLiteral("  Taxi  1.234"))) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("Sent Inn")));
+    EXPECT_FALSE(told[0].contains(QStringLiteral("Hotel")));
+    auto amount = [](int row) {
+        auto rs = DB->OpenRecordset(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = ?"), dao::dbOpenSnapshot, {row});
+        return rs->Value(0).toString();
+    };
+    EXPECT_EQ(amount(1), QStringLiteral("1240.00"));
+    EXPECT_EQ(amount(2), QStringLiteral("1.234"));
+    EXPECT_EQ(amount(3), QStringLiteral("2,000"));
+    EXPECT_EQ(amount(4), QStringLiteral("12.99"));
 }
 
 TEST_F(StartUpTest, AnotherPersonsProfileInTheSettingsLeadsToTheSwitch)

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -219,6 +222,116 @@ TEST_F(CreateDBTest, OpenFailuresLeaveTheDatabaseAsItWas)
     cli.closeWriteChannel();
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(cli.readAll()).contains("locked"));
+}
+
+namespace {
+
+// The amount of each expense, by id.
+std::map<int, QString> StoredAmounts()
+{
+    std::map<int, QString> out;
+    auto rs = modMain::DB->OpenRecordset(QStringLiteral("SELECT cID, cAmount FROM tblDailyExp"), dao::dbOpenSnapshot);
+    for (; !rs->Eof(); rs->MoveNext())
+        out[rs->Value(0).toInt()] = rs->Value(1).isNull() ? QStringLiteral("<Null>") : rs->Value(1).toString();
+    return out;
+}
+
+void CloseDB()
+{
+    modMain::DB->Close();
+    modMain::DB.reset();
+}
+
+} // namespace
+
+// Amounts that an earlier build stored in the number form of its locale are brought to the one
+// stored form when the database is opened, in every profile's rows and whatever their state,
+// where the text has one reading only; any other text is left as it stands. A second opening
+// changes nothing more.
+TEST_F(CreateDBTest, OpeningBringsAnEarlierBuildsAmountsToTheStoredForm)
+{
+    const struct {
+        const char *text;     // as an earlier build stored it
+        const char *opened;   // after the opening
+    } cases[] = {
+        {"1234.50", "1234.50"},       // the stored form
+        {"12.99", "12.99"},
+        {"1,240.00", "1240.00"},      // English
+        {"1,234,567.89", "1234567.89"},
+        {"1.240,00", "1240.00"},      // the decimal comma
+        {"12,99", "12.99"},
+        {"0,50", "0.50"},
+        {".50", "0.50"},              // an older program's English form
+        {",5", "0.50"},
+        {"7", "7.00"},
+        {"-3,20", "-3.20"},
+        {" 12.50 ", "12.50"},
+        {"1.234.567", "1234567.00"},
+        {"1.234", "1.234"},           // 1.234 in English, 1234 with the decimal comma: left
+        {"2,000", "2,000"},
+        {"12,345", "12,345"},
+        {"1.2.3", "1.2.3"},
+        {"abc", "abc"},
+        {"1000000000000.00", "1000000000000.00"},
+    };
+    ASSERT_EQ(modDBchr::CreateDB(path), 0);
+    int id = 0;
+    std::map<int, QString> expected;
+    for (const auto &c : cases) {
+        for (int user : {1, 2}) {
+            ++id;
+            modMain::DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
+                                                "cProjID, cPayee, cCode, cChk) VALUES (?, ?, 3, ?, 20240315, 36000, 10, 1, "
+                                                "'Shop', NULL, ?)"),
+                                 dao::dbFailOnError, {id, user, QString::fromLatin1(c.text), id % 4});
+            expected[id] = QString::fromLatin1(c.opened);
+        }
+    }
+    ++id;
+    modMain::DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
+                                        "cProjID, cPayee, cCode, cChk) VALUES (?, 1, 3, NULL, 20240315, 36000, 10, 1, "
+                                        "'Shop', NULL, 0)"),
+                         dao::dbFailOnError, {id});
+    expected[id] = QStringLiteral("<Null>");
+    CloseDB();
+
+    ASSERT_EQ(modDBchr::OpenDB(path), 0);
+    const std::map<int, QString> opened = StoredAmounts();
+    ASSERT_EQ(opened.size(), expected.size());
+    for (const auto &[row, text] : expected)
+        EXPECT_EQ(opened.at(row), text) << "row " << row << " stored as \"" << cases[(row - 1) / 2 % std::size(cases)].text << "\"";
+    CloseDB();
+
+    // Once: the next opening finds nothing more to change.
+    ASSERT_EQ(modDBchr::OpenDB(path), 0);
+    EXPECT_EQ(StoredAmounts(), opened);
+}
+
+// The rows the opening could not read are named to the person: the current user's rows not
+// accepted yet, by day.
+TEST_F(CreateDBTest, TheAmountsThatCouldNotBeReadAreListed)
+{
+    ASSERT_EQ(modDBchr::CreateDB(path), 0);
+    const struct {
+        int id, user, day, chk;
+        const char *amount;
+    } rows[] = {
+        {1, 1, 20240316, 0, "1.234"}, {2, 1, 20240315, 2, "abc"},   {3, 1, 20240315, 1, "2,000"},
+        {4, 1, 20240315, 0, "12,50"}, {5, 2, 20240315, 0, "1.234"}, {6, 1, 20240314, 3, "9.95"},
+    };
+    for (const auto &r : rows)
+        modMain::DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
+                                            "cProjID, cPayee, cCode, cChk) VALUES (?, ?, 3, ?, ?, 36000, 10, 1, 'Shop', NULL, ?)"),
+                             dao::dbFailOnError, {r.id, r.user, QString::fromLatin1(r.amount), r.day, r.chk});
+    CloseDB();
+    ASSERT_EQ(modDBchr::OpenDB(path), 0);
+    modMain::CurrentUserID = 1;
+    std::vector<modDBchr::ExpenseEntry> unread;
+    ASSERT_EQ(modDBchr::LoadUnreadableAmounts(unread), 0);
+    QStringList got;
+    for (const auto &e : unread)
+        got << QStringLiteral("%1 %2").arg(e.cID).arg(e.cAmount);
+    EXPECT_EQ(got, (QStringList{"2 abc", "1 1.234"}));
 }
 
 TEST_F(CreateDBTest, FailedCreationReportsAndCleansUp)

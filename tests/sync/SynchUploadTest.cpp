@@ -12,8 +12,10 @@
 #include "platform/forms/Label.h"
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"
+#include "expenses/frmDailyExp.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/BoxWatcher.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
 
@@ -94,12 +96,13 @@ protected:
                     dao::dbFailOnError,
                     {id, CurrentUserID, comment.isEmpty() ? QStringLiteral("t%1").arg(id) : comment});
     }
-    static void Expense(double id, int32_t day, double cat, const QString &code, int chk = 0, double task = 10)
+    static void Expense(double id, int32_t day, double cat, const QString &code, int chk = 0, double task = 10,
+                        const QString &amount = QStringLiteral("12.50"))
     {
         DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
-                                   "cProjID, cPayee, cCode, cChk) VALUES (?, ?, ?, '12.50', ?, 36000, ?, 99, 'Inn', ?, ?)"),
+                                   "cProjID, cPayee, cCode, cChk) VALUES (?, ?, ?, ?, ?, 36000, ?, 99, 'Inn', ?, ?)"),
                     dao::dbFailOnError,
-                    {id, CurrentUserID, cat, double(day), task, code.isEmpty() ? QVariant() : QVariant(code), chk});
+                    {id, CurrentUserID, cat, amount, double(day), task, code.isEmpty() ? QVariant() : QVariant(code), chk});
         DB->Execute(QStringLiteral("INSERT INTO tblDailyExpComments (cID, cUsrID, cComments) VALUES (?, ?, ?)"),
                     dao::dbFailOnError, {id, CurrentUserID, QStringLiteral("x%1").arg(id)});
     }
@@ -411,6 +414,111 @@ TEST_F(SynchUploadTest, TheWindowAndTheDailyLogPutTheSameBytesOnTheWire)
               QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
     // One connection for every request of the run.
     EXPECT_EQ(svc.requests().first().value(QStringLiteral("remotePort")), svc.requests().last().value(QStringLiteral("remotePort")));
+}
+
+namespace {
+
+// The add-expense requests the service saw from the index first on, without their time stamp.
+QStringList ExpenseBodies(const ServiceProcess &svc, qsizetype first = 0)
+{
+    QStringList out;
+    const QList<QJsonObject> all = svc.requests();
+    for (qsizetype i = first; i < all.size(); ++i) {
+        const QString body = all[i].value(QStringLiteral("body")).toString();
+        if (body.startsWith(QStringLiteral("action=addExpense")))
+            out << body.section(QStringLiteral("&tstmp="), 0, 0);
+    }
+    return out;
+}
+
+} // namespace
+
+// The two senders of an expense, the expenses window's and the bulk upload, put the same bytes
+// on the wire for the same rows in every locale, and the amount goes as it is stored: a
+// comma-decimal run once sent 1234.50 as 123450, and the two differed on texts such as ".50".
+TEST_F(SynchUploadTest, BothSendersPutTheSameExpenseBytesOnTheWireInEveryLocale)
+{
+    const char *stored[] = {"1234.50", "0.50", "12.00", "1234567.89", "7.05"};
+    for (int i = 0; i < 5; ++i)
+        Expense(i + 1, Day1, 7, QStringLiteral("R-%1").arg(i + 1), 0, 10, QString::fromLatin1(stored[i]));
+    ServiceProcess svc;
+    Start(svc);
+    UserNameURL = modHttp::URLEncode(QStringLiteral("anna"));
+    PasswordURL = modHttp::URLEncode(QStringLiteral("pw é"));
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::Greek, QLocale::Greece), QLocale(QLocale::French, QLocale::France),
+                               QLocale(QLocale::German, QLocale::Switzerland)};
+    for (const QLocale &locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        InitSeparators(locale);
+        DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 0"));
+        // One by one from the expenses window.
+        qsizetype first = svc.requests().size();
+        frmDailyExp *exp = frmDailyExp::Get();
+        exp->show();
+        exp->cmbDays->SetListIndex(FindComboData(Day1, exp->cmbDays));
+        ASSERT_EQ(exp->lstLog->Rows(), 5);
+        for (int r = 0; r < 5; ++r)
+            exp->SynchExpLog(r);
+        const QStringList single = ExpenseBodies(svc, first);
+        frmDailyExp::Unload();
+        EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+        // All at once from the synchronisation window.
+        DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 0"));
+        first = svc.requests().size();
+        frmSynch::Get()->btnConnect_Click(1);
+        const QStringList bulk = ExpenseBodies(svc, first);
+        EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}));
+        ASSERT_EQ(single.size(), 5);
+        EXPECT_EQ(single, bulk);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(single[i].contains(QStringLiteral("&amount=") + QLatin1String(stored[i]) + QStringLiteral("&charge=")))
+                << single[i].toStdString();
+        frmSynch::Unload();
+    }
+    InitSeparators(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// An earlier build's amount that the opening could not read with certainty is never sent by
+// either sender: its state stays, the person is told which expense, and the others go.
+TEST_F(SynchUploadTest, AnAmountThatCouldNotBeReadIsNeverSent)
+{
+    Expense(1, Day1, 7, QStringLiteral("R-1"), 0, 10, QStringLiteral("1.234"));
+    Expense(2, Day1, 7, QStringLiteral("R-2"), 2, 10, QStringLiteral("abc"));
+    Expense(3, Day1, 7, QStringLiteral("R-3"), 0, 10, QStringLiteral("9.95"));
+    ServiceProcess svc;
+    Start(svc);
+    InitSeparators(QLocale(QLocale::German, QLocale::Germany));
+    frmSynch *w = frmSynch::Get();
+    w->btnConnect_Click(1);
+    EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 0}, {2, 2}, {3, 1}}));
+    EXPECT_EQ(Posted(svc), QStringList{"x3"});
+    const QStringList log = Log();
+    EXPECT_EQ(log.count(GetLangString(345, true)), 2) << log.join(u'/').toStdString();
+    EXPECT_TRUE(log.contains(ShortDateText(LongToDate(Day1)) + QStringLiteral("  Inn  1.234"))) << log.join(u'/').toStdString();
+    EXPECT_TRUE(log.contains(ShortDateText(LongToDate(Day1)) + QStringLiteral("  Inn  abc"))) << log.join(u'/').toStdString();
+    frmSynch::Unload();
+
+    // The expenses window does not send it either, and says why.
+    UserNameURL = modHttp::URLEncode(QStringLiteral("anna"));
+    PasswordURL = modHttp::URLEncode(QStringLiteral("pw é"));
+    frmDailyExp *exp = frmDailyExp::Get();
+    exp->show();
+    exp->cmbDays->SetListIndex(FindComboData(Day1, exp->cmbDays));
+    ASSERT_EQ(exp->lstLog->Rows(), 3);
+    EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colAmount), QStringLiteral("1.234"));
+    EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colAmount), QStringLiteral("9,95"));
+    {
+        testenv::BoxWatcher boxes;
+        exp->SynchExpLog(0);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].icon, 48);
+        EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("Inn  1.234"))) << boxes.boxes[0].text.toStdString();
+    }
+    EXPECT_EQ(Posted(svc), QStringList{"x3"});
+    EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 0}, {2, 2}, {3, 1}}));
+    frmDailyExp::Unload();
+    InitSeparators(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST_F(SynchUploadTest, WhileASendRunsNothingElseStartsAndTheOpenDailyLogShowsTheNewStates)
