@@ -9,6 +9,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"
 #include "base/RecArr.h"
+#include "recorder/TimerModel.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -106,13 +107,21 @@ public:
     // ==== end of window frame ===========================================================
 
     // ==== recording: timers grid, start/stop, saving (frmStart_Recording.cpp) =============
+    // The timers themselves: the grid and the edit panel show them and hand every edit to them.
+    TimerModel &Timers() { return m_timers; }
+    const TimerModel &Timers() const { return m_timers; }
+    // Writes the timers into the grid, one row each, their cells as the model gives them
+    // (SetColorsAndPics paints them).
+    void ShowRows();
+    // The category picked for a row (the task tree's choice), with its task and project.
+    void PickCategory(int row, const TimerModel::Pick &pick);
     // A row argument of -10 means the selected row. Results: 0 success, -1 failure or none.
     //
     // Ends the row's segment; with save writes it (SaveDaily) and passes its result on.
     void StopAction(int16_t row, bool save, int16_t &result);
     int16_t StopAction(int16_t row, bool save);
-    // state 1 starts, 0 stops: buttons, TimerRunning, the row's state and mark. row -10 is
-    // replaced by the selected row.
+    // state 1 starts, 0 stops: the buttons and TimerRunning follow. row -10 is replaced by the
+    // selected row.
     void Started(int16_t state, int16_t &row);
     void Started(int16_t state, int16_t &&row) { Started(state, row); }
     // Hours, minutes and seconds of the boxes txtP as seconds.
@@ -145,11 +154,7 @@ public:
     QString QuickRecName = QStringLiteral("Quick Record");
 
     // Grid columns of a timer row.
-    enum TimerColumn : int {
-        colPic = 0, colID = 1, colName = 2, colState = 3, colStart = 4, colSecs = 5,
-        colDay = 6, colTaskID = 7, colCatID = 8, colMark = 9, colComment = 10,
-        colProjID = 11, colProjName = 12, colTaskName = 13, colCount = 18
-    };
+    using enum TimerModel::Column;
     static constexpr int kRowHeight = 300;              // twips
     static constexpr int32_t kRunColor = 0x80FFFF;      // light yellow (red in the low byte)
     static constexpr int32_t kOtherColor = 0xF8E8D6;    // light blue
@@ -180,11 +185,7 @@ public:
     // last segment is not saved is parked with that segment.
     //
     // What becomes of the unsaved last segment of a stopped timer with an activity at exit.
-    enum class HeldSegments {
-        Keep,     // parked with the timer: it comes back with it, to be saved or dropped then
-        Record,   // written as an ordinary entry; the timer is not parked (it does not come back)
-        Drop,     // the timer is parked at zero (the person chose not to record that time)
-    };
+    using HeldSegments = TimerModel::HeldSegments;
     // Parks the timers for the end of the run. Timers without an activity always keep their
     // unsaved segment (nobody was asked about them). Returns 0, or -1 when a timer could not
     // be stored (LastStoreError() tells why); a segment that could not be recorded is parked
@@ -211,9 +212,7 @@ public:
 
     // ==== what other windows and the shutdown ask of the timers (frmStart_Recording.cpp) ==
     // A timer the task loader adds: the names and ids of its category, task and project.
-    struct NewTimer {
-        QString category, categoryId, task, taskId, project, projectId;
-    };
+    using NewTimer = TimerModel::NewTimer;
     // True when a loaded timer records this category of this task (ids as decimal text).
     bool IsLoaded(const QString &taskId, const QString &categoryId) const;
     // Appends the timers as stopped rows, passing over those already loaded; the rows keep
@@ -269,22 +268,23 @@ private:
     // Set by the first activation that finds no categories, cleared by one that finds some.
     bool m_categNotice = false;
     // ---- recording
+    TimerModel m_timers;
     void ResetEditPanel();
-    bool IsStartRefused(const QDateTime &now);
+    // The overlap check of a start now: true when the moment lies in an entry of today (the
+    // person has been told why).
+    bool IsStartRefused();
+    // The edit panel and the row's picture for a timer that has just started.
+    void ShowStarted(int row);
     // ---- display
     void ShowDigits(const std::array<QLabel *, 2> &pair, const QString &value, QString &twoChars);
-    // True when the row is stopped with a last segment that is not saved (row mark 3).
-    bool HoldsUnsavedSegment(int row) const;
     // Tells the person that a segment could not be saved (the engine's message); the segment
     // stays in its row, to be saved again.
-    void TellSaveFailure();
-    int32_t m_saveError = 0;   // the engine's error number of the last SaveDaily (0 none)
+    void TellSaveFailure(const TimerModel::SaveResult &saved);
     QString m_storeError;
     // ---- hand-over
     // Writes the parked records of the loaded timers as they stand now (unless the exit has
     // parked them for good).
     void ParkLoaded();
-    bool m_parkedForExit = false;   // the exit wrote the final records: no live parking
     QTimer *m_parkLater = nullptr;  // parks a little after typing in the comment box
     // ---- tray menu and hot key
 };

@@ -21,20 +21,6 @@ namespace {
 const QString kMainTitle = QStringLiteral("Tarvelo Desktop Companion");
 constexpr int kDigitPicture0 = 216;   // pictures 216..225 show the digits 0..9
 
-QDateTime RowStart(const forms::FlexGrid *grid, int row)
-{
-    bool ok = false;
-    const int32_t day = grid->TextMatrix(row, frmStart::colDay).trimmed().toInt(&ok);
-    if (!ok)
-        return {};
-    try {
-        const double secs = grid->TextMatrix(row, frmStart::colStart).trimmed().toDouble();
-        return QDateTime(LongToDate(day), QTime(0, 0)).addSecs(qint64(secs));
-    } catch (const std::exception &) {
-        return {};
-    }
-}
-
 } // namespace
 
 void frmStart::LoadDigitPictures()
@@ -75,31 +61,27 @@ void frmStart::ShowDigits(const std::array<QLabel *, 2> &pair, const QString &va
 void frmStart::DoClick()
 {
     const int r = lstTimers->Row();
-    if (r < 0 || lstTimers->Rows() == 0)
+    if (!m_timers.IsRow(r))
         return;
-    const QString state = lstTimers->TextMatrix(r, colState);
-    const bool running = state == QLatin1String("1");
-    bool markOk = false;
-    const int mark = lstTimers->TextMatrix(r, colMark).trimmed().toInt(&markOk);
+    const TimerModel::Row &t = m_timers.At(r);
+    const bool running = t.IsRunning();
+    const int16_t mark = t.RowMark();
     btnStart->setEnabled(!running);
-    btnStop->setEnabled(!lstTimers->TextMatrix(r, colCatID).trimmed().isEmpty() && markOk
-                        && (mark == 1 || mark == 3));
+    btnStop->setEnabled(t.catId && (mark == TimerModel::MarkRunning || mark == TimerModel::MarkUnsaved));
     btnCancel->setEnabled(running);
     btnUnload->setEnabled(!running);
     btnDown->setEnabled(true);
-    lProj->SetCaption(lstTimers->TextMatrix(r, colProjName));
-    lTask->SetCaption(lstTimers->TextMatrix(r, colTaskName));
-    const QString comment = lstTimers->TextMatrix(r, colComment);
-    if (txtComments->toPlainText() != comment)
-        txtComments->setPlainText(comment);
-    const QString start = lstTimers->TextMatrix(r, colStart).trimmed();
-    const QDateTime begun = RowStart(lstTimers, r);
-    if (start.isEmpty() || start == QLatin1String("0") || !begun.isValid())
+    lProj->SetCaption(t.projName);
+    lTask->SetCaption(t.taskName);
+    if (txtComments->toPlainText() != t.comment)
+        txtComments->setPlainText(t.comment);
+    const QDateTime begun = t.Start();
+    if (!t.start || *t.start == 0 || !begun.isValid())
         lStart1->SetCaption(GetLangString(83));
     else
         lStart1->SetCaption(GeneralDateText(begun));
 
-    if (state == QLatin1String("0"))
+    if (t.state == Stopped)
         tmr->stop();
     ShowTime();
     if (running)
@@ -111,26 +93,19 @@ void frmStart::DoClick()
 void frmStart::ShowTime()
 {
     const int r = lstTimers->Row();
-    if (r < 0 || lstTimers->Rows() == 0)
+    if (!m_timers.IsRow(r))
         return;
-    if (lstTimers->TextMatrix(r, colDay).trimmed().isEmpty()) {
+    if (!m_timers.At(r).day) {
         DisplayTime(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
         return;
     }
-    const bool stopped = lstTimers->TextMatrix(r, colState) == QLatin1String("0");
+    const bool stopped = m_timers.At(r).state == Stopped;
     if (stopped)
         tmr->stop();
-    qint64 seconds = 0;
-    if (stopped) {
-        seconds = qint64(lstTimers->TextMatrix(r, colSecs).trimmed().toDouble());
-    } else {
-        // A running timer is always counted from its start, never by adding ticks.
-        const QDateTime start = RowStart(lstTimers, r);
-        if (start.isValid())
-            seconds = start.secsTo(TimerNow());
-    }
+    else
+        m_timers.CountUpToNow(r);   // a running timer is always counted from its start
     // A start later than the clock (the clock was set back) counts as no time yet.
-    seconds = qMax<qint64>(0, seconds);
+    const qint64 seconds = qMax<qint64>(0, qint64(m_timers.At(r).secs.value_or(0)));
     lstTimers->SetTextMatrix(r, colSecs, QString::number(seconds));
     const qint64 hours = seconds / 3600;
     const qint64 minutes = (seconds - hours * 3600) / 60;
@@ -181,35 +156,25 @@ void frmStart::SetColorsAndPics(int32_t runColor, int32_t otherColor, int16_t ro
 
     lstTimers->SetRedraw(false);
     const int selected = lstTimers->Row();
-    const int rows = lstTimers->Rows();
+    const int rows = qMin(lstTimers->Rows(), m_timers.Rows());
     for (int c = 0; c < lstTimers->Cols(); ++c) {
         if (c != colPic && lstTimers->ColWidth(c) < 1)
             continue;   // hidden columns are not painted
         for (int i = 0; i < rows; ++i) {
-            const bool running = lstTimers->TextMatrix(i, colState) == QLatin1String("1");
+            const int16_t mark = m_timers.At(i).RowMark();
+            const bool running = mark == TimerModel::MarkRunning;
             if (c != colPic) {
                 lstTimers->SetCellBackColorAt(i, c, (i == row && running) ? runColor : otherColor);
                 continue;
             }
-            const QPixmap *picture = &normal;
-            int back = otherColor;
-            const char *mark = "4";
-            const QString start = lstTimers->TextMatrix(i, colStart).trimmed();
-            if (running) {
-                picture = &clock;
-                back = kRunColor;
-                mark = "1";
-            } else if (!lstTimers->TextMatrix(i, colID).trimmed().isEmpty()) {
-                picture = &save;
-                mark = "2";
-            } else if (!start.isEmpty() && start != QLatin1String("0")) {
-                picture = &stop;
-                mark = "3";
-            }
+            const QPixmap *picture = mark == TimerModel::MarkRunning ? &clock
+                                     : mark == TimerModel::MarkSaved ? &save
+                                     : mark == TimerModel::MarkUnsaved ? &stop
+                                                                       : &normal;
             lstTimers->SetCellPictureAt(i, colPic, *picture);
             lstTimers->SetCellPictureAlignmentAt(i, colPic, forms::FlexGrid::AlignCenterCenter);
-            lstTimers->SetCellBackColorAt(i, colPic, back);
-            lstTimers->SetTextMatrix(i, colMark, QString::fromLatin1(mark));
+            lstTimers->SetCellBackColorAt(i, colPic, running ? kRunColor : otherColor);
+            lstTimers->SetTextMatrix(i, colMark, QString::number(mark));
         }
     }
     if (selected >= 0 && selected < rows && lstTimers->Row() != selected)

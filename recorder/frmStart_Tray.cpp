@@ -157,7 +157,7 @@ void frmStart::m_Hotkey_Hotkey()
         // The running row, whichever row the person has selected since, stopped as the Stop
         // button would: a timer without an activity keeps running (it could not be saved).
         const int16_t running = GetRunning();
-        if (running >= 0 && lstTimers->TextMatrix(running, colCatID).trimmed().isEmpty()) {
+        if (running >= 0 && !m_timers.At(running).catId) {
             modMain::ShowMsg(modMain::GetLangString(71), 16);
             return;
         }

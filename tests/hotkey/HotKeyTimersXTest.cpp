@@ -73,9 +73,11 @@ TEST_F(HotKeyTimersX, TheRunningRowStopsWhicheverRowIsSelected)
     GiveCategory(0);
     // A second timer, stopped, selected by the person.
     forms::FlexGrid *g = timers->lstTimers;
-    g->SetRows(2);
-    g->SetTextMatrix(1, frmStart::colName, QStringLiteral("Other"));
-    g->SetTextMatrix(1, frmStart::colState, QStringLiteral("0"));
+    TimerModel::Row other;
+    other.name = QStringLiteral("Other");
+    other.state = 0;
+    TimerRowsAccess::Append(timers->Timers(), other);
+    timers->ShowRows();
     g->SetRow(1);
     Press(QStringLiteral("ctrl+F10"));
     ASSERT_TRUE(testenv::WaitFor([] { return !TimerRunning; }, 5000));
@@ -166,7 +168,7 @@ TEST_F(HotKeyTimersX, OnAQuickRecordWithoutActivityItDoesWhatStopDoesAndAStopKee
 
     // With an activity it stops with its entry; Design, selected meanwhile, keeps its buttons.
     GiveCategory(1);
-    timers->lstTimers->SetTextMatrix(1, frmStart::colCatID, QStringLiteral("12"));
+    testenv::EditTimerRow(timers, 1, [](TimerModel::Row &t) { t.catId = 12; });
     testenv::ClickTimerRow(timers, 0);
     ASSERT_TRUE(timers->btnStop->isEnabled());
     Press(QStringLiteral("ctrl+F10"));

@@ -1,6 +1,7 @@
 // The display of the timers window: the edit panel of the selected row, the digits, the row
 // pictures, marks and colours, and the running time in the minimised main window's caption.
 #include "tests/recorder/RecorderFixture.h"
+#include "tests/support/TimerRows.h"
 
 #include "frame/frmMain.h"
 #include "base/modMain.h"
@@ -60,7 +61,7 @@ TEST_F(TimerDisplay, EveryDigitPictureExistsAtItsSizeAndTheWindowStartsAtZero)
 TEST_F(TimerDisplay, ARowNeverStartedShowsZeroTimeAndNotStartedYet)
 {
     AddMeetings();
-    w->lstTimers->SetTextMatrix(0, C::colComment, "prepared");
+    testenv::EditTimerRow(w, 0, [](TimerModel::Row &t) { t.comment = "prepared"; });
     ClickRow(0);
     EXPECT_EQ(Digits(w), "00:00:00");
     EXPECT_EQ(w->lStart1->Caption(), GetLangString(83));
@@ -83,11 +84,13 @@ TEST_F(TimerDisplay, AStoppedRowShowsItsStoredSeconds)
     };
     for (const Case &c : {Case{"3725", "01:02:05"}, Case{"0", "00:00:00"}, Case{"59", "00:00:59"},
                           Case{"60", "00:01:00"}, Case{"359999", "99:59:59"}}) {
-        frmStart::Get()->lstTimers->SetRows(0);
+        testenv::ClearTimerRows(w);
         AddMeetings();
-        w->lstTimers->SetTextMatrix(0, C::colStart, "36000");
-        w->lstTimers->SetTextMatrix(0, C::colDay, "20260310");
-        w->lstTimers->SetTextMatrix(0, C::colSecs, c.secs);
+        testenv::EditTimerRow(w, 0, [&](TimerModel::Row &t) {
+            t.start = 36000;
+            t.day = 20260310;
+            t.secs = QString::fromLatin1(c.secs).toDouble();
+        });
         ClickRow(0);
         EXPECT_EQ(Digits(w), c.digits) << c.secs;
         EXPECT_EQ(Cell(0, C::colSecs), c.secs);
@@ -124,9 +127,11 @@ TEST_F(TimerDisplay, ARunningRowIsCountedFromItsStartAndTheMinimisedMainWindowSh
 TEST_F(TimerDisplay, TheMainWindowKeepsItsTitleWhileNothingRuns)
 {
     AddMeetings();
-    w->lstTimers->SetTextMatrix(0, C::colDay, "20260310");
-    w->lstTimers->SetTextMatrix(0, C::colStart, "100");
-    w->lstTimers->SetTextMatrix(0, C::colSecs, "3725");
+    testenv::EditTimerRow(w, 0, [](TimerModel::Row &t) {
+        t.day = 20260310;
+        t.start = 100;
+        t.secs = 3725;
+    });
     frmMain *main = frmMain::Get();
     main->showMinimized();
     QApplication::processEvents();
@@ -208,9 +213,14 @@ TEST_F(TimerDisplay, SetColorsAndPicsMarksEveryRowByItsStateAndKeepsTheSelection
     for (int i = 0; i < 5; ++i)
         AddTimer("Meetings", 1000 + i, "Design", 100, "Website", 10);
     auto set = [&](int r, const char *state, const char *id, const char *start) {
-        w->lstTimers->SetTextMatrix(r, C::colState, state);
-        w->lstTimers->SetTextMatrix(r, C::colID, id);
-        w->lstTimers->SetTextMatrix(r, C::colStart, start);
+        const auto number = [](const char *text) {
+            return *text ? std::optional<double>(QString::fromLatin1(text).toDouble()) : std::nullopt;
+        };
+        testenv::EditTimerRow(w, r, [&](TimerModel::Row &t) {
+            t.state = int16_t(number(state).value_or(0));
+            t.id = number(id);
+            t.start = number(start);
+        });
         w->lstTimers->SetTextMatrix(r, C::colMark, "9");
     };
     set(0, "1", "", "100");

@@ -1,6 +1,7 @@
 // The timers across program runs: parked in tblDaily at exit, back in the grid at the next
 // load of the timers window.
 #include "tests/recorder/RecorderFixture.h"
+#include "tests/support/TimerRows.h"
 
 #include "frame/frmMain.h"
 #include "base/modMain.h"
@@ -44,7 +45,7 @@ TEST_F(HandOver, AnEmptyGridWritesNothingAndNoParkedRecordsLoadNothing)
     EXPECT_EQ(err, 0);
     EXPECT_TRUE(Entries().empty());
 
-    w->lstTimers->SetRows(0);
+    testenv::ClearTimerRows(w);
     int32_t running = 5;
     w->LoadRunning(running);
     EXPECT_EQ(running, -1);
@@ -141,7 +142,7 @@ TEST_F(HandOver, AnUnsavedSegmentBecomesAnEntryWhenAskedAndIsParkedOtherwise)
     for (bool save : {true, false}) {
         SCOPED_TRACE(save);
         DB->Execute("DELETE FROM tblDaily");
-        w->lstTimers->SetRows(0);
+        testenv::ClearTimerRows(w);
         AddMeetings();
         ClickRow(0);
         Click(w->btnStart);

@@ -146,32 +146,7 @@ int RecorderTest::RunningRows() const
 
 std::vector<Entry> RecorderTest::Entries(const QString &where) const
 {
-    std::vector<Entry> out;
-    // The time-log entries, unless the test asks for the parked timers by their mark.
-    QString filter = where;
-    if (!filter.contains(QLatin1String("cStarted")))
-        filter = (filter.isEmpty() ? QStringLiteral("WHERE ") : filter + QStringLiteral(" AND "))
-            + QStringLiteral("IFNULL(cStarted, 0) NOT IN (1, 2)");
-    auto rs = DB->OpenRecordset(QStringLiteral("SELECT * FROM tblDaily ") + filter + QStringLiteral(" ORDER BY cID"),
-                                dao::dbOpenSnapshot);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        Entry e;
-        e.id = rs->Value(0).toDouble();
-        e.user = rs->Value(1).toInt();
-        e.name = rs->Value(2).toString();
-        e.started = rs->Value(3).toInt();
-        e.start = rs->Value(4).toDouble();
-        e.secs = rs->Value(5).toDouble();
-        e.day = rs->Value(6).toDouble();
-        e.task = rs->Value(7).toDouble();
-        e.category = rs->Value(8).toDouble();
-        e.chk = rs->Value(9).toInt();
-        out.push_back(e);
-    }
-    rs->Close();
-    for (Entry &e : out)
-        e.comment = modDBchr::GetDailyComment(e.id);
-    return out;
+    return ReadEntries(where);
 }
 
 void RecorderTest::AddEntry(double id, const QString &name, int started, double start, double secs,

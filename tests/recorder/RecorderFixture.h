@@ -2,6 +2,7 @@
 // A timers window on a database of its own with a few projects, tasks and categories, and a
 // clock the test sets.
 #include "recorder/frmStart.h"
+#include "tests/recorder/StoredEntries.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace rectest {
-
-// One tblDaily row as the tests read it back.
-struct Entry {
-    double id = 0;
-    int user = 0;
-    QString name;
-    int started = 0;
-    double start = 0;
-    double secs = 0;
-    double day = 0;
-    double task = 0;
-    double category = 0;
-    int chk = 0;
-    QString comment;
-};
 
 // A message box the test answers: its texts and the button pressed.
 struct Answer {

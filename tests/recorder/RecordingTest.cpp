@@ -1,6 +1,7 @@
 // The timers of the timers window driven through its real buttons and grid: start, stop,
 // cancel, quick record, remove, the category from the task tree, and the entries they write.
 #include "tests/recorder/RecorderFixture.h"
+#include "tests/support/TimerRows.h"
 
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
@@ -539,7 +540,7 @@ TEST_F(Recording, AFailedSaveIsToldWithTheEnginesMessageAndTheSegmentCanBeSavedA
         SCOPED_TRACE(c.how);
         // Meetings runs from a clean state.
         while (w->lstTimers->Rows() > 2)
-            w->lstTimers->RemoveItem(2);
+            testenv::DropTimerRow(w, 2);
         if (w->GetRunning() >= 0)
             w->StopAction(w->GetRunning(), false);
         ClickRow(0);
@@ -578,9 +579,11 @@ TEST_F(Recording, AFailedSaveIsToldWithTheEnginesMessageAndTheSegmentCanBeSavedA
 TEST_F(Recording, SaveDailyStoresZeroForAMissingTaskOrStartAndRefusesARowWithoutCategory)
 {
     const int r = AddMeetings();
-    w->lstTimers->SetTextMatrix(r, C::colTaskID, "");
-    w->lstTimers->SetTextMatrix(r, C::colStart, "");
-    w->lstTimers->SetTextMatrix(r, C::colSecs, "42");
+    testenv::EditTimerRow(w, r, [](TimerModel::Row &t) {
+        t.taskId.reset();
+        t.start.reset();
+        t.secs = 42;
+    });
     EXPECT_EQ(w->SaveDaily(static_cast<int16_t>(r)), 0);
     auto e = Entries();
     ASSERT_EQ(e.size(), 1u);
@@ -588,7 +591,7 @@ TEST_F(Recording, SaveDailyStoresZeroForAMissingTaskOrStartAndRefusesARowWithout
     EXPECT_EQ(e[0].start, 0);
     EXPECT_EQ(e[0].secs, 42);
 
-    w->lstTimers->SetTextMatrix(r, C::colCatID, "");
+    testenv::EditTimerRow(w, r, [](TimerModel::Row &t) { t.catId.reset(); });
     int16_t result = 5;
     w->SaveDaily(static_cast<int16_t>(r), result);
     EXPECT_EQ(result, -1);

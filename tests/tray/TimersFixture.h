@@ -70,13 +70,8 @@ protected:
     // Gives the row a project, task and category, as picking them in the task tree does.
     void GiveCategory(int row)
     {
-        forms::FlexGrid *g = timers->lstTimers;
-        g->SetTextMatrix(row, frmStart::colProjID, QStringLiteral("101"));
-        g->SetTextMatrix(row, frmStart::colProjName, QStringLiteral("Café Lumière"));
-        g->SetTextMatrix(row, frmStart::colTaskID, QStringLiteral("1001"));
-        g->SetTextMatrix(row, frmStart::colTaskName, QStringLiteral("Logo"));
-        g->SetTextMatrix(row, frmStart::colCatID, QStringLiteral("11"));
-        g->SetTextMatrix(row, frmStart::colName, QStringLiteral("Design"));
+        timers->PickCategory(row, {QStringLiteral("Design"), QStringLiteral("11"), QStringLiteral("Logo"),
+                                   QStringLiteral("1001"), QStringLiteral("Café Lumière"), QStringLiteral("101")});
     }
 
     void Run(const QStringList &args)
