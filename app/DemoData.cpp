@@ -15,14 +15,13 @@
 // first start shows the timers window with the demo days. When the service cannot be reached
 // the catalogue is left out and the first start downloads it. A folder that already holds a
 // database is left alone (exit code 3), so nothing a person recorded is ever lost.
-#include "core/Amounts.h"
-#include "core/CCrypto.h"
-#include "core/ReceivedBatch.h"
-#include "core/ReferenceReader.h"
-#include "core/ServiceRequests.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
-#include "platform/dao/dao.h"
+#include "base/Amounts.h"
+#include "base/CCrypto.h"
+#include "base/ReceivedBatch.h"
+#include "base/ReferenceReader.h"
+#include "base/ServiceRequests.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
 #include "store/modDBchr.h"
@@ -184,8 +183,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tarv-demo-data: projects, tasks and categories left to the first start: %s\n",
                      catalogue.toLocal8Bit().constData());
 
-    DB->Close();
-    DB.reset();
+    if (!modDBchr::CloseDB())
+        return Fail(QStringLiteral("the database could not be closed"));
     std::printf("tarv-demo-data: %s holds the profile of %s with %d time-log entries and %d expenses\n",
                 folder.toLocal8Bit().constData(), PCUserName.toLocal8Bit().constData(),
                 int(std::size(kEntries)), int(std::size(kExpenses)));

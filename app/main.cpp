@@ -1,4 +1,5 @@
-#include "core/modMain.h"
+#include "base/modMain.h"
+#include "frame/StartUp.h"
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,7 @@
 #include "bench/BenchSupport.h"
 
-#include "core/CCrypto.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 
 #include <QCoreApplication>

@@ -2,14 +2,15 @@
 // days), one of them with 100 entries. Loading that day into the window's grid and filling
 // the day list should each take well under 50 ms.
 #include "bench/BenchSupport.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
 #include "timelog/frmDaily.h"
+#include "ui/Lists.h"
 
 #include <QDate>
 
@@ -78,7 +79,7 @@ void BM_FillDayListOf2500Days(benchmark::State &state)
 {
     forms::ComboBox list;
     for (auto _ : state)
-        modDBchr::FillRecordedDatesCombo(&list);
+        ui::FillRecordedDatesCombo(&list);
     if (list.ListCount() != kDays)
         state.SkipWithError("the list is not whole");
 }

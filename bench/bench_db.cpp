@@ -1,7 +1,7 @@
 // Speed of the database file: creation, opening, and a day's worth of single-row inserts.
 #include "bench/BenchSupport.h"
-#include "core/Amounts.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 

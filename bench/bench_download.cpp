@@ -3,8 +3,8 @@
 // reference service on 127.0.0.1 over HTTPS, read into the hidden tree and stored in a fresh
 // encrypted database. The designed one-second progress pauses are switched off.
 #include "bench/BenchSupport.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 

@@ -2,9 +2,9 @@
 // one amount edited as a person edits it, and the day's total recomputed from the grid, as the
 // window does after each edit of an amount. The rule alone (500 amount texts summed) beside it.
 #include "bench/BenchSupport.h"
-#include "core/Amounts.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "expenses/frmDailyExp.h"
 #include "platform/dao/dao.h"

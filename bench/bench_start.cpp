@@ -5,7 +5,7 @@
 // and the resident memory once the timers window is up.
 //
 //   bench_start [runs] [path of TarveloPC]
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 

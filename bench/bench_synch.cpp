@@ -3,8 +3,8 @@
 // 127.0.0.1 over HTTPS, every send state written as its reply comes. Each round starts from
 // rows that are all unsent.
 #include "bench/BenchSupport.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"

@@ -2,11 +2,12 @@
 // it, and the project tree filled from it. The set: 200 projects of 10 tasks, 5 categories per
 // task (from a pool of 60), 20 expense categories; a second local user holds the same set.
 #include "bench/BenchSupport.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"
 #include "store/modDBchr.h"
+#include "ui/Lists.h"
 
 #include <QFile>
 
@@ -103,7 +104,7 @@ void FillTree(benchmark::State &state, bool tasksOnly, bool expensesOnly, int ex
     forms::TreeView tree;
     tree.SetImageList(&forms::ProjectTreeImages());
     for (auto _ : state) {
-        modDBchr::FillProjectTree(&tree, tasksOnly, expensesOnly);
+        ui::FillProjectTree(&tree, tasksOnly, expensesOnly);
         if (tree.Count() < expectedMin)
             state.SkipWithError("tree not filled");
     }

@@ -1,7 +1,8 @@
 #include "expenses/CalcEngine.h"
 
-#include "core/modMain.h"
-#include "core/Amounts.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
+#include "expenses/ExpenseRules.h"
 
 #include <cmath>
 

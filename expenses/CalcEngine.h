@@ -8,7 +8,7 @@
 // (1 + 2 × 3 = gives 9). A result that the amount box could not hold (a division by zero, a
 // value of a thousand billion or more) shows an error on the display, and OK then leaves the
 // amount box as it was.
-#include "core/Amounts.h"
+#include "base/Amounts.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "expenses/ExpenseRules.h"
 
-#include "core/ServiceRequests.h"
-#include "core/modMain.h"
+#include "base/ServiceRequests.h"
+#include "base/modMain.h"
 
 namespace expenserules {
 

@@ -7,7 +7,7 @@
 // total hold them in the run's number form ("1,234.50" where the point is the decimal
 // separator, "1.234,50" where it is the comma), the database in the one stored form
 // ("1234.50").
-#include "core/Amounts.h"
+#include "base/Amounts.h"
 
 #include <QString>
 #include <QStringList>

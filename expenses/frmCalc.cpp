@@ -1,6 +1,6 @@
 #include "expenses/frmCalc.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
 

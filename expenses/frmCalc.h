@@ -7,7 +7,7 @@
 // How the editor opens it on its amount box:
 //
 //   frmCalc::Calculate(txtAmount);
-#include "core/FormInstance.h"
+#include "ui/FormInstance.h"
 #include "expenses/CalcEngine.h"
 
 #include <QDialog>

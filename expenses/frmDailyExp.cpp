@@ -2,16 +2,18 @@
 // looks of the rows, the captions, and the day list.
 #include "expenses/frmDailyExp.h"
 
-#include "core/Captions.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/Captions.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
-#include "core/clsTimePicker.h"
-#include "timelog/frmCal.h"
+#include "ui/clsTimePicker.h"
+#include "ui/frmCal.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QDate>
@@ -73,8 +75,8 @@ frmDailyExp::frmDailyExp()
     Step([&] { ApplyLang(); });
     // The tree of projects and tasks that take expenses.
     Step([&] {
-        MyTree->SetImageList(&frmMain::Get()->imgLst);
-        modDBchr::FillProjectTree(MyTree, true, true);
+        MyTree->SetImageList(ui::TheFrame()->TreeImages());
+        ui::FillProjectTree(MyTree, true, true);
         MyTree->setVisible(false);
         // Its left edge stays where the controls put it: at 4455 twips the tree would show
         // only the beginning of the names.
@@ -85,8 +87,8 @@ frmDailyExp::frmDailyExp()
         btnNP[1]->setEnabled(false);
     });
     // The payees and expense categories to choose from.
-    Step([&] { modDBchr::FillPayeeCombo(cmbPayee); });
-    Step([&] { modDBchr::FillExpCategCombo(cmbExpCat); });
+    Step([&] { ui::FillPayeeCombo(cmbPayee); });
+    Step([&] { ui::FillExpCategCombo(cmbExpCat); });
     // An empty list that shows the picture, the expense, the payee and the amount of a row.
     Step([&] {
         lstLog->SetCols(colCount);
@@ -103,9 +105,9 @@ frmDailyExp::frmDailyExp()
     Step([&] { lTotal->SetCaption(amounts::Show(0)); });
     // The days with expenses, and today.
     Step([&] {
-        modDBchr::FillExpDatesCombo(cmbDays);
+        ui::FillExpDatesCombo(cmbDays);
         const int32_t today = DateToLong(QDate::currentDate());
-        if (!DayHasRecords(today, QStringLiteral("tblDailyExp")))
+        if (!modDBchr::DayHasRecords(today, QStringLiteral("tblDailyExp")))
             AddDateItem(today, cmbDays);
     });
     // Nothing to edit until a row is added or an unsent one chosen.

@@ -7,8 +7,8 @@
 // below); a save or delete reads its values back from the grid, an upload only the id. The
 // window reaches the database only through the store (modDBchr) and the service only through
 // the transport (modHttp); its rules live in expenses/ExpenseRules.h.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Label.h"

@@ -3,14 +3,16 @@
 // help page, and what the window does when it becomes active.
 #include "expenses/frmDailyExp.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
-#include "options_help/frmHlp.h"
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
-#include "timelog/frmCal.h"
+#include "ui/frmCal.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -64,9 +66,9 @@ void frmDailyExp::btnExit_Click()
 
 void frmDailyExp::RefillDays()
 {
-    modDBchr::FillExpDatesCombo(cmbDays);
+    ui::FillExpDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
-    if (!DayHasRecords(today, QStringLiteral("tblDailyExp")) && FindComboData(today, cmbDays) < 0)
+    if (!modDBchr::DayHasRecords(today, QStringLiteral("tblDailyExp")) && FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);
 }
 
@@ -187,7 +189,7 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     lstLog->setVisible(true);
     ClearAll();
     SetEnable(false);
-    modDBchr::FillPayeeCombo(cmbPayee);
+    ui::FillPayeeCombo(cmbPayee);
     if (lstLog->Rows() == 0)
         lTotal->SetCaption(amounts::Show(0));
     else
@@ -264,12 +266,12 @@ void frmDailyExp::mnuSynch_Day_Click()
 
 void frmDailyExp::mnuHelp_Form_Click()
 {
-    frmHlp::ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmDailyExp::Form_Activate()
 {
-    if (frmMain *main = frmMain::Peek())
+    if (ui::Frame *main = ui::LoadedFrame())
         main->MarkToolbarEntry(2);
     if (lstLog->Rows() > 0)
         SetColorsAndPics(-1);

@@ -2,11 +2,11 @@
 // captions and the string ids of their captions in their tags, and wired to their handlers.
 #include "expenses/frmDailyExp.h"
 
-#include "core/RequestGuard.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
 
 #include <QAction>
 #include <QEvent>

@@ -3,15 +3,18 @@
 // that write into the selected row.
 #include "expenses/frmDailyExp.h"
 
-#include "core/RequestGuard.h"
-#include "core/UnsavedRows.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "ui/UnsavedRows.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
 #include "expenses/frmCalc.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -203,7 +206,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
         return false;
     // While another window talks to the service the row stays to be sent later.
     if (andSend && AutoSynch == 1 && !RequestGuard::Busy()) {
-        frmMain::Get()->CheckConnection();
+        ui::TheFrame()->CheckConnection();
         if (IsConnected)
             SynchExpLog(row);
     }
@@ -220,7 +223,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
         UpdateTotals();
     ClearAll();
     SetEnable(false);
-    modDBchr::FillPayeeCombo(cmbPayee);
+    ui::FillPayeeCombo(cmbPayee);
     return true;
 }
 

@@ -2,12 +2,13 @@
 // outcome kept as the row's send state in the database and the grid.
 #include "expenses/frmDailyExp.h"
 
-#include "core/Amounts.h"
-#include "core/ServiceRequests.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/ServiceRequests.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "store/modDBchr.h"
+#include "ui/ShowMsg.h"
 
 #include <QMenuBar>
 

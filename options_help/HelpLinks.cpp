@@ -1,9 +1,10 @@
 #include "options_help/HelpLinks.h"
 
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "ui/Frame.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "resources/Pictures.h"
+#include "ui/WindowHelpers.h"
 
 #include <QUrl>
 
@@ -38,12 +39,10 @@ bool OpenProgramWindow(const QString &name)
 {
     // The main window opens every window a link names, through the same path and with the
     // same refusals as its menus and toolbar.
-    frmMain *main = frmMain::Get();
+    ui::Frame *main = ui::TheFrame();
     const bool opened = main->OpenWindow(name);
-    if (opened && main->isVisible()) {
-        main->raise();
-        main->activateWindow();
-    }
+    if (opened)
+        main->ToFront();
     return opened;
 }
 

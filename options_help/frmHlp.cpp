@@ -1,15 +1,17 @@
 #include "options_help/frmHlp.h"
 
-#include "core/CMessage.h"
-#include "core/ChildWindow.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/CMessage.h"
+#include "ui/ChildWindow.h"
+#include "base/modMain.h"
 #include "options_help/HelpLinks.h"
 #include "options_help/HelpRules.h"
 #include "options_help/frmVideo.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -277,11 +279,11 @@ void frmHlp::Place()
     using namespace modMain;
     // Beside the main window, as high as it, on top of the other windows.
     int x = 0, y = 0, height = forms::TwipsToPixels(7320);
-    if (frmMain *main = frmMain::Peek(); main && main->isVisible()) {
-        GetFormRect(main);
-        x = FormRect.Right;
-        y = FormRect.Top;
-        height = FormRect.Bottom - FormRect.Top;
+    if (const ui::Frame *main = ui::LoadedFrame(); main && main->IsShown()) {
+        const QRect outer = main->OuterRect();
+        x = outer.x() + outer.width();
+        y = outer.y();
+        height = outer.height();
     }
     // Beyond the right edge of the screen it would be out of reach: it then covers the main
     // window's right side instead.
@@ -369,8 +371,7 @@ void frmHlp::Navigate(const QString &address)
         }
         if (choice.fellBack) {
             m_Status = GetLangString(1506);
-            if (frmMain *main = frmMain::Peek(); main && main->lblMsg)
-                main->lblMsg->SetCaption(QStringLiteral(" ") + m_Status);
+            SetStatusText(m_Status);
             lblMsg->setText(m_Status);
             m_Lang = 0;
         }

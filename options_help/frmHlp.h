@@ -4,7 +4,7 @@
 // navigation itself: the page of the current language, the page of the first language when a
 // translation is missing, the error page when neither exists, and the link commands of the
 // pages ("==" the service's web site, "[]" a help video, ">>" a window of the program).
-#include "core/FormInstance.h"
+#include "ui/FormInstance.h"
 
 #include <QTextBrowser>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "options_help/frmOptions.h"
 
-#include "core/CCrypto.h"
-#include "core/Progress.h"
-#include "core/RequestGuard.h"
-#include "core/clsTimePicker.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "base/Progress.h"
+#include "base/RequestGuard.h"
+#include "ui/clsTimePicker.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Label.h"
@@ -15,8 +15,10 @@
 #include "platform/hotkey/HotKey.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
-#include "recorder/frmStart.h"
+#include "ui/SettingsListener.h"
 #include "resources/Pictures.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <algorithm>
@@ -163,8 +165,8 @@ frmOptions::~frmOptions()
     // The key the window let go of comes back (after a save that is the saved one); not at the
     // end of the program, which has let go of it for good.
     if (m_keyReleased && !ProgramEnding())
-        if (frmStart *timers = frmStart::Peek())
-            timers->SetHotKey();
+        if (ui::SettingsListener *timers = ui::TheSettingsListener())
+            timers->TakeHotKey();
     Forget(this);
 }
 
@@ -464,8 +466,8 @@ void frmOptions::ShowKeyInForce()
 
 void frmOptions::ReleaseHotKey()
 {
-    if (frmStart *timers = frmStart::Peek()) {
-        timers->m_Hotkey.reset();
+    if (ui::SettingsListener *timers = ui::TheSettingsListener()) {
+        timers->LetGoOfHotKey();
         m_keyReleased = true;
     }
 }
@@ -889,9 +891,9 @@ void frmOptions::btnSave_Click()
     AutoSynch = next.choices.autoSynch;
     ShowBalloons = next.choices.balloons;
     // A combination another program holds is not taken: the key in force stays.
-    frmStart *timers = frmStart::Peek();
+    ui::SettingsListener *timers = ui::TheSettingsListener();
     if (timers)
-        timers->m_Hotkey.reset();
+        timers->LetGoOfHotKey();
     if (next.keyCode != 0 && !HotKeyFree(next.keyCode, next.keyMask)) {
         AddCause(causes, GetLangString(766).replace(QStringLiteral("%1"), optrules::KeyText(next.keyCode, next.keyMask)));
         next.keyCode = current.keyCode;
@@ -904,12 +906,9 @@ void frmOptions::btnSave_Click()
     HotKeyMask = next.keyMask;
     // The tray icon is there only while the program starts with the session.
     if (timers) {
-        if (AutoStart != 1)
-            timers->m_frmSysTray.reset();
-        else if (!timers->m_frmSysTray || autoStartBefore != 1)
-            timers->setSysTray();
+        timers->ApplyTraySetting(autoStartBefore);
         // The hot key (none for a key or mask of 0).
-        timers->SetHotKey();
+        timers->TakeHotKey();
         m_keyReleased = false;
     }
     TimeOut = next.timeOut;

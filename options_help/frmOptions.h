@@ -9,8 +9,8 @@
 // While the window is loaded the timers window's hot key is not registered, so that the
 // combination reaches the new-key box; Save registers the saved key, and the window's unload
 // registers the key in force again.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 #include "options_help/OptionsRules.h"
 
 #include <QPointer>

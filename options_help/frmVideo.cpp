@@ -1,12 +1,13 @@
 #include "options_help/frmVideo.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "options_help/HelpLinks.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
+#include "ui/Frame.h"
+#include "ui/ShowMsg.h"
 
 #include <QAction>
 #include <QDir>
@@ -241,13 +242,32 @@ frmVideo::~frmVideo()
     Forget(this);
 }
 
+void frmVideo::ShowAbout()
+{
+    frmVideo *v = Get();
+    forms::Move(v->frAbout, 3, forms::Top(v->frAbout));
+    v->flash->SetHeight(145);
+    v->flash->SetScaleMode(0);
+    v->flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/hlp_One_Desktop.swf"));
+    ChildWindow::BringToFront(v);
+    v->flash->Play();
+}
+
+void frmVideo::PlayHelpVideo(const QString &fileName)
+{
+    frmVideo *v = Get();
+    forms::Move(v->frAbout, -12000, forms::Top(v->frAbout));
+    ChildWindow::BringToFront(v);
+    v->flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/") + fileName);
+    v->flash->Play();
+}
+
 void frmVideo::MarkMainWindow(bool open)
 {
     // The main window's cover picture stays out of the document area: moved into it, beside
     // this window, it would reach past the area's right edge and scroll it.
-    frmMain *main = frmMain::Peek();
-    if (main && main->picCover && !open)
-        forms::Move(main->picCover, -12000, forms::Top(main->picCover));
+    if (ui::Frame *main = ui::LoadedFrame(); main && !open)
+        main->HideCover();
 }
 
 QSize frmVideo::sizeHint() const

@@ -1,11 +1,11 @@
 #pragma once
 // The video window: a child window of the main window with the player flash, which plays the
 // help videos beside the program (short animations of the program's own windows), and the
-// frame frAbout with the about panel. Its callers place the two themselves: the about panel
-// at left 3 with a short player above it, or the panel out of sight (-12000) and the player
-// over the whole window for a help video.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+// frame frAbout with the about panel: the about panel at left 3 with a short player above it
+// (ShowAbout), or the panel out of sight (-12000) and the player over the whole window for a
+// help video (PlayHelpVideo).
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 
 #include <QFrame>
 #include <QString>
@@ -72,6 +72,13 @@ class frmVideo : public ChildWindow, public FormInstance<frmVideo> {
 public:
     frmVideo();   // Form_Load
     ~frmVideo() override;   // Form_Unload
+
+    // ---- what the frame asks for the other windows ----------------------------------------
+    // The about panel with the program's short animation above it.
+    static void ShowAbout();
+    // A help animation of the program folder (its file name, "hlp_RecordTime.swf") over the
+    // whole window.
+    static void PlayHelpVideo(const QString &fileName);
 
     // Captions in the current language; a failure is told (the language stays).
     void ApplyLang();

@@ -1,7 +1,7 @@
 #include "recorder/TimerModel.h"
 
-#include "core/modMain.h"
-#include "recorder/RecArr.h"
+#include "base/modMain.h"
+#include "base/RecArr.h"
 #include "store/modDBchr.h"
 
 #include <QDate>

@@ -1,13 +1,16 @@
 #include "recorder/frmLoad.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmStart.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
-#include "sync/frmSynch.h"
+#include "platform/forms/ImageList.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +60,7 @@ frmLoad::frmLoad()
     setObjectName("frmLoad");
     setWindowTitle(QStringLiteral("Load Categories"));
     CreateControls();
-    frmMain *main = frmMain::Get();
+    ui::Frame *main = ui::TheFrame();
     // The frame in the main window takes its size from the window's smallest size, not from
     // its size: without this it shrinks to a bare title bar.
     setMinimumSize(size());
@@ -69,11 +72,12 @@ frmLoad::frmLoad()
 
     // The shared pictures of the project tree, with the tick of a chosen category.
     Try([&] {
-        if (!main->imgLst.Exists(kTicked))
-            main->imgLst.Add(kTicked, res::Picture(kTicked));
-        MyTree->SetImageList(&main->imgLst);
+        forms::ImageList *pictures = main->TreeImages();
+        if (!pictures->Exists(kTicked))
+            pictures->Add(kTicked, res::Picture(kTicked));
+        MyTree->SetImageList(pictures);
     });
-    Try([&] { modDBchr::FillProjectTree(MyTree, false, false); });
+    Try([&] { ui::FillProjectTree(MyTree, false, false); });
 
     // Categories that are timers already show in red.
     Try([&] {
@@ -96,7 +100,7 @@ frmLoad::frmLoad()
     // Nothing to choose from: the person can download the projects instead.
     if (MyTree->Count() == 0) {
         Try([&] { ShowMsg(GetLangString(411), 0); });
-        Try([&] { BringToFront(frmSynch::Get()); });
+        Try([&] { main->ShowWindow(QStringLiteral("frmSynch")); });
         m_nothingToShow = true;
         // The loader cannot unload itself while it is being made: it goes when the caller
         // shows it, or with the next turn of the event loop.

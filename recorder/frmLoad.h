@@ -3,8 +3,8 @@
 // categories of the project tree that become timers of the timers window. Categories that are
 // timers already are shown in red and refuse a tick; only categories (the third level of the
 // tree) can be ticked. Each loaded category is appended to the timers grid as a stopped timer.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 
 #include <QWidget>
 

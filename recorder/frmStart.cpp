@@ -3,21 +3,21 @@
 // the report of the version check.
 #include "recorder/frmStart.h"
 
-#include "core/ChildWindow.h"
-#include "core/Captions.h"
+#include "ui/ChildWindow.h"
+#include "ui/Captions.h"
 
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
-#include "core/modMain_ShutDown.h"
-#include "core/modMain_Service.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
+#include "base/modMain_Service.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmSysTray.h"
-#include "options_help/frmHlp.h"
-#include "options_help/frmVideo.h"
 #include "store/modDBchr.h"
-#include "sync/frmSynch.h"
+#include "ui/Frame.h"
+#include "ui/SettingsListener.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,7 +68,7 @@ T *Need(T *control)
 
 void CallShutDown()
 {
-    modMain::ShutDown(true);
+    ui::TheFrame()->EndProgram(true);
 }
 
 // The service's web address: the scheme, host and port of the address its requests go to.
@@ -93,10 +93,11 @@ frmStart::frmStart()
     m_parkLater->setSingleShot(true);
     m_parkLater->setInterval(700);
     connect(m_parkLater, &QTimer::timeout, this, &frmStart::ParkLoaded);
+    ui::SetSettingsListener(this);
 
-    frmMain *main = frmMain::Get();
+    ui::Frame *main = ui::TheFrame();
     // The window fills the document area at its top left corner, without a frame of its own.
-    m_sub = main->mdi->addSubWindow(this, Qt::SubWindow | Qt::FramelessWindowHint);
+    m_sub = main->AddChildWindow(this, Qt::SubWindow | Qt::FramelessWindowHint);
     m_sub->setObjectName("frmStartSub");
     ChildWindow::WatchActivation(this, m_sub, [this] { Form_Activate(); });
 
@@ -115,7 +116,7 @@ frmStart::frmStart()
     // The balloon that says the program is there; not over a running timer while the main window
     // is minimised or maximised.
     Step([&] {
-        const bool mainNotNormal = main->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
+        const bool mainNotNormal = main->WindowState() & (Qt::WindowMinimized | Qt::WindowMaximized);
         if (ShowBalloons == 1 && !(mainNotNormal && TimerRunning) && m_frmSysTray)
             m_frmSysTray->ShowBalloonTip(QStringLiteral("Tarvelo Desktop"), QString(), 0, 30000);
     });
@@ -163,6 +164,7 @@ frmStart::frmStart()
 
 frmStart::~frmStart()
 {
+    ui::RemoveSettingsListener(this);
     Forget(this);
 }
 
@@ -228,13 +230,13 @@ void frmStart::ShowForm()
 void frmStart::Form_Activate()
 {
     using namespace modMain;
-    frmMain *main = frmMain::Get();
+    ui::Frame *main = ui::TheFrame();
     // Busy while the window gets ready: the hint of an empty list, the tree's pictures, its toolbar
     // entry marked.
     ShowHourglass();
     picInfo->setVisible(lstTimers->Rows() == 0);
-    MyTree->SetImageList(&main->imgLst);
-    forms::Move(main->shMenu, forms::Left(main->shMenu), forms::Top(main->btn[0]) - 15);
+    MyTree->SetImageList(main->TreeImages());
+    main->MarkToolbarEntry(0);
 
     if (modDBchr::CountCategs() == 0) {
         // Nothing to record on yet: the person's categories have to come from the service.
@@ -249,14 +251,12 @@ void frmStart::Form_Activate()
                 QPointer<frmStart> self(this);
                 CallShutDown();
                 // Still here: the person chose to go on working (unless the windows are gone).
-                if (!self || !frmMain::Peek())
+                if (!self || !ui::LoadedFrame())
                     return;
             }
             if (download) {
                 ShowHourglass();
-                frmSynch *synch = frmSynch::Get();
-                ChildWindow::BringToFront(synch);
-                synch->btnConnect_Click(0);
+                main->DownloadReferenceTables();
                 RestorePointer();
             }
         }
@@ -265,11 +265,11 @@ void frmStart::Form_Activate()
         // should they all go.
         RestorePointer();
         if (MyTree->Count() == 0)
-            modDBchr::FillProjectTree(MyTree, false, false);
+            ui::FillProjectTree(MyTree, false, false);
         m_categNotice = false;
     }
     // The cover of the empty document area goes out of sight.
-    forms::Move(main->picCover, -12000, forms::Top(main->picCover));
+    main->HideCover();
     FormLoaded[fiStart] = true;
 }
 
@@ -319,13 +319,7 @@ void frmStart::mnuFile_Updates_Click()
 
 void frmStart::mnuFile_About_Click()
 {
-    frmVideo *v = frmVideo::Get();
-    forms::Move(v->frAbout, 3, forms::Top(v->frAbout));
-    v->flash->SetHeight(145);
-    v->flash->SetScaleMode(0);
-    v->flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/hlp_One_Desktop.swf"));
-    ChildWindow::BringToFront(v);
-    v->flash->Play();
+    ui::TheFrame()->ShowAbout();
 }
 
 void frmStart::mnuFile_Exit_Click()
@@ -337,28 +331,22 @@ void frmStart::mnuFile_Exit_Click()
 void frmStart::mnuOptions_Form_Click()
 {
     // One way into the options for every caller: refused while a timer records (string 92).
-    frmMain::Get()->OpenWindow(QStringLiteral("frmOptions"));
+    ui::TheFrame()->OpenWindow(QStringLiteral("frmOptions"));
 }
 
 void frmStart::mnuHelp_Help_Click()
 {
-    frmHlp *h = frmHlp::Get();
-    h->SetStartPage(modMain::HelpIndexPath);
-    ChildWindow::BringToFront(h);
+    ui::TheFrame()->ShowHelpStartPage(modMain::HelpIndexPath);
 }
 
 void frmStart::mnuHelp_Form_Click()
 {
-    frmHlp::ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmStart::mnuHelp_video_Click()
 {
-    frmVideo *v = frmVideo::Get();
-    forms::Move(v->frAbout, -12000, forms::Top(v->frAbout));
-    ChildWindow::BringToFront(v);
-    v->flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/hlp_LiveRecording.swf"));
-    v->flash->Play();
+    ui::TheFrame()->PlayHelpVideo(QStringLiteral("hlp_LiveRecording.swf"));
 }
 
 // ---- captions -------------------------------------------------------------------------------
@@ -404,7 +392,8 @@ void frmStart::DisplayUpdatesResult(bool showAlways)
     ShowHourglass();
     QString result;
     try {
-        result = CheckVersion(frmMain::Peek());
+        ui::Frame *main = ui::LoadedFrame();
+        result = CheckVersion(main ? main->ProgressDisplay() : nullptr);
     } catch (...) {
         result = QStringLiteral("#") + GetLangString(817);
     }

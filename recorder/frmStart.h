@@ -2,12 +2,13 @@
 // The timers window: a child window of the main window that lists the loaded timers and
 // records time with them. Its members are grouped by area; each area's code lives in its own
 // source file (named in the area's heading).
-#include "core/FormInstance.h"
+#include "ui/FormInstance.h"
+#include "ui/SettingsListener.h"
 // what the controls, recording, display and hand-over areas need
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"
-#include "recorder/RecArr.h"
+#include "base/RecArr.h"
 #include "recorder/TimerModel.h"
 
 #include <QPixmap>
@@ -25,7 +26,7 @@ class QToolButton;
 
 class QMdiSubWindow;
 
-class frmStart : public QWidget, public FormInstance<frmStart> {
+class frmStart : public QWidget, public FormInstance<frmStart>, public ui::SettingsListener {
     Q_OBJECT
 public:
     frmStart();
@@ -241,6 +242,12 @@ public:
     // Registers the stored hot key (HotKeyCode, HotKeyMask) on this window with a new key
     // object; a key or mask of 0 leaves the program without a hot key.
     void SetHotKey();
+
+    // What a save of the options asks (ui::SettingsListener): the hot key let go of and taken
+    // again, the tray icon as AutoStart now says.
+    void LetGoOfHotKey() override;
+    void TakeHotKey() override;
+    void ApplyTraySetting(int autoStartBefore) override;
 
     void m_frmSysTray_MenuClick(int Index, const QString &Key);
     void m_frmSysTray_SysTrayMouseDown(int Button);

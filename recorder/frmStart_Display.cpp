@@ -3,10 +3,10 @@
 // running time in the minimised main window's caption and the tray balloon.
 #include "recorder/frmStart.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "recorder/frmSysTray.h"
 #include "resources/Pictures.h"
+#include "ui/Frame.h"
 
 #include <QDate>
 #include <QPlainTextEdit>
@@ -122,14 +122,13 @@ void frmStart::DisplayTime(const QString &h, const QString &m, const QString &s)
     ShowDigits(mn, m, mm);
     ShowDigits(sc, s, ss);
 
-    frmMain *main = frmMain::Peek();
+    ui::Frame *main = ui::LoadedFrame();
     if (!main)
         return;
     const QString clock = hh + QLatin1Char(':') + mm + QLatin1Char(':') + ss;
-    if (TimerRunning && main->isMinimized()) {
+    if (TimerRunning && (main->WindowState() & Qt::WindowMinimized)) {
         // A main window the person hid to the tray stays hidden: only its title follows.
-        if (main->windowTitle() != clock)
-            main->setWindowTitle(clock);
+        main->SetTitle(clock);
         if (ShowBalloons == 1) {
             const QString crlf = QStringLiteral("\r\n");
             const QString text = GetLangString(954) + QStringLiteral(": ") + RecArr[1] + crlf
@@ -141,8 +140,7 @@ void frmStart::DisplayTime(const QString &h, const QString &m, const QString &s)
                 m_frmSysTray->ShowBalloonTip(text, GetLangString(61) + QStringLiteral("..."), 17, 5);
         }
     } else {
-        if (main->windowTitle() != kMainTitle)
-            main->setWindowTitle(kMainTitle);
+        main->SetTitle(kMainTitle);
         if (ShowBalloons == 1)
             if (m_frmSysTray)
                 m_frmSysTray->HideBalloonTip(QString(), 0, 30000);

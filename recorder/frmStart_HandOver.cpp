@@ -6,7 +6,9 @@
 // person's answer about unsaved segments.
 #include "recorder/frmStart.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
+#include "store/modDBchr.h"
+#include "ui/ShowMsg.h"
 
 #include <QTimer>
 

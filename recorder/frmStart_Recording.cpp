@@ -6,12 +6,14 @@
 // tblDaily row.
 #include "recorder/frmStart.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 
 #include "recorder/frmLoad.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -23,38 +25,6 @@
 
 #include <cmath>
 #include <exception>
-
-namespace modMain {
-
-RecArrType RecArr;
-QDateTime RecStart;
-
-namespace {
-std::function<QDateTime()> &ClockHook()
-{
-    static std::function<QDateTime()> hook;
-    return hook;
-}
-} // namespace
-
-QDateTime TimerNow()
-{
-    const auto &hook = ClockHook();
-    return hook ? hook() : QDateTime::currentDateTime();
-}
-
-void SetTimerClock(std::function<QDateTime()> clock)
-{
-    ClockHook() = std::move(clock);
-}
-
-QString GeneralDateText(const QDateTime &value)
-{
-    return QLocale::system().toString(value.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + value.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-} // namespace modMain
 
 using namespace modMain;
 

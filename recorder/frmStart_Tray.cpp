@@ -1,12 +1,11 @@
 // The timers window's tray icon with its menu, and the global hot key.
 #include "recorder/frmStart.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
-#include "core/modMain_ShutDown.h"
+#include "base/modMain.h"
 #include "recorder/CHotKey.h"
 #include "recorder/frmSysTray.h"
-#include "resources/Pictures.h"
+#include "ui/Frame.h"
+#include "ui/ShowMsg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,14 +16,14 @@ namespace {
 // Items of the tray menu, in the order setSysTray adds them.
 enum TrayItem { itOpen = 0, itHide = 1, itRec = 2, itStart = 3, itStop = 4, itDash = 5, itClose = 6 };
 
-bool IsNormal(const QWidget *w)
+bool IsNormal(Qt::WindowStates state)
 {
-    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    return !(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-bool IsMinimised(const QWidget *w)
+bool IsMinimised(Qt::WindowStates state)
 {
-    return (w->windowState() & Qt::WindowMinimized) != 0;
+    return (state & Qt::WindowMinimized) != 0;
 }
 
 } // namespace
@@ -54,38 +53,29 @@ void frmStart::setSysTray()
     tray->AddMenuItem(QStringLiteral("-"), QString(), false);
     tray->AddMenuItem(amp + GetLangString(24), QStringLiteral("close"), false);
     tray->ToolTip(QStringLiteral("Tarvelo Desktop"));
-    if (frmMain *main = frmMain::Peek())
-        tray->IconHandle(main->windowIcon());
+    if (ui::Frame *main = ui::LoadedFrame())
+        tray->IconHandle(main->Icon());
 }
 
 void frmStart::SetTaskbarIcon()
 {
     if (modMain::ShowBalloons != 1)
         return;
-    frmMain *main = frmMain::Peek();
+    ui::Frame *main = ui::LoadedFrame();
     if (!main)
         return;
-    if (modMain::TimerRunning) {
-        if (main->tmrIcon)
-            main->tmrIcon->start();
-    } else {
-        if (main->tmrIcon)
-            main->tmrIcon->stop();
-        main->setWindowIcon(res::Icon(QStringLiteral("ARUNNOT")));
-    }
+    main->SetRecordingLight(modMain::TimerRunning);
     if (!m_frmSysTray)
         CreateSysTray();
-    m_frmSysTray->IconHandle(main->windowIcon());
+    m_frmSysTray->IconHandle(main->Icon());
 }
 
 void frmStart::m_frmSysTray_MenuClick(int Index, const QString &Key)
 {
     if (Key == QStringLiteral("open")) {
-        frmMain::Get()->ShowFromTray(false);
+        ui::TheFrame()->ShowFromTray(false);
     } else if (Key == QStringLiteral("hide")) {
-        frmMain *main = frmMain::Get();
-        main->GoToTray();
-        main->raise();
+        ui::TheFrame()->HideToTray();
     } else if (Key == QStringLiteral("rec")) {
         if (m_frmSysTray)
             m_frmSysTray->ShowMenu();
@@ -100,7 +90,7 @@ void frmStart::m_frmSysTray_MenuClick(int Index, const QString &Key)
     } else if (Key == QStringLiteral("close")) {
         // Once this handler has returned: the shutdown takes the tray component (whose event
         // this is) and this window down with it.
-        QMetaObject::invokeMethod(qApp, [] { modMain::ShutDown(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [] { ui::TheFrame()->EndProgram(false); }, Qt::QueuedConnection);
     }
 }
 
@@ -115,9 +105,9 @@ void frmStart::m_frmSysTray_SysTrayMouseDown(int Button)
     tray->EnableMenuItem(itStart, !running);
     tray->EnableMenuItem(itStop, running);
     if (modMain::AutoStart == 1) {
-        const frmMain *main = frmMain::Get();
-        tray->EnableMenuItem(itHide, IsNormal(main));
-        tray->EnableMenuItem(itOpen, IsMinimised(main));
+        const Qt::WindowStates state = ui::TheFrame()->WindowState();
+        tray->EnableMenuItem(itHide, IsNormal(state));
+        tray->EnableMenuItem(itOpen, IsMinimised(state));
         const QAction *hide = tray->mnuSysTray(itHide);
         tray->DefaultMenuIndex(hide && hide->isEnabled() ? itHide : itOpen);
     }
@@ -127,7 +117,25 @@ void frmStart::m_frmSysTray_SysTrayMouseDown(int Button)
 
 void frmStart::m_frmSysTray_SysTrayDoubleClick(int Button)
 {
-    frmMain::Get()->ShowFromTray(true);
+    ui::TheFrame()->ShowFromTray(true);
+}
+
+void frmStart::LetGoOfHotKey()
+{
+    m_Hotkey.reset();
+}
+
+void frmStart::TakeHotKey()
+{
+    SetHotKey();
+}
+
+void frmStart::ApplyTraySetting(int autoStartBefore)
+{
+    if (modMain::AutoStart != 1)
+        m_frmSysTray.reset();
+    else if (!m_frmSysTray || autoStartBefore != 1)
+        setSysTray();
 }
 
 void frmStart::SetHotKey()

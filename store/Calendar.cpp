@@ -1,7 +1,7 @@
 // The day calendar's look-up: whether a day already has entries of the current user.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/StoreUtil.h"
 

@@ -8,8 +8,8 @@
 // earlier build to their one stored form.
 #include "store/modDBchr.h"
 
-#include "core/Progress.h"
-#include "core/modMain.h"
+#include "base/Progress.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 #include "store/ExpenseRead.h"

@@ -2,9 +2,8 @@
 // projects, the days that have entries, and the writes of one entry.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/ComboBox.h"
 #include "store/DailyRead.h"
 #include "store/StoreUtil.h"
 
@@ -101,26 +100,13 @@ int32_t GetDailyEntry(double cID, DailyEntry &out)
     });
 }
 
-int32_t FillRecordedDatesCombo(forms::ComboBox *list)
+int32_t RecordedDays(std::vector<int32_t> &out)
 {
-    if (!list)
-        return 0;
-    list->Clear();
+    out.clear();
     return Guarded([&] {
-        std::unique_ptr<dao::Recordset> rs;
-        CloseOnExit guard{rs};
-        rs = OpenDatabase().OpenRecordset(
+        detail::ForEachRow(
             QStringLiteral("SELECT DISTINCT cDate FROM tblDaily WHERE cUsrID = ? AND cStarted = 0 ORDER BY cDate"),
-            dao::dbOpenSnapshot, {CurrentUserID});
-        if (rs->RecordCount() == 0)
-            return;
-        // The list does not paint or resize item by item while it fills.
-        const bool blocked = list->blockSignals(true);
-        list->setUpdatesEnabled(false);
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            AddDateItem(static_cast<int32_t>(rs->Value(0).toDouble()), list);
-        list->setUpdatesEnabled(true);
-        list->blockSignals(blocked);
+            {CurrentUserID}, [&](dao::Recordset &rs) { out.push_back(static_cast<int32_t>(rs.Value(0).toDouble())); });
     });
 }
 
@@ -226,13 +212,6 @@ int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId)
     const bool dayHasEntries = std::any_of(spans.begin(), spans.end(), [](const modMain::TimeSpan &s) { return s.start < 86400; });
     const int16_t rule = modMain::OverlapRule(start, end, std::move(spans));
     return rule == 0 && !dayHasEntries ? int16_t(-1) : rule;
-}
-
-int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId)
-{
-    const int16_t rule = DayOverlapRule(dayKey, start, end, ownId);
-    modMain::TellOverlap(rule);
-    return rule;
 }
 
 int32_t SetDailySendState(double cID, int16_t state)

@@ -3,8 +3,8 @@
 // stored form (the opening's step for an earlier build's rows, the rows it could not read).
 #include "store/modDBchr.h"
 
-#include "core/Amounts.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/ExpenseRead.h"
 #include "store/StoreUtil.h"

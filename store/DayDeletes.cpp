@@ -1,8 +1,8 @@
-// Deleting a day's (or all) entries and expenses of the current user with their comments, and
-// finding the nearest day that has entries.
+// Deleting a day's (or all) entries and expenses of the current user with their comments,
+// finding the nearest day that has entries, and whether a day has any.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/StoreUtil.h"
 
@@ -143,6 +143,40 @@ QString GetNextPrevDailyDate(const QDate &date, bool later)
 QString GetNextPrevExpDate(const QDate &date, bool later)
 {
     return NextPrevDate(Exp, date, later);
+}
+
+bool DayHasRecords(int32_t dayKey, const QString &table)
+{
+    std::unique_ptr<dao::Recordset> rs;
+    CloseOnExit guard{rs};
+    try {
+        // The timers window's parked timers in tblDaily are no entries.
+        const QString entriesOnly = table.compare(QLatin1String("tblDaily"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral(" AND ") + modDBchr::EntriesOnly
+            : QString();
+        rs = OpenDatabase().OpenRecordset(QStringLiteral("SELECT cDate FROM ") + table +
+                                              QStringLiteral(" WHERE cUsrID = ? AND cDate = ?") + entriesOnly,
+                                          dao::dbOpenDefault, {CurrentUserID, double(dayKey)});
+        rs->MoveLast();
+        return rs->RecordCount() != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CountExpenseProjects()
+{
+    std::unique_ptr<dao::Recordset> rs;
+    CloseOnExit guard{rs};
+    try {
+        rs = OpenDatabase().OpenRecordset(
+            QStringLiteral("SELECT cExp FROM tblProjects WHERE cUsrID = ? AND cExp <> -1"),
+            dao::dbOpenDefault, {CurrentUserID});
+        rs->MoveLast();
+        return rs->RecordCount() != 0;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace modDBchr

@@ -1,10 +1,9 @@
-// The editors' drop-down lists (expense categories, payees, days with entries), the comment of
-// a time-log entry or an expense, and the names of tasks and expense categories.
+// What the editors' drop-down lists offer (expense categories, payees, days with entries), the
+// comment of a time-log entry or an expense, and the names of tasks and expense categories.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
-#include "platform/forms/ComboBox.h"
 #include "store/StoreUtil.h"
 
 #include <QSet>
@@ -19,12 +18,10 @@ using detail::FirstText;
 using detail::ForEachRowQuietly;
 using detail::OpenDatabase;
 
-// One item per distinct day of the rows, in the order they come.
-void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString &query)
+// The distinct days of the rows, in the order they come (the rows come ordered by day).
+std::vector<int32_t> Days(const QString &defaultQuery, const QString &query)
 {
-    if (!list)
-        return;
-    list->Clear();
+    std::vector<int32_t> days;
     const bool own = query.isEmpty();
     int32_t previous = 0;
     ForEachRowQuietly(
@@ -32,10 +29,11 @@ void FillDates(forms::ComboBox *list, const QString &defaultQuery, const QString
         [&](dao::Recordset &rs) {
             const int32_t key = static_cast<int32_t>(rs.Value(0).toDouble());
             if (key != previous)
-                AddDateItem(key, list);
+                days.push_back(key);
             previous = key;
         },
         dao::dbOpenDefault);
+    return days;
 }
 
 void InsertComment(const char *table, double cID, const QString &text)
@@ -73,24 +71,15 @@ void DeleteComment(const char *table, double cID)
 
 } // namespace
 
-void FillExpCategCombo(forms::ComboBox *list)
+std::vector<NamedId> ExpCategRows()
 {
-    if (!list)
-        return;
-    list->Clear();
-    ForEachRowQuietly(QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"),
-                      {CurrentUserID}, [list](dao::Recordset &rs) {
-                          const double id = rs.Value(0).toDouble();
-                          list->AddItem(rs.Value(1).toString().trimmed());
-                          list->SetItemData(list->NewIndex(), static_cast<int>(id));
-                      });
+    return detail::NamedIdRows(
+        QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"), {CurrentUserID});
 }
 
-void FillPayeeCombo(forms::ComboBox *list)
+QStringList PayeeNames()
 {
-    if (!list)
-        return;
-    list->Clear();
+    QStringList names;
     // The rows come in the engine's order, which ignores case and leading blanks do not trim
     // away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
     QSet<QString> listed;
@@ -104,21 +93,22 @@ void FillPayeeCombo(forms::ComboBox *list)
             if (payee.isEmpty() || listed.contains(payee))
                 return;
             listed.insert(payee);
-            list->AddItem(payee);
+            names << payee;
         },
         dao::dbOpenDefault);
+    return names;
 }
 
-void FillDailyDatesCombo(forms::ComboBox *list, const QString &query)
+std::vector<int32_t> DailyDays(const QString &query)
 {
     // The timers window's parked timers are no entries: their days are not listed.
-    FillDates(list, QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly + QStringLiteral(" ORDER BY cDate"),
-              query);
+    return Days(QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly + QStringLiteral(" ORDER BY cDate"),
+                query);
 }
 
-void FillExpDatesCombo(forms::ComboBox *list, const QString &query)
+std::vector<int32_t> ExpDays(const QString &query)
 {
-    FillDates(list, QStringLiteral("SELECT cDate FROM tblDailyExp WHERE cUsrID = ? ORDER BY cDate"), query);
+    return Days(QStringLiteral("SELECT cDate FROM tblDailyExp WHERE cUsrID = ? ORDER BY cDate"), query);
 }
 
 QString GetDailyComment(double cID)

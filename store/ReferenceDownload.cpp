@@ -2,7 +2,7 @@
 // whole download in one transaction with its sweep and the marks set back to rest.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/ReferenceUpserts.h"
 #include "store/StoreUtil.h"

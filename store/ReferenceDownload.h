@@ -5,7 +5,7 @@
 // written met again, 2 a row it inserted. A download raises the marks of what it brings and
 // sets every mark back to 0 when it ends, so that the next download starts from a clean state
 // whoever ran the last one.
-#include "core/ReceivedBatch.h"
+#include "base/ReceivedBatch.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,10 @@
 #include "store/StoreUtil.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
+
+namespace modMain {
+std::unique_ptr<dao::Database> DB;
+} // namespace modMain
 
 namespace modDBchr::detail {
 
@@ -48,4 +52,13 @@ QString FirstText(const QString &sql, double id)
     }
 }
 
+std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params)
+{
+    std::vector<NamedId> rows;
+    ForEachRowQuietly(sql, params, [&](dao::Recordset &rs) {
+        rows.push_back({rs.Value(0).toDouble(), rs.Value(1).toString().trimmed()});
+    });
+    return rows;
 }
+
+} // namespace modDBchr::detail

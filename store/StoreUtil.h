@@ -2,6 +2,7 @@
 // Small pieces the database module's procedures share (not part of its interface).
 #include "platform/dao/CloseOnExit.h"
 #include "platform/dao/dao.h"
+#include "store/modDBchr.h"
 
 #include <QString>
 #include <QVariant>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace modDBchr::detail {
 
@@ -65,17 +67,15 @@ private:
     bool m_open = true;
 };
 
+// The rows of sql with its parameters as ids (the first column) with trimmed names (the second),
+// in the order they come; when the database fails part-way, the rows read before the failure.
+std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params);
+
 // The first row's only column of sql with the one parameter id, trimmed; "" when there is no
 // row, the value is Null or the database cannot answer.
 QString FirstText(const QString &sql, double id);
 
-// An id held as a Double written as plain decimal digits (node tags, texts).
-inline QString IdText(double id)
-{
-    if (std::isfinite(id) && id == std::floor(id) && std::fabs(id) < 9.0e15)
-        return QString::number(static_cast<qlonglong>(id));
-    return QString::number(id, 'g', 17);
-}
+using modDBchr::IdText;
 
 // A text for a column that takes no zero-length text: "" is stored as Null, which reads back
 // as "".

@@ -3,8 +3,8 @@
 // own writers.)
 #include "store/modDBchr.h"
 
-#include "core/Amounts.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/DailyRead.h"
 #include "store/ExpenseRead.h"

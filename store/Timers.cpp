@@ -2,7 +2,7 @@
 // parked records of the loaded timers.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/StoreUtil.h"
 

@@ -1,7 +1,7 @@
 // The profile rows of tblUsers: look-up by logon name, load into the run's profile, creation.
 #include "store/modDBchr.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/StoreUtil.h"
 

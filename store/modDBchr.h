@@ -4,7 +4,10 @@
 #include "store/ReferenceDownload.h"
 
 #include <QString>
+#include <QStringList>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace dao { class TableDef; }
 namespace modMain { class Progress; }
@@ -89,11 +92,6 @@ double GetLastID(QString table = {}, QString column = {});
 } // namespace modDBchr
 
 class QDate;
-namespace forms {
-class ComboBox;
-class Node;
-class TreeView;
-} // namespace forms
 
 namespace modDBchr {
 
@@ -120,21 +118,43 @@ int32_t DeleteAllExp();
 QString GetNextPrevDailyDate(const QDate &date, bool later);
 QString GetNextPrevExpDate(const QDate &date, bool later);
 
+// True when the table (tblDaily or tblDailyExp) holds a row of the current user on that day;
+// false also when the database cannot answer.
+bool DayHasRecords(int32_t dayKey, const QString &table);
+
+// True when at least one project of the current user allows expenses (cExp not -1); false
+// also when the database cannot answer.
+bool CountExpenseProjects();
+
 // ======================================================================================
 // Comments, names and list fillers
 // ======================================================================================
-// Each filler empties the list first; an error leaves the items added so far.
+// The windows fill their lists from these (ui/Lists.h). Each gives its rows in order; when the
+// database fails part-way it gives the rows read before the failure.
 
-// The current user's expense categories by name: text the trimmed name, item data cExpID.
-void FillExpCategCombo(forms::ComboBox *list);
+// An id held as a Double written as plain decimal digits (node tags, texts).
+inline QString IdText(double id)
+{
+    if (std::isfinite(id) && id == std::floor(id) && std::fabs(id) < 9.0e15)
+        return QString::number(static_cast<qlonglong>(id));
+    return QString::number(id, 'g', 17);
+}
+
+// One row of a list: its id and its trimmed name.
+struct NamedId {
+    double id = 0;
+    QString name;
+};
+
+// The current user's expense categories by name.
+std::vector<NamedId> ExpCategRows();
 // Every distinct payee of the current user's expenses, trimmed, once, in name order; empty and
-// Null payees are left out. No item data.
-void FillPayeeCombo(forms::ComboBox *list);
-// The days that have entries (or expenses), once each, in day order: text the date
-// (ShortDateText), item data the day key. A non-empty query replaces the default one; it must
-// return day keys in its first column, ordered.
-void FillDailyDatesCombo(forms::ComboBox *list, const QString &query = QString());
-void FillExpDatesCombo(forms::ComboBox *list, const QString &query = QString());
+// Null payees are left out.
+QStringList PayeeNames();
+// The days that have entries (or expenses), once each, in day order (day keys). A non-empty
+// query replaces the default one; it must return day keys in its first column, ordered.
+std::vector<int32_t> DailyDays(const QString &query = QString());
+std::vector<int32_t> ExpDays(const QString &query = QString());
 
 // The comment of a time-log entry or an expense, trimmed; "" when there is none.
 QString GetDailyComment(double cID);
@@ -159,18 +179,12 @@ void DeleteExpComment(double cID);
 // Reference tables: project tree, look-ups and downloads
 // ======================================================================================
 
-// Empties the tree and fills it with the current user's projects in name order (bold; images
-// "work_closed" / expanded "work_open"), under each its tasks and, unless tasksOnly, under
-// each task its categories. Task nodes: "folder_closed" / expanded "folder_open", or with
-// tasksOnly "act_normal" / selected "act_sel". Category nodes: "act_normal" / selected
-// "act_sel". With expensesOnly, projects and tasks on which expenses are disabled are left
-// out. Each node's tag is its id as decimal digits. The caller attaches the image list.
-void FillProjectTree(forms::TreeView *tree, bool tasksOnly, bool expensesOnly);
-// One project's tasks below its node (and their categories unless tasksOnly).
-void FillTaskNodes(forms::TreeView *tree, double projID, forms::Node *projNode, bool expensesOnly,
-                   bool tasksOnly);
-// One task's categories below its node (a link to an unknown category gives an empty text).
-void FillCategNodes(forms::TreeView *tree, double taskID, forms::Node *taskNode);
+// The current user's projects in name order; with expensesOnly only those that take expenses.
+std::vector<NamedId> ProjectRows(bool expensesOnly);
+// One project's tasks (with expensesOnly only those that take expenses).
+std::vector<NamedId> TaskRows(double projID, bool expensesOnly);
+// One task's categories (a link to an unknown category gives an empty name).
+std::vector<NamedId> TaskCategRows(double taskID);
 
 // A category's and a project's name by id (whichever user stored it), trimmed; "" when none.
 QString GetCategName(double cCatID);
@@ -189,3 +203,4 @@ double GetTaskProjectID(double cTaskID);
 
 // The timers window's entries and parked timers.
 #include "store/modDBchr_Timers.h"
+#include "store/modDBchr_Compaction.h"

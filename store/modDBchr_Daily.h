@@ -6,13 +6,11 @@
 // running and parked timers in tblDaily as well (cStarted 1 and 2), and those rows belong to it.
 // Every procedure works on the current user's rows and returns 0 or the engine's error number
 // (with LastDailyError() describing it); nothing is shown to the person.
-#include "core/modMain_Helpers.h"
+#include "base/modMain_Helpers.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-namespace forms { class ComboBox; }
 
 namespace modDBchr {
 
@@ -55,9 +53,9 @@ int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out);
 // One recorded entry by id; ErrNoCurrentRecord (3021) when there is none.
 int32_t GetDailyEntry(double cID, DailyEntry &out);
 
-// Empties the list and adds one item per day that has recorded entries, in day order: text the
-// date (ShortDateText), item data the day key.
-int32_t FillRecordedDatesCombo(forms::ComboBox *list);
+// The days that have recorded entries, once each, in day order (day keys); on a failure the
+// days read before it.
+int32_t RecordedDays(std::vector<int32_t> &out);
 
 // Inserts a new entry of the day (cStarted 0, cChk 0) with the next free id and its comment
 // when there is one. On success *newId is the id. The entry and its comment are written
@@ -83,8 +81,5 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
 // entries that reach into the day. -1 also when the day itself has no entry. Nothing is shown;
 // a database failure is thrown (dao::DaoError).
 int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId);
-// DayOverlapRule, telling the person the rule the span broke (modMain::TellOverlap). A database
-// failure is thrown (dao::DaoError).
-int16_t CheckTimeOverlap(int32_t dayKey, double start, double end, double ownId);
 
 } // namespace modDBchr

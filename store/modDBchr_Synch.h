@@ -5,7 +5,7 @@
 //
 // Every procedure binds its values as parameters and returns 0 or the engine's error number,
 // with LastSynchError() describing it; nothing is shown to the person.
-#include "core/ServiceRequests.h"
+#include "base/ServiceRequests.h"
 #include "store/modDBchr_Daily.h"
 #include "store/modDBchr_Exp.h"
 

@@ -1,6 +1,6 @@
 #include "sync/SynchRules.h"
 
-#include "core/ServiceRequests.h"
+#include "base/ServiceRequests.h"
 
 #include <algorithm>
 

@@ -1,16 +1,13 @@
 #include "sync/frmSynch.h"
 
-#include "core/Amounts.h"
-#include "core/CCrypto.h"
-#include "core/ReceivedBatch.h"
-#include "core/RequestGuard.h"
-#include "core/ServiceRequests.h"
-#include "core/clsTagParser.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
-#include "expenses/frmDailyExp.h"
-#include "options_help/frmHlp.h"
+#include "base/Amounts.h"
+#include "base/CCrypto.h"
+#include "base/ReceivedBatch.h"
+#include "base/RequestGuard.h"
+#include "base/ServiceRequests.h"
+#include "base/clsTagParser.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Label.h"
@@ -20,7 +17,10 @@
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
 #include "sync/SynchRules.h"
-#include "timelog/frmDaily.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,8 +103,8 @@ frmSynch::frmSynch()
     m_sub->adjustSize();
     m_sub->move(0, 0);
     OnActivation([this] { Form_Activate(); });
-    if (frmMain *main = frmMain::Peek())
-        MyTree->SetImageList(&main->imgLst);
+    if (ui::Frame *main = ui::LoadedFrame())
+        MyTree->SetImageList(main->TreeImages());
 
     // The log: no rows, one column as wide as the grid.
     lstLog->SetFixedRows(0);
@@ -261,10 +261,10 @@ void frmSynch::CreateMenus()
 void frmSynch::FillDateLists()
 {
     // Only recorded entries count as days with time logs: the timers' own rows are not sent.
-    modDBchr::FillRecordedDatesCombo(cmbTimeFrom);
-    modDBchr::FillRecordedDatesCombo(cmbTimeTo);
-    modDBchr::FillExpDatesCombo(cmbExpFrom);
-    modDBchr::FillExpDatesCombo(cmbExpTo);
+    ui::FillRecordedDatesCombo(cmbTimeFrom);
+    ui::FillRecordedDatesCombo(cmbTimeTo);
+    ui::FillExpDatesCombo(cmbExpFrom);
+    ui::FillExpDatesCombo(cmbExpTo);
     for (forms::ComboBox *list : {cmbTimeFrom, cmbTimeTo, cmbExpFrom, cmbExpTo}) {
         const bool blocked = list->blockSignals(true);
         list->AddItem(AllItem, 0);
@@ -327,7 +327,7 @@ void frmSynch::EnableCommands()
 
 void frmSynch::Form_Activate()
 {
-    if (frmMain *main = frmMain::Peek())
+    if (ui::Frame *main = ui::LoadedFrame())
         main->MarkToolbarEntry(3);
 }
 
@@ -481,7 +481,7 @@ void frmSynch::mnuView_RecExp_Click()
 
 void frmSynch::mnuHelp_Frm_Click()
 {
-    frmHlp::ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmSynch::mnuSynch_All_Click()
@@ -604,22 +604,17 @@ void frmSynch::btnConnect_Click(int16_t Index)
     if (LoadCredentials()) {
         if (Index == 1) {
             // The editors' rows do not change while they are being sent.
-            QWidget *daily = FormLoaded[fiDaily] ? frmDaily::Peek() : nullptr;
-            QWidget *exp = FormLoaded[fiDailyExp] ? frmDailyExp::Peek() : nullptr;
-            QPointer<QWidget> dailyGuard(daily), expGuard(exp);
-            if (daily)
-                daily->setEnabled(false);
-            if (exp)
-                exp->setEnabled(false);
+            if (ui::Frame *main = ui::LoadedFrame())
+                main->HoldEditors(true);
             if (!chk[0]->isChecked())
                 SendTimeLogs();
             if (!chk[1]->isChecked())
                 SendExpenses();
-            if (dailyGuard)
-                dailyGuard->setEnabled(true);
-            if (expGuard)
-                expGuard->setEnabled(true);
-            RefreshEditors();
+            // The main window may have gone while the rows were sent.
+            if (ui::Frame *main = ui::LoadedFrame()) {
+                main->HoldEditors(false);
+                main->RefreshEditors();
+            }
         } else {
             GetItem(0);
             ProjectsReply = LastReply;
@@ -648,26 +643,6 @@ void frmSynch::RunWaiting()
     const int16_t index = m_waiting;
     m_waiting = -1;
     btnConnect_Click(index);
-}
-
-void frmSynch::RefreshEditors()
-{
-    // The open editors show the new send states; a day with unsaved edits keeps its edits
-    // (a row the service has accepted meanwhile refuses to be saved over).
-    if (FormLoaded[fiDaily]) {
-        if (frmDaily *daily = frmDaily::Peek()) {
-            if (daily->CheckChanged() == 0) {
-                daily->LoadDailyLog();
-                daily->SetColorsAndPics(-1);
-            }
-        }
-    }
-    if (FormLoaded[fiDailyExp]) {
-        if (frmDailyExp *exp = frmDailyExp::Peek()) {
-            if (exp->CheckChanged() == 0)
-                exp->LoadDailyExp();
-        }
-    }
 }
 
 void frmSynch::LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allId, int16_t dayId, int16_t rangeId)

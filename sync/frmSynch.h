@@ -3,9 +3,9 @@
 // the reference tables on demand ("Update Tables") and sends every time-log entry and expense
 // the service has not accepted yet over chosen ranges of days ("Synch Time & Expenses"), with a
 // connection log of every step, a result summary and the tree of the received data.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
-#include "core/ReferenceReader.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
+#include "base/ReferenceReader.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -155,8 +155,6 @@ private:
     bool LoadCredentials();
     // The log lines of a kind's chosen days.
     void LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allId, int16_t dayId, int16_t rangeId);
-    // Tells the open editors that send states changed.
-    void RefreshEditors();
     // Expand or collapse every node whose state differs.
     void SetAllExpanded(bool expanded);
     // The received view of one reply in the tree, with its pane title.

@@ -1,7 +1,7 @@
 #include "timelog/DailyRules.h"
 
-#include "core/ServiceRequests.h"
-#include "core/modMain.h"
+#include "base/ServiceRequests.h"
+#include "base/modMain.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // The daily log window's rules, without widgets: when an entry conflicts with the running
 // timer, when an entry may be sent and what a reply makes of its send state,
 // and which grid rows a send takes.
-#include "core/ServiceRequests.h"
+#include "base/ServiceRequests.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "timelog/DayModel.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
 #include "timelog/EditorRules.h"

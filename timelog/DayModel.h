@@ -5,7 +5,7 @@
 // editor boxes show these rows and hand every edit to them, so that what a box, a column and the
 // database hold cannot drift apart. The database is reached through the store, the service
 // through the request code.
-#include "core/ServiceRequests.h"
+#include "base/ServiceRequests.h"
 
 #include <QDateTime>
 #include <QString>

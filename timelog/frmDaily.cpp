@@ -2,15 +2,18 @@
 // activation and closing.
 #include "timelog/frmDaily.h"
 
-#include "core/frmMain.h"
-#include "core/RequestGuard.h"
-#include "core/ServiceRequests.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "base/ServiceRequests.h"
+#include "base/modMain.h"
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +104,7 @@ frmDaily::frmDaily()
     CreateMenus();
     PlaceInMainWindow(QStringLiteral("frmDailySub"));
 
-    frmMain *main = frmMain::Get();
+    ui::Frame *main = ui::TheFrame();
     OnActivation([this] { Form_Activate(); });
 
     // Load, in order: captions, the new-entry name, the task tree, the day buttons, the grid,
@@ -109,8 +112,8 @@ frmDaily::frmDaily()
     ApplyLang();
     NewEntryName = GetLangString(255, false);
     m_day->SetNewEntryName(NewEntryName);
-    MyTree->SetImageList(&main->imgLst);
-    modDBchr::FillProjectTree(MyTree, false, false);
+    MyTree->SetImageList(main->TreeImages());
+    ui::FillProjectTree(MyTree, false, false);
     MyTree->setVisible(false);
     btnNP[0]->setEnabled(false);
     btnNP[1]->setEnabled(false);
@@ -132,7 +135,7 @@ frmDaily::frmDaily()
     lstLog->SetColAlignment(ColEndText, forms::FlexGrid::AlignLeftCenter);
     lstLog->SetColAlignment(ColPicture, forms::FlexGrid::AlignCenterCenter);
 
-    modDBchr::FillRecordedDatesCombo(cmbDays);
+    ui::FillRecordedDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
     if (FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);
@@ -595,7 +598,7 @@ void frmDaily::lblDay_Change()
 
 void frmDaily::Form_Activate()
 {
-    frmMain::Get()->MarkToolbarEntry(1);
+    ui::TheFrame()->MarkToolbarEntry(1);
     // The day is read again only when that loses no edit, and not while a request may still
     // write into its rows.
     if (mnuLogs_FreeBusy->isChecked() && CheckChanged() == 0 && !RequestGuard::Busy()) {

@@ -2,8 +2,8 @@
 // The daily time-log window: a child window of the main window for one day's time-log
 // entries. The day's rows live in a DayModel; the grid lstLog shows them, one row per entry
 // (columns in timelog/DailyRules.h), and the editor strip below it hands each edit to the model.
-#include "core/ChildWindow.h"
-#include "core/FormInstance.h"
+#include "ui/ChildWindow.h"
+#include "ui/FormInstance.h"
 #include "timelog/DayModel.h"
 
 #include <QPixmap>

@@ -2,16 +2,17 @@
 // menus, the previous and next day, and the keys of the grid.
 #include "timelog/frmDaily.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
-#include "options_help/frmHlp.h"
-#include "options_help/frmVideo.h"
+#include "base/RequestGuard.h"
+#include "base/modMain.h"
 #include "platform/forms/Forms.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
-#include "timelog/frmCal.h"
-#include "core/clsTimePicker.h"
+#include "ui/frmCal.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
+#include "ui/Lists.h"
 
 #include <QAction>
 #include <QDate>
@@ -78,7 +79,7 @@ void frmDaily::ReloadDay()
 
 void frmDaily::RefillDays()
 {
-    modDBchr::FillRecordedDatesCombo(cmbDays);
+    ui::FillRecordedDatesCombo(cmbDays);
     const int32_t today = DateToLong(QDate::currentDate());
     if (FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);
@@ -367,16 +368,12 @@ void frmDaily::mnuSynch_Day_Click()
 
 void frmDaily::mnuHelp_Form_Click()
 {
-    frmHlp::ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelpFor(objectName());
 }
 
 void frmDaily::mnuHelp_video_Click()
 {
-    frmVideo *v = frmVideo::Get();
-    forms::Move(v->frAbout, -12000, forms::Top(v->frAbout));
-    ChildWindow::BringToFront(v);
-    v->flash->LoadMovie(0, AppPath() + QStringLiteral("/hlp_RecordTime.swf"));
-    v->flash->Play();
+    ui::TheFrame()->PlayHelpVideo(QStringLiteral("hlp_RecordTime.swf"));
 }
 
 // ---- keys of the grid ------------------------------------------------------------------------------

@@ -3,12 +3,14 @@
 // time picker on the start and end boxes, and the free stretches of the working day.
 #include "timelog/frmDaily.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Forms.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
 #include "timelog/EditorRules.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
 
 #include <QDate>
 #include <QEvent>

@@ -2,13 +2,15 @@
 // day's model, and sending one entry to the service.
 #include "timelog/frmDaily.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "base/modMain.h"
 #include "platform/forms/Forms.h"
-#include "recorder/frmStart.h"
+#include "base/RecArr.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
+#include "ui/ShowMsg.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Frame.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -128,7 +130,7 @@ void frmDaily::btnSave_Click()
 
     // Sent at once when the person sends automatically and the service can be reached.
     if (AutoSynch == 1) {
-        frmMain::Get()->CheckConnection();
+        ui::TheFrame()->CheckConnection();
         if (IsConnected) {
             for (int r = 0; r < m_day->Rows(); ++r) {
                 if (m_day->At(r).id == std::optional<double>(saved.id)) {

@@ -1,8 +1,8 @@
-// Amounts on their own (core/Amounts.h): what a text means in each locale's number form, how an
+// Amounts on their own (base/Amounts.h): what a text means in each locale's number form, how an
 // amount is shown there, the one stored form, rounding half a cent away from zero, the limit of
 // a thousand billion, and which texts of an earlier build have one reading only.
-#include "core/Amounts.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

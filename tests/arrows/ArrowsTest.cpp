@@ -1,41 +1,71 @@
-// The arrows between the folders (ARCHITECTURE.md): every include of the source tree and every
-// use of the open database in the window folders, read from the files themselves. A failure
-// names the file, the line and the arrow that must not exist.
+// The arrows between the layers, read from the tree itself: the layer order comes from the one
+// list layers.txt; the includes and the statements from every source file of our folders; the
+// links from the folders' CMakeLists.txt. A failure names the file, the line and the arrow that
+// must not exist. The checks run on the real tree and, to show that each one bites, on a
+// planted arrow of each kind.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kRoot = QStringLiteral(TARV_SOURCE_DIR);
-const QStringList kWindowFolders = {"recorder", "timelog", "expenses", "sync", "options_help"};
-// Our folders above platform/ (resources/ holds only the pictures, beside platform/).
-const QStringList kAbovePlatform = {"core", "store", "recorder", "timelog", "expenses", "sync", "options_help", "app"};
-// The frame of core/: every window of core/ and what opens and closes them. The rest of core/
-// is its services, which know no window. The patterns are the ones core/CMakeLists.txt splits
-// the library by ("set(frame_patterns ...)"), read from there so that the two never differ.
-QStringList FramePatterns()
+
+// ---- the layers -----------------------------------------------------------------------------
+
+struct Layers {
+    QStringList names;                 // from the top down
+    QMap<QString, int> rankOfFolder;   // 0 is the top layer
+    QString windowLayer = QStringLiteral("windows");
+
+    int Rank(const QString &folder) const { return rankOfFolder.value(folder, -1); }
+    bool IsWindow(const QString &folder) const
+    {
+        const int r = Rank(folder);
+        return r >= 0 && names.at(r) == windowLayer;
+    }
+    QStringList Folders() const { return rankOfFolder.keys(); }
+};
+
+Layers ParseLayers(const QString &text)
 {
-    static const QStringList patterns = [] {
-        QFile f(QStringLiteral(TARV_SOURCE_DIR "/core/CMakeLists.txt"));
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return QStringList();
-        static const QRegularExpression set(QStringLiteral(R"re(set\(frame_patterns\s+([^)]*)\))re"));
-        const auto m = set.match(QString::fromUtf8(f.readAll()));
-        return m.hasMatch() ? m.captured(1).simplified().split(u' ') : QStringList();
-    }();
-    return patterns;
+    Layers layers;
+    for (const QString &raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        const QString name = words.takeFirst();
+        for (const QString &folder : words)
+            layers.rankOfFolder.insert(folder, int(layers.names.size()));
+        layers.names << name;
+    }
+    return layers;
 }
 
+const Layers &TheLayers()
+{
+    static const Layers layers = [] {
+        QFile f(kRoot + QStringLiteral("/layers.txt"));
+        return f.open(QIODevice::ReadOnly | QIODevice::Text) ? ParseLayers(QString::fromUtf8(f.readAll())) : Layers();
+    }();
+    return layers;
+}
+
+// ---- the sources ----------------------------------------------------------------------------
+
 struct Source {
-    QString path;          // relative to the source root, e.g. "core/modHttp.cpp"
-    QString folder;        // "core", "platform", ...
+    QString path;          // relative to the source root, e.g. "base/modHttp.cpp"
+    QString folder;        // "base", "platform", ...
     QStringList lines;     // the text with comments and string literals blanked
     QStringList includes;  // the quoted includes, in order
     QList<int> includeLines;
@@ -100,73 +130,220 @@ QString StripCode(const QString &text)
     return out;
 }
 
-QList<Source> ReadSources()
+Source ParseSource(const QString &path, const QString &text)
 {
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    Source s;
+    s.path = path;
+    s.folder = path.section(u'/', 0, 0);
+    const QStringList raw = text.split(u'\n');
+    for (int k = 0; k < raw.size(); ++k) {
+        const auto m = include.match(raw[k]);
+        if (m.hasMatch()) {
+            s.includes << m.captured(1);
+            s.includeLines << k + 1;
+        }
+    }
+    s.lines = StripCode(text).split(u'\n');
+    return s;
+}
+
+QList<Source> ReadSources(const Layers &layers)
+{
     QList<Source> sources;
-    const QStringList folders = kAbovePlatform + QStringList{"platform"};
-    for (const QString &folder : folders) {
+    for (const QString &folder : layers.Folders()) {
         QDirIterator it(kRoot + u'/' + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             QFile f(file);
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-                continue;
-            const QString text = QString::fromUtf8(f.readAll());
-            Source s;
-            s.path = QDir(kRoot).relativeFilePath(file);
-            s.folder = folder;
-            const QStringList raw = text.split(u'\n');
-            for (int k = 0; k < raw.size(); ++k) {
-                const auto m = include.match(raw[k]);
-                if (m.hasMatch()) {
-                    s.includes << m.captured(1);
-                    s.includeLines << k + 1;
-                }
-            }
-            s.lines = StripCode(text).split(u'\n');
-            sources << s;
+            if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+                sources << ParseSource(QDir(kRoot).relativeFilePath(file), QString::fromUtf8(f.readAll()));
         }
     }
     return sources;
 }
 
-bool InFrame(const QString &path)
+// ---- the links --------------------------------------------------------------------------------
+
+// Our libraries with the folder that declares them and what each links, as the folders'
+// CMakeLists.txt write it (tarv_library(NAME ... LIBS ...) and target_link_libraries).
+struct LinkGraph {
+    QMap<QString, QString> folderOf;        // tarv_base -> base
+    QMap<QString, QStringList> links;       // tarv_base -> {tarv_platform_dao, Qt6::Network, ...}
+};
+
+void AddCMakeText(LinkGraph &graph, const QString &folder, const QString &text)
 {
-    if (!path.startsWith(QStringLiteral("core/")))
-        return false;
-    const QString name = QFileInfo(path).fileName();
-    for (const QString &pattern : FramePatterns())
-        if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
-            return true;
-    return false;
+    static const QRegularExpression library(QStringLiteral(R"re(tarv_library\(\s*(\w+)([^)]*)\))re"));
+    static const QRegularExpression linking(QStringLiteral(R"re(target_link_libraries\(\s*(\w+)([^)]*)\))re"));
+    const QString code = QString(text).replace(QRegularExpression(QStringLiteral("#[^\n]*")), QString());
+    for (auto it = library.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        graph.folderOf.insert(m.captured(1), folder);
+        const QStringList words = m.captured(2).simplified().split(u' ', Qt::SkipEmptyParts);
+        const qsizetype libs = words.indexOf(QStringLiteral("LIBS"));
+        if (libs >= 0)
+            graph.links[m.captured(1)] << words.mid(libs + 1);
+    }
+    for (auto it = linking.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        if (!graph.folderOf.contains(m.captured(1)))
+            continue;   // a program or a test, not a library of a layer
+        for (const QString &w : m.captured(2).simplified().split(u' ', Qt::SkipEmptyParts))
+            if (w != u"PUBLIC" && w != u"PRIVATE" && w != u"INTERFACE")
+                graph.links[m.captured(1)] << w;
+    }
 }
+
+LinkGraph ReadLinkGraph(const Layers &layers)
+{
+    LinkGraph graph;
+    for (const QString &folder : layers.Folders()) {
+        QDirIterator it(kRoot + u'/' + folder, {"CMakeLists.txt"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+                AddCMakeText(graph, folder, QString::fromUtf8(f.readAll()));
+        }
+    }
+    return graph;
+}
+
+// Everything a library reaches through the libraries it links, with the one it links
+// directly on the way: reached -> through.
+QMap<QString, QString> Reach(const LinkGraph &graph, const QString &library)
+{
+    QMap<QString, QString> reached;
+    QList<QPair<QString, QString>> todo;
+    for (const QString &lib : graph.links.value(library))
+        todo << qMakePair(lib, lib);
+    while (!todo.isEmpty()) {
+        const auto [lib, through] = todo.takeFirst();
+        if (reached.contains(lib))
+            continue;
+        reached.insert(lib, through);
+        for (const QString &next : graph.links.value(lib))
+            todo << qMakePair(next, through);
+    }
+    return reached;
+}
+
+// ---- the checks -------------------------------------------------------------------------------
+// Each returns every forbidden arrow of its kind, as "file:line: what".
+using Offences = QStringList;
 
 QString TopFolder(const QString &include)
 {
     return include.section(u'/', 0, 0);
 }
 
-bool IsWindowHeader(const QString &include)
-{
-    return QFileInfo(include).fileName().startsWith(QStringLiteral("frm"));
-}
-
-// Every forbidden arrow of one kind, as "file:line: what".
-using Offences = QStringList;
-
-Offences IncludesWhere(const QList<Source> &sources, const std::function<bool(const Source &)> &from,
-                       const std::function<QString(const Source &, const QString &)> &forbidden)
+// An include of a layer above the file's own, or of another window folder.
+Offences IncludesUpOrAcross(const QList<Source> &sources, const Layers &layers)
 {
     Offences out;
     for (const Source &s : sources) {
-        if (!from(s))
-            continue;
+        const int own = layers.Rank(s.folder);
         for (int k = 0; k < s.includes.size(); ++k) {
-            const QString why = forbidden(s, s.includes[k]);
+            const QString top = TopFolder(s.includes[k]);
+            const int target = layers.Rank(top);
+            QString why;
+            if (target >= 0 && target < own)
+                why = QStringLiteral("%1/ is in the layer \"%2\", above \"%3\"").arg(top, layers.names[target], layers.names[own]);
+            else if (top != s.folder && layers.IsWindow(s.folder) && layers.IsWindow(top))
+                why = QStringLiteral("another window; ask the frame (ui::Frame)");
             if (!why.isEmpty())
                 out << QStringLiteral("%1:%2: includes \"%3\": %4").arg(s.path).arg(s.includeLines[k]).arg(s.includes[k], why);
         }
+    }
+    return out;
+}
+
+// A window that names another window's class or the frame's main window, or a widget of the
+// frame: it asks the frame through ui::Frame instead.
+Offences WindowsReachingOthers(const QList<Source> &sources, const Layers &layers)
+{
+    // The window classes by the folder that declares them: a header frm*.h declares the class
+    // of its name.
+    QMap<QString, QString> folderOfWindow;
+    for (const Source &s : sources) {
+        const QString name = QFileInfo(s.path).completeBaseName();
+        if (s.path.endsWith(u".h") && name.startsWith(u"frm") && (layers.IsWindow(s.folder) || s.folder == u"frame"))
+            folderOfWindow.insert(name, s.folder);
+    }
+    static const QRegularExpression word(QStringLiteral(R"(\b(frm\w+)\b)"));
+    static const QRegularExpression frameWidget(
+        QStringLiteral(R"((?:->|\.)\s*(shMenu|picCover|tmrIcon|lblMsg|mdi|imgLst|btn|PgB)\b)"));
+    Offences out;
+    for (const Source &s : sources) {
+        if (!layers.IsWindow(s.folder))
+            continue;
+        for (int k = 0; k < s.lines.size(); ++k) {
+            for (auto it = word.globalMatch(s.lines[k]); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                const QString folder = folderOfWindow.value(name);
+                if (!folder.isEmpty() && folder != s.folder)
+                    out << QStringLiteral("%1:%2: names %3 of %4/").arg(s.path).arg(k + 1).arg(name, folder);
+            }
+            if (const auto m = frameWidget.match(s.lines[k]); m.hasMatch() && s.lines[k].contains(QStringLiteral("main")))
+                out << QStringLiteral("%1:%2: reaches the frame's %3").arg(s.path).arg(k + 1).arg(m.captured(1));
+        }
+    }
+    return out;
+}
+
+// A statement on the database, or the database engine itself, outside store/ and platform/dao.
+Offences StatementsOutsideTheStore(const QList<Source> &sources)
+{
+    static const QRegularExpression statement(QStringLiteral(
+        R"((OpenRecordset|dao::OpenDatabase|dao::CompactDatabase|(?<![\w.>])DB\b|(?:->|\.)\s*Execute\s*\())"));
+    // The declaration of the open database in base/modMain.h names it without using it.
+    static const QRegularExpression declaration(QStringLiteral(R"(^\s*extern\b)"));
+    Offences out;
+    for (const Source &s : sources) {
+        if (s.folder == u"store" || s.path.startsWith(u"platform/dao/"))
+            continue;
+        for (int k = 0; k < s.includes.size(); ++k)
+            if (s.includes[k].startsWith(u"platform/dao/"))
+                out << QStringLiteral("%1:%2: includes \"%3\": the engine belongs to store/").arg(s.path).arg(s.includeLines[k]).arg(s.includes[k]);
+        for (int k = 0; k < s.lines.size(); ++k)
+            if (const auto m = statement.match(s.lines[k]); m.hasMatch() && !declaration.match(s.lines[k]).hasMatch())
+                out << QStringLiteral("%1:%2: %3: statements belong to store/").arg(s.path).arg(k + 1).arg(m.captured(1).simplified());
+    }
+    return out;
+}
+
+// A library that links a layer above its own, or a window library that links another.
+Offences LinksUpOrAcross(const LinkGraph &graph, const Layers &layers)
+{
+    Offences out;
+    for (auto lib = graph.folderOf.cbegin(); lib != graph.folderOf.cend(); ++lib) {
+        const QString &folder = lib.value();
+        const QMap<QString, QString> reached = Reach(graph, lib.key());
+        for (auto r = reached.cbegin(); r != reached.cend(); ++r) {
+            const QString other = graph.folderOf.value(r.key());
+            if (other.isEmpty() || other == folder)
+                continue;
+            const int own = layers.Rank(folder), target = layers.Rank(other);
+            if ((target >= 0 && target < own) || (layers.IsWindow(folder) && layers.IsWindow(other)))
+                out << QStringLiteral("%1 (%2/) links %3 of %4/ (through %5)")
+                           .arg(lib.key(), folder, r.key(), other, r.value());
+        }
+    }
+    return out;
+}
+
+// base/ and store/ know no widget: neither links the widget library, not even through one of
+// our libraries.
+Offences WidgetsBelowTheWindows(const LinkGraph &graph)
+{
+    Offences out;
+    for (auto lib = graph.folderOf.cbegin(); lib != graph.folderOf.cend(); ++lib) {
+        if (lib.value() != u"base" && lib.value() != u"store")
+            continue;
+        const QMap<QString, QString> reached = Reach(graph, lib.key());
+        if (reached.contains(QStringLiteral("Qt6::Widgets")))
+            out << QStringLiteral("%1 (%2/) links Qt6::Widgets (through %3)")
+                       .arg(lib.key(), lib.value(), reached.value(QStringLiteral("Qt6::Widgets")));
     }
     return out;
 }
@@ -176,93 +353,131 @@ std::string Report(const Offences &o)
     return o.join(u'\n').toStdString();
 }
 
+// ---- the real tree ------------------------------------------------------------------------------
+
 class ArrowsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_sources = new QList<Source>(ReadSources()); }
+    static void SetUpTestSuite()
+    {
+        s_sources = new QList<Source>(ReadSources(TheLayers()));
+        s_graph = new LinkGraph(ReadLinkGraph(TheLayers()));
+    }
     static void TearDownTestSuite()
     {
         delete s_sources;
+        delete s_graph;
         s_sources = nullptr;
+        s_graph = nullptr;
     }
     const QList<Source> &Sources() const { return *s_sources; }
+    const LinkGraph &Graph() const { return *s_graph; }
     static inline QList<Source> *s_sources = nullptr;
+    static inline LinkGraph *s_graph = nullptr;
 };
 
-TEST_F(ArrowsTest, TheTreeIsRead)
+TEST_F(ArrowsTest, TheLayersAndTheTreeAreRead)
 {
-    // A test that found no files would prove nothing.
+    // Checks that found no layers, files or libraries would prove nothing.
+    const Layers &layers = TheLayers();
+    EXPECT_EQ(layers.names, (QStringList{"app", "frame", "windows", "ui", "store", "base", "platform"}));
+    EXPECT_TRUE(layers.IsWindow("timelog"));
+    EXPECT_FALSE(layers.IsWindow("ui"));
+    EXPECT_LT(layers.Rank("frame"), layers.Rank("recorder"));
     QSet<QString> seen;
     for (const Source &s : Sources())
         seen.insert(s.path);
-    for (const char *file : {"core/modHttp.cpp", "store/CreateDB.cpp", "platform/dao/dao.h", "recorder/frmStart.h"})
+    for (const char *file : {"base/modHttp.cpp", "store/CreateDB.cpp", "platform/dao/dao.h", "recorder/frmStart.h",
+                             "ui/FMessage.cpp", "frame/frmMain.cpp", "app/main.cpp"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(file))) << file;
-    EXPECT_FALSE(FramePatterns().isEmpty()) << "core/CMakeLists.txt names no frame_patterns";
-    EXPECT_TRUE(InFrame("core/frmMain_Synch.cpp"));
-    EXPECT_TRUE(InFrame("core/StartUp.cpp"));
-    EXPECT_FALSE(InFrame("core/modHttp.cpp"));
-    EXPECT_FALSE(InFrame("core/ServiceRequests.cpp"));
+    for (const char *lib : {"tarv_base", "tarv_store", "tarv_ui", "tarv_timelog", "tarv_frame", "tarv_platform_forms"})
+        EXPECT_TRUE(Graph().folderOf.contains(QString::fromLatin1(lib))) << lib;
+    EXPECT_TRUE(Graph().links.value("tarv_platform_forms").contains("Qt6::Widgets"));
     EXPECT_EQ(StripCode("a // DB\nb /* DB */ \"DB\" c"), QString("a  \nb   \"\" c"));
 }
 
-TEST_F(ArrowsTest, PlatformIncludesNothingOfOursAboveIt)
+TEST_F(ArrowsTest, NoIncludePointsUpOrFromOneWindowToAnother)
 {
-    const Offences o = IncludesWhere(
-        Sources(), [](const Source &s) { return s.folder == "platform"; },
-        [](const Source &, const QString &inc) {
-            return kAbovePlatform.contains(TopFolder(inc)) ? QStringLiteral("platform/ is the bottom layer") : QString();
-        });
+    const Offences o = IncludesUpOrAcross(Sources(), TheLayers());
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
-TEST_F(ArrowsTest, TheStoreAndTheServicesIncludeNoWindow)
+TEST_F(ArrowsTest, AWindowAsksTheFrameAndTouchesNoOtherWindow)
 {
-    const Offences o = IncludesWhere(
-        Sources(),
-        [](const Source &s) { return s.folder == "store" || (s.folder == "core" && !InFrame(s.path)); },
-        [](const Source &, const QString &inc) {
-            if (IsWindowHeader(inc))
-                return QStringLiteral("a window header; hand in a modMain::Progress or call back through a function");
-            if (kWindowFolders.contains(TopFolder(inc)) || TopFolder(inc) == "app")
-                return QStringLiteral("a folder above the store and the services");
-            if (InFrame(inc))
-                return QStringLiteral("the frame of core/");
-            return QString();
-        });
+    const Offences o = WindowsReachingOthers(Sources(), TheLayers());
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
-TEST_F(ArrowsTest, AWindowFolderIncludesOnlyThePublicHeadersOfAnother)
+TEST_F(ArrowsTest, EveryStatementIsInTheStore)
 {
-    const Offences o = IncludesWhere(
-        Sources(), [](const Source &s) { return kWindowFolders.contains(s.folder); },
-        [](const Source &s, const QString &inc) {
-            const QString top = TopFolder(inc);
-            if (kWindowFolders.contains(top) && top != s.folder && !IsWindowHeader(inc))
-                return QStringLiteral("a private header of %1/; ask through its frm*.h or the frame").arg(top);
-            return QString();
-        });
+    const Offences o = StatementsOutsideTheStore(Sources());
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
-TEST_F(ArrowsTest, AWindowReachesTheDatabaseOnlyThroughTheStore)
+TEST_F(ArrowsTest, NoLibraryLinksUpOrFromOneWindowToAnother)
 {
-    static const QRegularExpression database(QStringLiteral(R"((?<![\w.>])(DB\b|OpenRecordset\b|dao::))"));
-    Offences reaching;
-    for (const Source &s : Sources()) {
-        if (!kWindowFolders.contains(s.folder))
-            continue;
-        for (int k = 0; k < s.includes.size(); ++k)
-            if (s.includes[k].startsWith(QStringLiteral("platform/dao/")))
-                reaching << QStringLiteral("%1:%2: includes \"%3\"").arg(s.path).arg(s.includeLines[k]).arg(s.includes[k]);
-        for (int k = 0; k < s.lines.size(); ++k) {
-            const auto m = database.match(s.lines[k]);
-            if (m.hasMatch())
-                reaching << QStringLiteral("%1:%2: uses %3").arg(s.path).arg(k + 1).arg(m.captured(1));
-        }
-    }
+    const Offences o = LinksUpOrAcross(Graph(), TheLayers());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
 
-    EXPECT_TRUE(reaching.isEmpty()) << "windows reach the database only through store/ (modDBchr):\n"
-                                    << Report(reaching);
+TEST_F(ArrowsTest, TheBaseAndTheStoreLinkNoWidgetLibrary)
+{
+    const Offences o = WidgetsBelowTheWindows(Graph());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
+// ---- planted arrows: each check bites ------------------------------------------------------------
+
+TEST(PlantedArrows, EachKindIsFound)
+{
+    const Layers layers = ParseLayers(QStringLiteral(
+        "# a comment\n"
+        "app app\nframe frame\nwindows recorder timelog\nui ui\nstore store\nbase base\nplatform platform\n"));
+    ASSERT_EQ(layers.names.size(), 7);
+
+    const QList<Source> sources = {
+        ParseSource("frame/frmMain.h", "class frmMain {};\n"),
+        ParseSource("recorder/frmStart.h", "class frmStart {};\n"),
+        ParseSource("timelog/frmDaily.h", "class frmDaily {};\n"),
+        // Arrows that may exist: down, within a folder, to the layer below.
+        ParseSource("frame/frmMain.cpp", "#include \"recorder/frmStart.h\"\n#include \"ui/Frame.h\"\n"),
+        ParseSource("timelog/frmDaily.cpp",
+                    "#include \"timelog/frmDaily.h\"\n#include \"ui/Frame.h\"\n"
+                    "// frmStart in a comment, \"frmMain\" in a text\nvoid f() { main->MarkToolbarEntry(1); }\n"),
+        // An arrow up: base includes the store.
+        ParseSource("base/Up.cpp", "#include \"base/modMain.h\"\n#include \"store/modDBchr.h\"\n"),
+        // A window reaching another window: by its header and by its class.
+        ParseSource("recorder/Across.cpp", "#include \"timelog/frmDaily.h\"\nvoid g() { frmDaily::Get(); }\n"),
+        // A window reaching the frame's widgets.
+        ParseSource("timelog/Widgets.cpp", "void h() { frmMain *main = Get(); main->picCover->move(0, 0); }\n"),
+        // A statement outside the store.
+        ParseSource("ui/Query.cpp", "void q() { DB->OpenRecordset(sql); }\n"),
+        ParseSource("base/modMain.h", "extern std::unique_ptr<dao::Database> DB;\n"),
+        ParseSource("store/Fine.cpp", "#include \"platform/dao/dao.h\"\nvoid q() { DB->OpenRecordset(sql); }\n"),
+    };
+    EXPECT_EQ(IncludesUpOrAcross(sources, layers),
+              (Offences{"base/Up.cpp:2: includes \"store/modDBchr.h\": store/ is in the layer \"store\", above \"base\"",
+                        "recorder/Across.cpp:1: includes \"timelog/frmDaily.h\": another window; ask the frame (ui::Frame)"}));
+    EXPECT_EQ(WindowsReachingOthers(sources, layers),
+              (Offences{"recorder/Across.cpp:2: names frmDaily of timelog/",
+                        "timelog/Widgets.cpp:1: names frmMain of frame/",
+                        "timelog/Widgets.cpp:1: reaches the frame's picCover"}));
+    EXPECT_EQ(StatementsOutsideTheStore(sources),
+              (Offences{"ui/Query.cpp:1: DB: statements belong to store/"}));
+
+    LinkGraph graph;
+    AddCMakeText(graph, "platform", "tarv_library(tarv_platform_forms LIBS Qt6::Widgets)\n");
+    AddCMakeText(graph, "base", "tarv_library(tarv_base LIBS tarv_platform_forms)  # a widget, below\n");
+    AddCMakeText(graph, "store", "tarv_library(tarv_store LIBS tarv_base\n  Qt6::Core)\n"
+                                 "target_link_libraries(tarv_store PUBLIC tarv_ui)\n");
+    AddCMakeText(graph, "ui", "tarv_library(tarv_ui LIBS tarv_store Qt6::Widgets)\n");
+    AddCMakeText(graph, "recorder", "tarv_library(tarv_recorder LIBS tarv_ui tarv_timelog)\n");
+    AddCMakeText(graph, "timelog", "tarv_library(tarv_timelog LIBS tarv_ui)\n");
+    EXPECT_EQ(LinksUpOrAcross(graph, layers),
+              (Offences{"tarv_recorder (recorder/) links tarv_timelog of timelog/ (through tarv_timelog)",
+                        "tarv_store (store/) links tarv_ui of ui/ (through tarv_ui)"}));
+    EXPECT_EQ(WidgetsBelowTheWindows(graph),
+              (Offences{"tarv_base (base/) links Qt6::Widgets (through tarv_platform_forms)",
+                        "tarv_store (store/) links Qt6::Widgets (through tarv_ui)"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The amount calculator's arithmetic: key sequences from the opening amount to what the display
 // shows, whether the memory marker shows, and what OK would write into the amount box, in a
 // locale with the decimal point and in one with the decimal comma.
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "expenses/CalcEngine.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "core/CCrypto.h"
+#include "base/CCrypto.h"
 #include "platform/crypto/Crypto.h"
 
 #include <gtest/gtest.h>

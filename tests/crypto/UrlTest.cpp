@@ -1,4 +1,4 @@
-#include "core/modHttp.h"
+#include "base/modHttp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // the sign-in of the first start and the first download, and, once the program has ended,
 // the database read with the sqlcipher tool. Each step takes a screenshot into build/shots/
 // and a step that does not show what it should fails with its name.
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "store/modDBchr.h"
 #include "tests/e2e/Desk.h"
 #include "tests/service/ServiceProcess.h"

@@ -1,8 +1,8 @@
 // The rules of the daily expenses on their own: the keys of the amount box in every locale,
 // the day's total, the field checks and their message, the looks of the rows, and the send
 // state that each kind of reply gives. (Amounts themselves: tests/amounts.)
-#include "core/Amounts.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 
 #include <QLocale>

@@ -4,10 +4,10 @@
 // with unsaved rows.
 #include "tests/expenses/ExpensesFixture.h"
 
-#include "core/Amounts.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
-#include "core/modMain_ShutDown.h"
+#include "base/Amounts.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
+#include "frame/ShutDown.h"
 #include "expenses/ExpenseRules.h"
 #include "expenses/frmCalc.h"
 #include "platform/dao/dao.h"
@@ -15,7 +15,8 @@
 #include "platform/forms/Units.h"
 #include "options_help/frmHlp.h"
 #include "store/modDBchr.h"
-#include "timelog/frmCal.h"
+#include "ui/frmCal.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

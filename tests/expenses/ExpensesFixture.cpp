@@ -1,6 +1,6 @@
 #include "tests/expenses/ExpensesFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/ReferenceBatch.h"

@@ -4,13 +4,14 @@
 // sent twice.
 #include "tests/expenses/ExpensesFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "resources/Pictures.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/TestEnv.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>

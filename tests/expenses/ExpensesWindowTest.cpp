@@ -4,13 +4,14 @@
 // editor keeps what was typed; texts with apostrophes, Greek and accents are stored as typed.
 #include "tests/expenses/ExpensesFixture.h"
 
-#include "core/Amounts.h"
-#include "core/modMain.h"
+#include "base/Amounts.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

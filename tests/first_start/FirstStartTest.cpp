@@ -4,7 +4,7 @@
 // killed (SIGKILL) at moments spread over the whole creation and started again; the second
 // start must always end with the complete database and the sign-in window. A termination
 // signal during the creation ends the program within a pause.
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"

@@ -1,6 +1,6 @@
 #include "tests/help/HelpFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -3,10 +3,10 @@
 // toolbar, the menu, the status strip and its placement beside the main window.
 #include "tests/help/HelpFixture.h"
 
-#include "core/CMessage.h"
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/CMessage.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/HelpLinks.h"
 #include "options_help/frmHlp.h"
@@ -18,6 +18,7 @@
 #include "sync/frmSynch.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
+#include "ui/ShowMsg.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,8 +3,8 @@
 // and closing.
 #include "tests/help/HelpFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/HelpLinks.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmVideo.h"

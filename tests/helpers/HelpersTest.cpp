@@ -4,7 +4,8 @@
 #include "tests/store_queries/StoreFixture.h"
 #include "tests/support/BoxWatcher.h"
 
-#include "core/FMessage.h"
+#include "ui/FMessage.h"
+#include "ui/WindowHelpers.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
 
@@ -76,7 +77,7 @@ TEST_F(Overlap, TheFirstRuleThatHoldsDecidesAndTellsThePerson)
     };
     for (const auto &c : cases) {
         BoxWatcher watch;
-        const int16_t rule = modDBchr::CheckTimeOverlap(kDay, c.start, c.end, -1);
+        const int16_t rule = modMain::CheckDayOverlap(kDay, c.start, c.end, -1);
         EXPECT_EQ(rule, c.rule) << c.what;
         if (c.rule == 0) {
             EXPECT_TRUE(watch.boxes.empty()) << c.what;
@@ -93,16 +94,16 @@ TEST_F(Overlap, OnlyOtherEntriesOfThisUserOnThatDayCount)
     AddDaily(6, 2, kDay, 12 * 3600, 3600);        // another user's 12:00-13:00
     AddDaily(7, 1, kDay + 1, 12 * 3600, 3600);    // the next day's 12:00-13:00
     BoxWatcher watch;
-    EXPECT_EQ(modDBchr::CheckTimeOverlap(kDay, 12.25 * 3600, 12.5 * 3600, -1), 0);
+    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 12.25 * 3600, 12.5 * 3600, -1), 0);
     // Editing the day's only entry: it never matches itself, and the day has no other entry.
-    EXPECT_EQ(modDBchr::CheckTimeOverlap(kDay, 9.25 * 3600, 9.5 * 3600, 5), -1);
+    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 9.25 * 3600, 9.5 * 3600, 5), -1);
     // An empty day.
-    EXPECT_EQ(modDBchr::CheckTimeOverlap(20240301, 0, 3600, -1), -1);
+    EXPECT_EQ(modMain::CheckDayOverlap(20240301, 0, 3600, -1), -1);
     EXPECT_TRUE(watch.boxes.empty());
 
     // The entries are taken in start order: the earliest one that matches decides.
     AddDaily(8, 1, kDay, 7 * 3600, 3600);   // 07:00-08:00
-    EXPECT_EQ(modDBchr::CheckTimeOverlap(kDay, 7.5 * 3600, 9.5 * 3600, -1), 1);
+    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 7.5 * 3600, 9.5 * 3600, -1), 1);
     ASSERT_EQ(watch.boxes.size(), 1u);
 }
 
@@ -130,19 +131,19 @@ TEST_F(Overlap, AcrossMidnightTheEarlierAndTheNextDaysEntriesCount)
     };
     for (const auto &c : cases) {
         BoxWatcher watch;
-        EXPECT_EQ(modDBchr::CheckTimeOverlap(c.day, c.start, c.end, -1), c.rule) << c.what;
+        EXPECT_EQ(modMain::CheckDayOverlap(c.day, c.start, c.end, -1), c.rule) << c.what;
         EXPECT_EQ(watch.boxes.size(), c.rule == 0 ? 0u : 1u) << c.what;
     }
     // The segment itself, edited on its own day, meets only others.
     BoxWatcher watch;
-    EXPECT_EQ(modDBchr::CheckTimeOverlap(kDay - 1, 23 * h, 25 * h, 10), -1);
+    EXPECT_EQ(modMain::CheckDayOverlap(kDay - 1, 23 * h, 25 * h, 10), -1);
     EXPECT_TRUE(watch.boxes.empty());
 }
 
 TEST_F(Overlap, ADatabaseFailureReachesTheCaller)
 {
     modMain::DB->Close();
-    EXPECT_THROW(modDBchr::CheckTimeOverlap(kDay, 0, 1, -1), dao::DaoError);
+    EXPECT_THROW(modMain::CheckDayOverlap(kDay, 0, 1, -1), dao::DaoError);
 }
 
 using Queries = StoreFixture;
@@ -152,25 +153,25 @@ TEST_F(Queries, DayHasRecordsLooksAtThisUsersRowsOfThatDay)
     AddDaily(1, 1, 20240105);
     AddDaily(2, 2, 20240106);
     AddExp(1, 1, 20240107);
-    EXPECT_TRUE(modMain::DayHasRecords(20240105, QStringLiteral("tblDaily")));
-    EXPECT_FALSE(modMain::DayHasRecords(20240106, QStringLiteral("tblDaily")));
-    EXPECT_FALSE(modMain::DayHasRecords(20240107, QStringLiteral("tblDaily")));
-    EXPECT_TRUE(modMain::DayHasRecords(20240107, QStringLiteral("tblDailyExp")));
-    EXPECT_FALSE(modMain::DayHasRecords(20240105, QStringLiteral("tblNoSuchTable")));
+    EXPECT_TRUE(modDBchr::DayHasRecords(20240105, QStringLiteral("tblDaily")));
+    EXPECT_FALSE(modDBchr::DayHasRecords(20240106, QStringLiteral("tblDaily")));
+    EXPECT_FALSE(modDBchr::DayHasRecords(20240107, QStringLiteral("tblDaily")));
+    EXPECT_TRUE(modDBchr::DayHasRecords(20240107, QStringLiteral("tblDailyExp")));
+    EXPECT_FALSE(modDBchr::DayHasRecords(20240105, QStringLiteral("tblNoSuchTable")));
     modMain::DB->Close();
-    EXPECT_FALSE(modMain::DayHasRecords(20240105, QStringLiteral("tblDaily")));
+    EXPECT_FALSE(modDBchr::DayHasRecords(20240105, QStringLiteral("tblDaily")));
 }
 
 TEST_F(Queries, CountExpenseProjectsNeedsOneProjectOfThisUserThatAllowsExpenses)
 {
-    EXPECT_FALSE(modMain::CountExpenseProjects());
+    EXPECT_FALSE(modDBchr::CountExpenseProjects());
     Exec("INSERT INTO tblProjects VALUES (1, 1, 'No', 0, -1)");
     Exec("INSERT INTO tblProjects VALUES (2, 2, 'Theirs', 0, 0)");
-    EXPECT_FALSE(modMain::CountExpenseProjects());
+    EXPECT_FALSE(modDBchr::CountExpenseProjects());
     Exec("INSERT INTO tblProjects VALUES (3, 1, 'Yes', 0, 0)");
-    EXPECT_TRUE(modMain::CountExpenseProjects());
+    EXPECT_TRUE(modDBchr::CountExpenseProjects());
     modMain::DB->Close();
-    EXPECT_FALSE(modMain::CountExpenseProjects());
+    EXPECT_FALSE(modDBchr::CountExpenseProjects());
 }
 
 // ---- lists and trees ---------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // offers, which ticks it refuses, and the timers it adds to the timers window.
 #include "tests/shutdown/ShutFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/TreeView.h"
@@ -11,6 +11,7 @@
 #include "recorder/frmLoad.h"
 #include "recorder/frmStart.h"
 #include "sync/frmSynch.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The sign-in window against the reference service on loopback: the checks made before
 // anything is sent, the service's answers, and the profile made on confirmation.
-#include "core/CCrypto.h"
-#include "core/FMessage.h"
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "ui/FMessage.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Tag.h"

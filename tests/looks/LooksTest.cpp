@@ -1,8 +1,8 @@
 // Every caption of the windows whose texts are longest fits its control in each of the four
 // languages (no text cut at the end or wrapped out of sight), the trees show their names whole,
 // and the windows hold their controls at their default sizes.
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/frmOptions.h"
 #include "options_help/frmVideo.h"

@@ -12,9 +12,9 @@
 //
 // The settings go where the program reads them (XDG_CONFIG_HOME), so run it with the same
 // environment as the program.
-#include "core/frmMain.h"
-#include "core/CCrypto.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/CCrypto.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"

@@ -3,10 +3,10 @@
 // controls get.
 #include "tests/mainwindow/FrameFixture.h"
 
-#include "core/WindowRegistry.h"
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/WindowRegistry.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/frmOptions.h"
 #include "platform/forms/Units.h"
@@ -19,6 +19,7 @@
 #include "sync/frmSynch.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // flags.
 #include "tests/mainwindow/FrameFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmLoad.h"
 #include "recorder/frmStart.h"

@@ -1,8 +1,9 @@
 // The message box, run for real on the offscreen platform: each test opens a box through
 // modMain::ShowMsg, looks at it from a timer while it is modal, and presses one of its buttons.
-#include "core/CMessage.h"
-#include "core/FMessage.h"
-#include "core/modMain.h"
+#include "ui/CMessage.h"
+#include "ui/ShowMsg.h"
+#include "ui/FMessage.h"
+#include "base/modMain.h"
 #include "resources/Pictures.h"
 #include "tests/support/TestEnv.h"
 

@@ -2,12 +2,12 @@
 // GET and POST requests, the sign-in before the first POST, URL encoding, the time-out per
 // phase, refused connections, error pages, the progress lines, and the credential and
 // version checks with their settings.
-#include "core/Progress.h"
-#include "core/clsTagParser.h"
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/Progress.h"
+#include "base/clsTagParser.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/forms/Label.h"
 #include "platform/registry/Registry.h"
 #include "tests/service/ServiceProcess.h"

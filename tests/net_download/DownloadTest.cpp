@@ -1,10 +1,10 @@
 // The main window's daily download against the reference service over HTTPS, into a real
 // encrypted database: what it stores and marks, when it sends nothing, what a failed or
 // malformed reply leaves behind, and the reminder after more than 7 days.
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Label.h"
 #include "platform/registry/Registry.h"

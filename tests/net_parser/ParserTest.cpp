@@ -1,9 +1,9 @@
 // The reply reader: classification of replies into reply codes, the walk of tag-structured
 // replies with its events and what it leaves in the caller's text, the texts of the codes,
 // and random and cut replies that must never crash, hang or grow without bound.
-#include "core/clsTagParser.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/clsTagParser.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 // The reader of the download replies: what it makes of the service's replies, of replies whose
 // leaves come in another order, of error pages and error reports, and of replies that cannot be
 // stored; and the guard that keeps a second request from starting inside the first.
-#include "core/ReferenceReader.h"
-#include "core/RequestGuard.h"
+#include "base/ReferenceReader.h"
+#include "base/RequestGuard.h"
 
 #include <gtest/gtest.h>
 

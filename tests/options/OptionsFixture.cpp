@@ -1,8 +1,8 @@
 #include "tests/options/OptionsFixture.h"
 
-#include "core/CCrypto.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"
 #include "platform/registry/Registry.h"

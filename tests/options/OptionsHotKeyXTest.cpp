@@ -4,8 +4,8 @@
 // refused.
 #include "tests/options/OptionsFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "recorder/frmStart.h"
 #include "tests/support/TestEnv.h"
 #include "tests/xserver/KeyMarker.h"

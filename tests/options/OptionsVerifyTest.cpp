@@ -3,8 +3,8 @@
 // name that reads as a number, no reply and a web page told; the credentials in use after each.
 #include "tests/options/OptionsFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/registry/Registry.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/TestEnv.h"

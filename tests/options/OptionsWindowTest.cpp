@@ -5,9 +5,9 @@
 #include "tests/options/OptionsFixture.h"
 
 #include "app/UiMap.h"
-#include "core/frmMain.h"
+#include "frame/frmMain.h"
 #include "options_help/frmHlp.h"
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"

@@ -5,9 +5,9 @@
 #include "tests/store_queries/StoreFixture.h"
 #include "tests/support/BoxWatcher.h"
 
-#include "core/FMessage.h"
+#include "ui/FMessage.h"
 #include "platform/forms/Label.h"
-#include "timelog/frmCal.h"
+#include "ui/frmCal.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -8,11 +8,11 @@
 // LANG is en or el (the interface language and the locale of dates). The string table is the
 // one beside the program (TARV_BIN_DIR) unless TARV_PROGRAM_DIR names another folder. The
 // program stays up until it is killed.
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
-#include "core/clsTimePicker.h"
-#include "timelog/frmCal.h"
+#include "ui/clsTimePicker.h"
+#include "ui/frmCal.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -3,8 +3,8 @@
 #include "tests/recorder/RecorderFixture.h"
 #include "tests/support/TimerRows.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "resources/Pictures.h"
 
 #include <QApplication>

@@ -3,10 +3,11 @@
 #include "tests/recorder/RecorderFixture.h"
 #include "tests/support/TimerRows.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -283,8 +284,8 @@ TEST_F(HandOver, TheLoadedTimersStandParkedWhileTheProgramRunsAndComeBackWithout
     EXPECT_EQ(parked[1].day, 20260310);
     EXPECT_EQ(parked[1].comment, "inbox");
     // Nothing parked is an entry: the day shows none and a start is not refused by them.
-    EXPECT_FALSE(DayHasRecords(20260310, "tblDaily"));
-    EXPECT_EQ(modDBchr::CheckTimeOverlap(20260310, 36010, 36010, -1), -1);
+    EXPECT_FALSE(modDBchr::DayHasRecords(20260310, "tblDaily"));
+    EXPECT_EQ(modMain::CheckDayOverlap(20260310, 36010, 36010, -1), -1);
 
     // The run ends without any exit (the window simply goes, as in a crash).
     Advance(600);

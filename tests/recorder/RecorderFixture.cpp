@@ -1,12 +1,13 @@
 #include "tests/recorder/RecorderFixture.h"
 #include "tests/support/TimerRows.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
+#include "ui/Lists.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,7 +70,7 @@ void RecorderTest::SetUp()
     w = frmStart::Get();
     w->ShowForm();
     if (w->MyTree->Count() == 0)
-        modDBchr::FillProjectTree(w->MyTree, false, false);
+        ui::FillProjectTree(w->MyTree, false, false);
     QApplication::processEvents();
 }
 

@@ -3,11 +3,12 @@
 #include "tests/recorder/RecorderFixture.h"
 #include "tests/support/TimerRows.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "recorder/frmLoad.h"
 #include "store/modDBchr.h"
 #include "resources/Pictures.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 
@@ -255,7 +256,7 @@ TEST_F(Recording, ASegmentAcrossMidnightIsStoredOnTheDayItStartedWithItsFullLeng
     EXPECT_EQ(e[1].day, 20260311);
     EXPECT_EQ(e[1].start, 3600);
     EXPECT_EQ(e[1].secs, 1800);
-    EXPECT_FALSE(DayHasRecords(20260312, "tblDaily"));
+    EXPECT_FALSE(modDBchr::DayHasRecords(20260312, "tblDaily"));
     // A timer started inside the part past midnight is refused; at the end of the 11th's own
     // entry it starts.
     {
@@ -267,7 +268,7 @@ TEST_F(Recording, ASegmentAcrossMidnightIsStoredOnTheDayItStartedWithItsFullLeng
         ASSERT_TRUE(refused->shown);
         EXPECT_TRUE(refused->text.contains(GetLangString(1003).section("\r\n", 0, 0))) << refused->text.toStdString();
         EXPECT_EQ(RunningRows(), 0);
-        EXPECT_LT(modDBchr::CheckTimeOverlap(20260311, 5400, 5400, -1), 1);
+        EXPECT_LT(modMain::CheckDayOverlap(20260311, 5400, 5400, -1), 1);
         now = stopped;
     }
 

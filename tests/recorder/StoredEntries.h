@@ -1,7 +1,7 @@
 #pragma once
 // The tblDaily rows the timers wrote, read back with a plain statement (not through the code
 // under test).
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 

@@ -1,7 +1,7 @@
 // The display tick while a timer runs: what it costs and that it writes nothing.
 #include "tests/recorder/RecorderFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

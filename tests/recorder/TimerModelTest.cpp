@@ -3,8 +3,8 @@
 // model alone.
 #include "tests/store_queries/StoreFixture.h"
 
-#include "core/modMain.h"
-#include "recorder/RecArr.h"
+#include "base/modMain.h"
+#include "base/RecArr.h"
 #include "recorder/TimerModel.h"
 #include "tests/recorder/StoredEntries.h"
 

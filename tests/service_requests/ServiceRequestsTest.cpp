@@ -1,9 +1,9 @@
 // The parameter strings of the six service requests: order, encodings, the form each goes in,
 // the date-time values with their minute rounding, and the expense amount; and what a reply to
 // an add request means for the entry.
-#include "core/ServiceRequests.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/ServiceRequests.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The profile's load, save and defaults, the default language and the autostart entry.
-#include "core/CCrypto.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/CCrypto.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/TestEnv.h"

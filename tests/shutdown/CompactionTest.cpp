@@ -2,7 +2,7 @@
 // whatever fails and wherever the process dies, the data stays reachable under "Tarv.crn".
 #include "tests/shutdown/ShutFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 #include "store/modDBchr.h"
@@ -15,6 +15,7 @@
 #include <csignal>
 
 using namespace modMain;
+using namespace modDBchr;
 using shuttest::Bytes;
 using shuttest::CountRows;
 using shuttest::FilesIn;

@@ -2,9 +2,9 @@
 // key, the unloads, the close and the compaction; also at the end of the session.
 #include "tests/shutdown/ShutFixture.h"
 
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmOptions.h"
@@ -15,6 +15,7 @@
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
+#include "frame/ShutDown.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,14 +1,16 @@
 #include "tests/shutdown/ShutFixture.h"
 #include "tests/support/TimerRows.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 
-#include "core/frmMain.h"
+#include "frame/frmMain.h"
 #include "recorder/frmStart.h"
+#include "frame/ShutDown.h"
+#include "frame/StartUp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,10 +6,11 @@
 //                                        with the timers window, starts the first of three
 //                                        timers, says "ready" and waits for the end
 //   shutdown_child session quick         the same, then a quick record takes over and runs
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "recorder/frmStart.h"
 #include "store/modDBchr.h"
+#include "frame/ShutDown.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,7 +26,7 @@ namespace {
 
 int Compact(const QString &dbPath, int killAt)
 {
-    const bool ok = modMain::CompactDatabaseFile(dbPath, [killAt](int step) {
+    const bool ok = modDBchr::CompactDatabaseFile(dbPath, [killAt](int step) {
         if (step == killAt)
             std::raise(SIGKILL);
         return true;

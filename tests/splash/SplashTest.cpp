@@ -1,6 +1,6 @@
 // The splash window: its fade in thirteen steps, its hold, its fade out and its early close.
-#include "core/frmSplash.h"
-#include "core/modMain.h"
+#include "frame/frmSplash.h"
+#include "base/modMain.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Start-up's four ways in, run headless on a test program folder with a logon name and a
 // settings folder of the test's own.
-#include "core/modMain.h"
+#include "base/modMain.h"
 
-#include "core/CCrypto.h"
-#include "core/StartUpRules.h"
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
+#include "base/CCrypto.h"
+#include "frame/StartUpRules.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/registry/Registry.h"
@@ -16,6 +16,8 @@
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/TestEnv.h"
+#include "frame/ShutDown.h"
+#include "frame/StartUp.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Creation and opening of the database file, against real files.
-#include "core/frmLogin.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmLogin.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"

@@ -1,8 +1,8 @@
 // The creation reports to the display it is handed, never leaves a half-built database under
 // the database's name, and stops when the program starts ending; opening refuses a file that
 // lacks the tables. No window takes part: the display is a recorder.
-#include "core/Progress.h"
-#include "core/modMain.h"
+#include "base/Progress.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"

@@ -2,6 +2,7 @@
 #include "tests/store_queries/StoreFixture.h"
 
 #include "platform/forms/ComboBox.h"
+#include "ui/Lists.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(Fillers, PayeesAreListedOnceEachTrimmedWithoutEmptyOrNullOnes)
     AddExp(id++, 2, 20240105, 0, QStringLiteral("Other user's"));
 
     combo.AddItem(QStringLiteral("old"));
-    modDBchr::FillPayeeCombo(&combo);
+    ui::FillPayeeCombo(&combo);
     QStringList items = Items(combo);
     EXPECT_EQ(items.size(), 4) << items.join('|').toStdString();
     items.sort(Qt::CaseSensitive);
@@ -159,7 +160,7 @@ TEST_F(Fillers, ExpenseCategoriesInNameOrderWithTheirIds)
     Exec(QStringLiteral("INSERT INTO tblExpCategs VALUES (20, 1, 'Hotel', 0)"));
     Exec(QStringLiteral("INSERT INTO tblExpCategs VALUES (40, 2, 'Meals', 0)"));
     combo.AddItem(QStringLiteral("old"));
-    modDBchr::FillExpCategCombo(&combo);
+    ui::FillExpCategCombo(&combo);
     // Every row gives an item, repeated names too.
     ASSERT_EQ(combo.ListCount(), 3);
     EXPECT_EQ(combo.List(2), QStringLiteral("Taxi"));
@@ -167,7 +168,7 @@ TEST_F(Fillers, ExpenseCategoriesInNameOrderWithTheirIds)
     EXPECT_EQ((QStringList{combo.List(0), combo.List(1)}), (QStringList{"hotel", "Hotel"}));
 
     CurrentUserID = 3;
-    modDBchr::FillExpCategCombo(&combo);
+    ui::FillExpCategCombo(&combo);
     EXPECT_EQ(combo.ListCount(), 0);
 }
 
@@ -182,21 +183,21 @@ TEST_F(Fillers, DaysAreListedOnceEachInOrderWithTheirKeys)
     AddExp(2, 1, 20231231);
 
     combo.AddItem(QStringLiteral("old"));
-    modDBchr::FillDailyDatesCombo(&combo);
+    ui::FillDailyDatesCombo(&combo);
     EXPECT_EQ(Items(combo), (QStringList{"1/5/2024", "1/10/2024"}));
     EXPECT_EQ(Data(combo), (QList<int>{20240105, 20240110}));
 
-    modDBchr::FillExpDatesCombo(&combo);
+    ui::FillExpDatesCombo(&combo);
     EXPECT_EQ(Items(combo), (QStringList{"12/31/2023"}));
     EXPECT_EQ(Data(combo), (QList<int>{20231231}));
 
     // A query of the caller's own replaces the default one.
-    modDBchr::FillDailyDatesCombo(&combo, QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = 2 ORDER BY cDate"));
+    ui::FillDailyDatesCombo(&combo, QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = 2 ORDER BY cDate"));
     EXPECT_EQ(Data(combo), (QList<int>{20240107}));
 
     // No rows: the list ends empty.
     CurrentUserID = 5;
-    modDBchr::FillDailyDatesCombo(&combo);
+    ui::FillDailyDatesCombo(&combo);
     EXPECT_EQ(combo.ListCount(), 0);
 }
 

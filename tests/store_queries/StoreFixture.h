@@ -1,8 +1,8 @@
 #pragma once
 // A real encrypted database made by CreateDB in a folder of the test's own, with helpers that
 // put rows in and read them back with plain statements (not through the code under test).
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"

@@ -2,6 +2,7 @@
 // that a write the engine refuses undoes all of it. On a real database file.
 #include "tests/store_queries/StoreFixture.h"
 
+#include "base/ReceivedBatch.h"
 #include "store/ReferenceUpserts.h"
 #include "tests/support/ReferenceBatch.h"
 

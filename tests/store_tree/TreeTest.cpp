@@ -5,6 +5,8 @@
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"
 #include "store/ReferenceUpserts.h"
+#include "ui/WindowHelpers.h"
+#include "ui/Lists.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ protected:
 TEST_F(Tree, FullTreeHasProjectsByNameTasksAndCategoriesEachParentFollowedByItsChildren)
 {
     tree.Add(nullptr, forms::TreeView::Last, QString(), QStringLiteral("old node"));
-    modDBchr::FillProjectTree(&tree, false, false);
+    ui::FillProjectTree(&tree, false, false);
     EXPECT_EQ(Describe(tree), (QStringList{
                                   "alpha #20 work_closed exp:work_open B",
                                   "-Plan #201 folder_closed exp:folder_open",
@@ -94,7 +96,7 @@ TEST_F(Tree, FullTreeHasProjectsByNameTasksAndCategoriesEachParentFollowedByItsC
 
 TEST_F(Tree, TasksOnlyModeStopsAtTheTasksWithTheActivityPictures)
 {
-    modDBchr::FillProjectTree(&tree, true, false);
+    ui::FillProjectTree(&tree, true, false);
     EXPECT_EQ(Describe(tree), (QStringList{
                                   "alpha #20 work_closed exp:work_open B",
                                   "-Plan #201 act_normal sel:act_sel",
@@ -107,7 +109,7 @@ TEST_F(Tree, TasksOnlyModeStopsAtTheTasksWithTheActivityPictures)
 
 TEST_F(Tree, ExpensesModeLeavesOutProjectsAndTasksWithExpensesDisabled)
 {
-    modDBchr::FillProjectTree(&tree, true, true);
+    ui::FillProjectTree(&tree, true, true);
     EXPECT_EQ(Describe(tree), (QStringList{
                                   "Beta #10 work_closed exp:work_open B",
                                   "-Design #101 act_normal sel:act_sel",
@@ -118,12 +120,12 @@ TEST_F(Tree, ExpensesModeLeavesOutProjectsAndTasksWithExpensesDisabled)
 TEST_F(Tree, AUserWithoutProjectsGetsAnEmptyTreeAndTheProjectPicturesShow)
 {
     tree.SetImageList(&forms::ProjectTreeImages());
-    modDBchr::FillProjectTree(&tree, false, false);
+    ui::FillProjectTree(&tree, false, false);
     ASSERT_GT(tree.Count(), 0);
     EXPECT_FALSE(tree.Nodes(1)->icon(0).isNull());
 
     CurrentUserID = 9;
-    modDBchr::FillProjectTree(&tree, false, false);
+    ui::FillProjectTree(&tree, false, false);
     EXPECT_EQ(tree.Count(), 0);
     EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
@@ -142,7 +144,7 @@ TEST_F(Tree, LookUpsByIdNamesOverAllUsersProjectOfATaskForThisUserOnly)
 
 TEST_F(Tree, SelectNodeByTagOpensTheCategoryUnderItsTask)
 {
-    modDBchr::FillProjectTree(&tree, false, false);
+    ui::FillProjectTree(&tree, false, false);
     tree.hide();
     modMain::SelectNodeByTag(&tree, QStringLiteral("101"), QStringLiteral("2"));
     Node *sel = tree.SelectedItem();
@@ -286,7 +288,7 @@ TEST_F(Upserts, AwkwardNamesAreStoredQuotesAsTypedEmptyAsNullOverlongCut)
 
     // The nameless project and task still reach the tree, with their ids.
     forms::TreeView tree;
-    modDBchr::FillProjectTree(&tree, false, false);
+    ui::FillProjectTree(&tree, false, false);
     QStringList described = Describe(tree);
     EXPECT_TRUE(described.contains(" #3 work_closed exp:work_open B")) << described.join('\n').toStdString();
     EXPECT_TRUE(described.contains("- #11 folder_closed exp:folder_open"));
@@ -302,7 +304,7 @@ TEST_F(Upserts, WithoutADatabaseEachRaisesTheEnginesErrorAndTheReadsFindNothing)
     EXPECT_EQ(ErrorOf([] { PutCategory(1, QStringLiteral("a"), 1); }), dao::ErrClosed);
     EXPECT_EQ(ErrorOf([] { PutExpCategory(1, QStringLiteral("a")); }), dao::ErrClosed);
     forms::TreeView tree;
-    modDBchr::FillProjectTree(&tree, false, false);
+    ui::FillProjectTree(&tree, false, false);
     EXPECT_EQ(tree.Count(), 0);
     EXPECT_EQ(modDBchr::GetProjectName(1), QString());
     EXPECT_EQ(modDBchr::GetTaskProjectID(1), 0);

@@ -1,8 +1,8 @@
 #pragma once
 // Records every one of the program's message boxes that opens while it lives (its text and its
 // icon) and closes it with its OK button, or as closed when it has none. Header only: a suite
-// that uses it links the core, where the box lives.
-#include "core/FMessage.h"
+// that uses it links ui/, where the box lives.
+#include "ui/FMessage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // The program's state as a test of the windows that talk to the service starts it: a program
 // folder of its own with the English string table and a new encrypted database, the service
 // credentials as a sign-in stores them, and a local person as the current user. Header only: a
-// suite that uses it links the core and the store.
-#include "core/CCrypto.h"
-#include "core/modMain.h"
+// suite that uses it links base/, ui/ and the store.
+#include "base/CCrypto.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Reference data for the tests as a download brings it: a received batch made of projects with
 // their tasks and categories, and expense categories, written with modDBchr::SaveReferenceDownload.
-#include "core/ReceivedBatch.h"
+#include "base/ReceivedBatch.h"
 
 namespace testdata {
 

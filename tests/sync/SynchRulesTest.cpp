@@ -1,6 +1,6 @@
 // The synchronisation window's rules on their own: the From/To pairs, which entries a send
 // takes, and what a reply makes of a row and of its kind.
-#include "core/ServiceRequests.h"
+#include "base/ServiceRequests.h"
 #include "sync/SynchRules.h"
 
 #include <QDateTime>

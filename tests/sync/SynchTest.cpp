@@ -1,10 +1,10 @@
 // The synchronisation window's download against the reference service over HTTPS, into a real
 // encrypted database: what a receive stores, counts and sweeps, and that a reply that is no
 // whole tag tree never empties the person's reference tables.
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Label.h"

@@ -1,11 +1,11 @@
 // The bulk upload of the synchronisation window against the reference service on loopback
 // HTTPS: which rows go, the bytes on the wire, the send state of every row after each kind of
 // reply, and that nothing is sent twice.
-#include "core/RequestGuard.h"
-#include "core/ServiceRequests.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "base/ServiceRequests.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
@@ -18,6 +18,7 @@
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/frmDaily.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The synchronisation window through its controls, without the service: the day lists, the
 // range check with its message, the skip boxes, the log and its full-text box, the received
 // tree with expand and collapse, the menus' views, the toolbar marker and the captions.
-#include "core/FMessage.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "ui/FMessage.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"

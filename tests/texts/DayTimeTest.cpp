@@ -1,5 +1,6 @@
 // Day keys, time texts and amount texts.
-#include "core/modMain.h"
+#include "base/modMain.h"
+#include "ui/WindowHelpers.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // The string table lookup and the two text helpers under it.
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

@@ -8,10 +8,11 @@
 //                                   QStringLiteral(...), QVariant(...) or as u"<number>"_qs
 //   SetTag(<control>, <number>)     the same through forms::SetTag; the id is the last
 //                                   argument, written the same ways
-// in every .cpp and .h under core, store, recorder, timelog, expenses, sync and options_help.
+// in every .cpp and .h under base, store, ui, recorder, timelog, expenses, sync, options_help
+// and frame.
 // Ids computed at run time (100 + i) cannot be seen here; numbers above 32767 (day keys in a
 // day label's tag) are no string ids and are left out.
-#include "core/modMain.h"
+#include "base/modMain.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -44,7 +45,7 @@ std::map<int, QString> IdsUsedInCode()
             R"re(SetTag\s*\([^;]*,\s*(?:(?:QStringLiteral|QString|QVariant|QLatin1String)\s*\(\s*)?u?"?(\d+)"?(?:_qs)?\s*\)?\s*\))re")),
     };
     std::map<int, QString> ids;
-    const char *folders[] = {"core", "store", "recorder", "timelog", "expenses", "sync", "options_help"};
+    const char *folders[] = {"base", "store", "ui", "recorder", "timelog", "expenses", "sync", "options_help", "frame"};
     for (const char *folder : folders) {
         QDirIterator it(QStringLiteral(TARV_SOURCE_DIR "/") + folder,
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,

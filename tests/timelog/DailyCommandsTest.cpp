@@ -5,9 +5,9 @@
 // languages.
 #include "tests/timelog/DailyFixture.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmVideo.h"
 #include "platform/dao/dao.h"
@@ -16,8 +16,9 @@
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
-#include "timelog/frmCal.h"
+#include "ui/frmCal.h"
 #include "timelog/frmDaily.h"
+#include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,14 @@
 #include "tests/timelog/DailyFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
-#include "recorder/RecArr.h"
+#include "base/RecArr.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
+#include "ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QMouseEvent>

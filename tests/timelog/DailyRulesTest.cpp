@@ -1,7 +1,7 @@
 // The daily log window's rules without the window: the running timer's conflict, when an entry
 // may be sent, the send state of each reply class, which rows a send takes, and the editor's
 // number and time texts.
-#include "core/ServiceRequests.h"
+#include "base/ServiceRequests.h"
 #include "timelog/DailyRules.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // send after a save.
 #include "tests/timelog/DailyFixture.h"
 
-#include "core/RequestGuard.h"
-#include "core/frmMain.h"
-#include "core/modHttp.h"
-#include "core/modMain.h"
+#include "base/RequestGuard.h"
+#include "frame/frmMain.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
 #include "tests/service/ServiceProcess.h"

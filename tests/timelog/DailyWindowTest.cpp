@@ -3,14 +3,15 @@
 // the running timer), deleting, failed writes and closing with unsaved rows.
 #include "tests/timelog/DailyFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
-#include "recorder/RecArr.h"
+#include "base/RecArr.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
 #include "store/modDBchr.h"
+#include "frame/ShutDown.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

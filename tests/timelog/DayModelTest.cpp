@@ -3,7 +3,7 @@
 // through the model alone (the service answering through a stand-in sender).
 #include "tests/store_queries/StoreFixture.h"
 
-#include "core/modMain.h"
+#include "base/modMain.h"
 #include "timelog/DailyRules.h"
 #include "timelog/DayModel.h"
 

@@ -5,8 +5,8 @@
 // free stretches of the working day turned into an entry.
 #include "tests/timelog/DailyFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
@@ -14,7 +14,7 @@
 #include "tests/support/ReferenceBatch.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
-#include "core/clsTimePicker.h"
+#include "ui/clsTimePicker.h"
 #include "timelog/frmDaily.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // activation with and without categories, its menus, captions and the version report.
 #include "tests/mainwindow/FrameFixture.h"
 
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmOptions.h"
 #include "options_help/frmVideo.h"
@@ -11,7 +11,7 @@
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "platform/registry/Registry.h"
-#include "recorder/RecArr.h"
+#include "base/RecArr.h"
 #include "recorder/frmStart.h"
 #include "recorder/frmSysTray.h"
 #include "resources/Pictures.h"

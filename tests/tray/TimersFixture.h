@@ -1,8 +1,8 @@
 #pragma once
 // A person with a fresh database and the main and timers windows open, as after a normal
 // start, for the tests of the tray menu and the hot key (headless, or on their own X server).
-#include "core/frmMain.h"
-#include "core/modMain.h"
+#include "frame/frmMain.h"
+#include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "recorder/frmStart.h"
 #include "recorder/frmSysTray.h"

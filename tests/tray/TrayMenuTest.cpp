@@ -1,6 +1,6 @@
 // The timers window's side of the tray and the hot key, headless: the menu it builds, what
 // its items do, the icon that follows the recording, and the hot key's two actions.
-#include "core/modMain_ShutDown.h"
+#include "frame/ShutDown.h"
 #include "platform/tray/TrayIcon.h"
 #include "recorder/CHotKey.h"
 #include "resources/Pictures.h"

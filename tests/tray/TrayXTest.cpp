@@ -1,7 +1,7 @@
 // The tray icon and its menu on a real X server with a tray host (trayer) and a window
 // manager, clicked with xdotool.
 #include "platform/tray/TrayIcon.h"
-#include "core/modMain_ShutDown.h"
+#include "frame/ShutDown.h"
 #include "tests/support/TimerRows.h"
 #include "tests/tray/TimersFixture.h"
 

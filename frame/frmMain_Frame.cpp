@@ -1,0 +1,197 @@
+// The main window as the frame the windows ask (ui::Frame): what belongs to the main window,
+// and the way from one window to another.
+#include "frame/frmMain.h"
+
+#include "base/modMain.h"
+#include "expenses/frmDailyExp.h"
+#include "frame/ShutDown.h"
+#include "options_help/frmHlp.h"
+#include "options_help/frmVideo.h"
+#include "platform/forms/Units.h"
+#include "resources/Pictures.h"
+#include "sync/frmSynch.h"
+#include "timelog/frmDaily.h"
+#include "ui/ChildWindow.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace {
+// The windows reach the main window through ui::Frame; it is installed as the program starts,
+// before main() runs.
+const bool kFrameProvided = [] {
+    ui::SetFrameProvider([](bool load) -> ui::Frame * { return load ? frmMain::Get() : frmMain::Peek(); });
+    return true;
+}();
+} // namespace
+
+// Named on the link line of every program that links the frame (frame/CMakeLists.txt), so that
+// this file, and with it the frame's installation above, is always part of such a program, even
+// one that never names the main window itself.
+extern "C" void tarv_frame_provided() {}
+
+// ---- the main window itself ---------------------------------------------------------------------
+
+QRect frmMain::OuterRect() const
+{
+    return frameGeometry();
+}
+
+bool frmMain::IsShown() const
+{
+    return isVisible();
+}
+
+Qt::WindowStates frmMain::WindowState() const
+{
+    return windowState();
+}
+
+void frmMain::SetTitle(const QString &title)
+{
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+QIcon frmMain::Icon() const
+{
+    return windowIcon();
+}
+
+void frmMain::ToFront()
+{
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void frmMain::HideToTray()
+{
+    GoToTray();
+    raise();
+}
+
+void frmMain::EndProgram(bool askSave)
+{
+    modMain::ShutDown(askSave);
+}
+
+modMain::Progress *frmMain::ProgressDisplay()
+{
+    return this;
+}
+
+// ---- the document area ----------------------------------------------------------------------------
+
+QMdiSubWindow *frmMain::AddChildWindow(QWidget *child, Qt::WindowFlags flags)
+{
+    return mdi->addSubWindow(child, flags);
+}
+
+QMdiArea *frmMain::DocumentArea() const
+{
+    return mdi;
+}
+
+void frmMain::HideCover()
+{
+    if (picCover)
+        forms::Move(picCover, -12000, forms::Top(picCover));
+}
+
+// ---- toolbar, recording light, tree pictures ---------------------------------------------------
+
+void frmMain::SetRecordingLight(bool on)
+{
+    if (on) {
+        if (tmrIcon)
+            tmrIcon->start();
+        return;
+    }
+    if (tmrIcon)
+        tmrIcon->stop();
+    setWindowIcon(res::Icon(QStringLiteral("ARUNNOT")));
+}
+
+forms::ImageList *frmMain::TreeImages()
+{
+    return &imgLst;
+}
+
+// ---- the other windows -------------------------------------------------------------------------------
+
+void frmMain::ShowWindow(const QString &name)
+{
+    if (name == QLatin1String("frmSynch"))
+        ChildWindow::BringToFront(frmSynch::Get());
+}
+
+void frmMain::DownloadReferenceTables()
+{
+    frmSynch *synch = frmSynch::Get();
+    ChildWindow::BringToFront(synch);
+    synch->btnConnect_Click(0);
+}
+
+void frmMain::HoldEditors(bool hold)
+{
+    using namespace modMain;
+    if (hold) {
+        m_heldEditors.clear();
+        if (FormLoaded[fiDaily])
+            m_heldEditors << QPointer<QWidget>(frmDaily::Peek());
+        if (FormLoaded[fiDailyExp])
+            m_heldEditors << QPointer<QWidget>(frmDailyExp::Peek());
+    }
+    for (const QPointer<QWidget> &editor : std::as_const(m_heldEditors))
+        if (editor)
+            editor->setEnabled(!hold);
+    if (!hold)
+        m_heldEditors.clear();
+}
+
+void frmMain::RefreshEditors()
+{
+    using namespace modMain;
+    // The open editors show the new send states; a day with unsaved edits keeps its edits
+    // (a row the service has accepted meanwhile refuses to be saved over).
+    if (FormLoaded[fiDaily]) {
+        if (frmDaily *daily = frmDaily::Peek()) {
+            if (daily->CheckChanged() == 0) {
+                daily->LoadDailyLog();
+                daily->SetColorsAndPics(-1);
+            }
+        }
+    }
+    if (FormLoaded[fiDailyExp]) {
+        if (frmDailyExp *exp = frmDailyExp::Peek()) {
+            if (exp->CheckChanged() == 0)
+                exp->LoadDailyExp();
+        }
+    }
+}
+
+void frmMain::ShowHelpFor(const QString &windowName)
+{
+    frmHlp::ShowHelpFor(windowName);
+}
+
+void frmMain::ShowHelpStartPage(const QString &path)
+{
+    frmHlp *h = frmHlp::Get();
+    h->SetStartPage(path);
+    ChildWindow::BringToFront(h);
+}
+
+void frmMain::ShowAbout()
+{
+    frmVideo::ShowAbout();
+}
+
+void frmMain::PlayHelpVideo(const QString &fileName)
+{
+    frmVideo::PlayHelpVideo(fileName);
+}
