@@ -445,6 +445,10 @@ TEST_F(HelpWindow, EachPageNamesTheCaptionsAsTheWindowShowsThem)
                                                     << c->objectName().toStdString() << " \"" << caption.toStdString() << "\"";
             }
         }
+        // At a first start the sign-in window's confirm button reads "OK" until its language is
+        // switched: the page names that caption too.
+        EXPECT_TRUE(BoldTexts(In(QStringLiteral("hlp_Login_%1.htm").arg(lang))).contains(QStringLiteral("OK")))
+            << "hlp_Login_" << lang << " does not name the first start's OK";
     }
 }
 
