@@ -434,6 +434,32 @@ QString TypeAmount(frmDailyExp *w, const QString &keys, QString *typed, QStringL
     return w->txtAmount->text();
 }
 
+// The keys typed into a new expense's amount box, everything else of it filled, with the run in
+// the given locale.
+struct TypedIntoNew {
+    frmDailyExp *w = nullptr;
+    int before = 0;          // stored expenses before
+    QString typed;           // the box while typing
+    QStringList messages;    // what leaving the box said
+    QString box;             // the box once left
+};
+// The fixture's procedures are its own and its tests': the helper stands in a class of it.
+struct AmountTyping : exptest::ExpensesTest {
+    static TypedIntoNew IntoNewExpense(const Locale &where, const char *keys)
+    {
+        InitSeparators(QLocale(where.language, where.territory));
+        TypedIntoNew t;
+        t.w = Open();
+        t.before = Count(QStringLiteral("SELECT * FROM tblDailyExp"));
+        if (t.w->lstLog->Row() < 0 || !t.w->lstLog->TextMatrix(t.w->lstLog->Row(), frmDailyExp::colID).isEmpty())
+            t.w->btnAdd->click();
+        Fill(t.w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
+        t.box = TypeAmount(t.w, QString::fromLatin1(keys), &t.typed, &t.messages);
+        return t;
+    }
+    void TestBody() override {}
+};
+
 } // namespace
 
 // What a person types into the amount box is read in the number form of the run: the decimal
@@ -474,15 +500,7 @@ TEST_F(ExpensesTest, TypedAmountsAreReadInTheRunsNumberForm)
     for (const auto &c : cases) {
         const QLocale locale(c.locale.language, c.locale.territory);
         SCOPED_TRACE(QStringLiteral("%1 typed in %2").arg(QString::fromLatin1(c.keys), locale.name()).toStdString());
-        InitSeparators(locale);
-        frmDailyExp *w = Open();
-        const int before = Count(QStringLiteral("SELECT * FROM tblDailyExp"));
-        if (w->lstLog->Row() < 0 || !Cell(w, w->lstLog->Row(), E::colID).isEmpty())
-            w->btnAdd->click();
-        Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
-        QString typed;
-        QStringList messages;
-        const QString box = TypeAmount(w, QString::fromLatin1(c.keys), &typed, &messages);
+        const auto [w, before, typed, messages, box] = AmountTyping::IntoNewExpense(c.locale, c.keys);
         EXPECT_EQ(typed, QString::fromLatin1(c.keys).remove(u'x'));
         const QString expected = QString::fromUtf8(c.box);
         if (expected.isEmpty()) {
@@ -614,15 +632,7 @@ TEST_F(ExpensesTest, AmountsRoundHalfUpAndTheLimitIsToldNeverCut)
     for (const auto &c : cases) {
         const QLocale locale(c.locale.language, c.locale.territory);
         SCOPED_TRACE(QStringLiteral("%1 typed in %2").arg(QString::fromLatin1(c.keys), locale.name()).toStdString());
-        InitSeparators(locale);
-        frmDailyExp *w = Open();
-        const int before = Count(QStringLiteral("SELECT * FROM tblDailyExp"));
-        if (w->lstLog->Row() < 0 || !Cell(w, w->lstLog->Row(), E::colID).isEmpty())
-            w->btnAdd->click();
-        Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
-        QString typed;
-        QStringList messages;
-        const QString box = TypeAmount(w, QString::fromLatin1(c.keys), &typed, &messages);
+        const auto [w, before, typed, messages, box] = AmountTyping::IntoNewExpense(c.locale, c.keys);
         // Every key typed is in the box: nothing is cut.
         EXPECT_EQ(typed, QString::fromLatin1(c.keys));
         if (c.message != 0) {
