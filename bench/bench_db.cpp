@@ -35,12 +35,9 @@ void BM_CreateDB(benchmark::State &state)
 }
 BENCHMARK(BM_CreateDB)->Unit(benchmark::kMillisecond);
 
-// Opening the existing file as at every start: key derivation, exclusive lock, WAL.
-void BM_OpenDB(benchmark::State &state)
+// Opens the file again and again, closing it outside the timing; the file goes at the end.
+void TimeOpens(benchmark::State &state, const QString &path)
 {
-    const QString path = FreshPath();
-    modDBchr::CreateDB(path);
-    bench::CloseDatabase();
     for (auto _ : state) {
         if (modDBchr::OpenDB(path) != 0)
             state.SkipWithError("OpenDB failed");
@@ -49,6 +46,15 @@ void BM_OpenDB(benchmark::State &state)
         state.ResumeTiming();
     }
     QFile::remove(path);
+}
+
+// Opening the existing file as at every start: key derivation, exclusive lock, WAL.
+void BM_OpenDB(benchmark::State &state)
+{
+    const QString path = FreshPath();
+    modDBchr::CreateDB(path);
+    bench::CloseDatabase();
+    TimeOpens(state, path);
 }
 BENCHMARK(BM_OpenDB)->Unit(benchmark::kMillisecond);
 
@@ -67,14 +73,7 @@ void BM_OpenDBWith10000Expenses(benchmark::State &state)
                              {double(k), amounts::Stored(amounts::Cents(k) * 137), double(20240101 + (k % 100))});
     modMain::DB->Execute(QStringLiteral("COMMIT"));
     bench::CloseDatabase();
-    for (auto _ : state) {
-        if (modDBchr::OpenDB(path) != 0)
-            state.SkipWithError("OpenDB failed");
-        state.PauseTiming();
-        bench::CloseDatabase();
-        state.ResumeTiming();
-    }
-    QFile::remove(path);
+    TimeOpens(state, path);
 }
 BENCHMARK(BM_OpenDBWith10000Expenses)->Unit(benchmark::kMillisecond);
 
