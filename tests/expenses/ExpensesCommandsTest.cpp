@@ -347,10 +347,13 @@ TEST_F(ExpensesTest, TheMenusOfferWhatTheRowsAllow)
     EXPECT_TRUE(w->mnuExp_DelDaySynch->isEnabled());
     OpenMenu(w->mnuDays);
     EXPECT_TRUE(w->mnuDays_DelAll->isEnabled());
-    w->lstLog->SetTextMatrix(1, E::colChk, QStringLiteral("0"));
+    // The day read again once its sent expense is no longer sent, then once it has none.
+    DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 0 WHERE cID = 2"), dao::dbFailOnError);
+    w->LoadDailyExp();
     OpenMenu(w->mnuExp);
     EXPECT_FALSE(w->mnuExp_DelDaySynch->isEnabled());
-    w->lstLog->SetRows(0);
+    DB->Execute(QStringLiteral("DELETE FROM tblDailyExp"), dao::dbFailOnError);
+    w->LoadDailyExp();
     OpenMenu(w->mnuDays);
     EXPECT_FALSE(w->mnuDays_DelAll->isEnabled());
 }
