@@ -131,8 +131,15 @@ frmDailyExp::~frmDailyExp()
 int32_t frmDailyExp::LoadDailyExp()
 {
     const int32_t err = m_day.Reload();
-    if (m_day.HasDay())
-        ShowLoaded();
+    if (!m_day.HasDay())
+        return err;
+    ShowLoaded();
+    // The first row is current now, whatever the editor showed: it shows none until the person
+    // picks one, so that nothing typed reaches another expense than the one shown.
+    m_TimePicker->Hide();
+    MyTree->setVisible(false);
+    ClearAll();
+    SetEnable(false);
     return err;
 }
 

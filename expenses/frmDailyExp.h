@@ -120,8 +120,9 @@ public:
     bool NewEntryMode = false;    // the editor holds a new expense without id
 
     // ---- the day ----------------------------------------------------------------------------
-    // Reads the shown day again and shows its rows, their edits dropped; 0, or the error number
-    // (the rows read before a failure stay). With no day shown it fails and the grid stays.
+    // Reads the shown day again and shows its rows, their edits dropped, the editor cleared and
+    // locked; 0, or the error number (the rows read before a failure stay). With no day shown it
+    // fails and the window stays as it is.
     int32_t LoadDailyExp();
     // Picture and colours of one row, or of every row for -1; the current row stays.
     void SetColorsAndPics(int row);
