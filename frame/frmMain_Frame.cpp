@@ -161,7 +161,7 @@ void frmMain::RefreshEditors()
     if (FormLoaded[fiDaily]) {
         if (frmDaily *daily = frmDaily::Peek()) {
             if (daily->CheckChanged() == 0) {
-                daily->LoadDailyLog();
+                daily->ReloadDay();
                 daily->SetColorsAndPics(-1);
             }
         }

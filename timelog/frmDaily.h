@@ -48,6 +48,10 @@ public:
     // Reads the shown day's recorded entries again, in order of start, and shows them. false on
     // success, true when the day could not be read (the rows read so far stay).
     bool LoadDailyLog();
+    // The shown day read again from the database (after a failed delete or a send: what it
+    // holds), free time shown again when it is on, and the editor closed: the first row is
+    // current now, whatever the editor showed.
+    void ReloadDay();
     // Shows the day chosen in the day list.
     void ClickDay();
 
@@ -228,8 +232,6 @@ private:
     void RefillDays();
     // No day shown: empty grid, empty day label, cleared editor.
     void ShowNoDay();
-    // The shown day read again from the database (after a failed delete: what it holds).
-    void ReloadDay();
     // Deletes the shown day's entries; false after telling the person that it failed.
     bool DeleteShownDay();
     // Keys on the grid: Enter opens the row, Delete deletes it after asking; a row left with

@@ -902,3 +902,40 @@ TEST_F(DailyCommandsTest, WithoutAStringTableTheCaptionsAreAsDesigned)
 }
 
 } // namespace
+
+// When the synchronisation window has sent the entries, the day is read again to show their new
+// send states and the first row becomes current: the editor then shows no row, so that what a
+// person types next reaches no other entry than the one it shows.
+TEST_F(DailyCommandsTest, AReloadAfterTheBulkUploadClosesTheEditor)
+{
+    Entry(1, m_today, 10 * H, H, QStringLiteral("first"));
+    Entry(2, m_today, 12 * H, H, QStringLiteral("second"));
+    frmDaily *w = Open();
+    ClickRow(w, 1);
+    ASSERT_EQ(w->txtComments->toPlainText(), QStringLiteral("second"));
+    // The service turned both down; the main window has the day read again.
+    DB->Execute(QStringLiteral("UPDATE tblDaily SET cChk = 3"), dao::dbFailOnError);
+    frmMain::Get()->RefreshEditors();
+    ASSERT_EQ(Cell(w, 1, ColChk), QStringLiteral("3"));
+    EXPECT_EQ(w->txtComments->toPlainText(), QString());
+    EXPECT_FALSE(w->txtComments->isEnabled());
+    EXPECT_FALSE(w->btnSave->isEnabled());
+
+    // What a person types now goes nowhere; reopened, the row takes the edit.
+    QTest::keyClicks(w->txtComments, QStringLiteral("typed after the send"));
+    EXPECT_FALSE(w->btnSave->isEnabled());
+    w->btnSave->click();
+    EXPECT_EQ(CommentOf(1), QStringLiteral("first"));
+    ClickRow(w, 1);
+    w->txtComments->setPlainText(QStringLiteral("second, edited"));
+    w->btnSave->click();
+    EXPECT_EQ(CommentOf(1), QStringLiteral("first"));
+    EXPECT_EQ(CommentOf(2), QStringLiteral("second, edited"));
+
+    // With free time shown, the day read again shows it again.
+    ShowFreeTime(w, true);
+    const QString withFree = Rows(w);
+    ASSERT_TRUE(withFree.contains(QLatin1Char('+')));
+    frmMain::Get()->RefreshEditors();
+    EXPECT_EQ(Rows(w), withFree);
+}
