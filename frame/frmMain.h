@@ -49,8 +49,7 @@ public:
     void DownloadReferenceTables() override;
     void HoldEditors(bool hold) override;
     void RefreshEditors() override;
-    void ShowHelpFor(const QString &windowName) override;
-    void ShowHelpStartPage(const QString &path) override;
+    void ShowHelp(const QString &windowName) override;
     void ShowAbout() override;
     void PlayHelpVideo(const QString &fileName) override;
 

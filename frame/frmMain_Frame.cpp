@@ -174,16 +174,12 @@ void frmMain::RefreshEditors()
     }
 }
 
-void frmMain::ShowHelpFor(const QString &windowName)
+void frmMain::ShowHelp(const QString &windowName)
 {
-    frmHlp::ShowHelpFor(windowName);
-}
-
-void frmMain::ShowHelpStartPage(const QString &path)
-{
-    frmHlp *h = frmHlp::Get();
-    h->SetStartPage(path);
-    ChildWindow::BringToFront(h);
+    if (windowName.isEmpty())
+        frmHlp::ShowHelpIndex();
+    else
+        frmHlp::ShowHelpFor(windowName);
 }
 
 void frmMain::ShowAbout()

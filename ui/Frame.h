@@ -81,10 +81,9 @@ public:
     // it again afterwards; RefreshEditors then shows them the new send states.
     virtual void HoldEditors(bool hold) = 0;
     virtual void RefreshEditors() = 0;
-    // The help window: the help page of a window by its name; the page at path as the start
-    // page.
-    virtual void ShowHelpFor(const QString &windowName) = 0;
-    virtual void ShowHelpStartPage(const QString &path) = 0;
+    // The help window, brought to the front with the help page of the window of that name
+    // ("frmDaily", ...), or with the help index when the name is empty.
+    virtual void ShowHelp(const QString &windowName) = 0;
     // The video window: the about panel, or a help animation (a file of the program folder).
     virtual void ShowAbout() = 0;
     virtual void PlayHelpVideo(const QString &fileName) = 0;
