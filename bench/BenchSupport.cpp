@@ -2,6 +2,7 @@
 
 #include "base/CCrypto.h"
 #include "base/modMain.h"
+#include "frame/frmMain.h"
 #include "platform/dao/dao.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ bool PrepareEnvironment()
 BenchApp::BenchApp(int &argc, char **argv)
     : m_argc(argc), m_argv(argv), m_prepared(PrepareEnvironment()), m_app(argc, argv)
 {
+    frmMain::InstallAsFrame();
 }
 
 BenchApp::~BenchApp()

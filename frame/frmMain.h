@@ -30,6 +30,11 @@ public:
     frmMain();
     ~frmMain() override;
 
+    // Puts the main window behind ui::TheFrame(), loaded when a window first asks for it. The
+    // program calls this as it starts, before any window is made; so does every test program
+    // of windows.
+    static void InstallAsFrame();
+
     // ==== what the windows ask of the frame (ui::Frame, frmMain_Frame.cpp) ===============
     QRect OuterRect() const override;
     bool IsShown() const override;

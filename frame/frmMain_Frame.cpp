@@ -18,19 +18,10 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-namespace {
-// The windows reach the main window through ui::Frame; it is installed as the program starts,
-// before main() runs.
-const bool kFrameProvided = [] {
+void frmMain::InstallAsFrame()
+{
     ui::SetFrameProvider([](bool load) -> ui::Frame * { return load ? frmMain::Get() : frmMain::Peek(); });
-    return true;
-}();
-} // namespace
-
-// Named on the link line of every program that links the frame (frame/CMakeLists.txt), so that
-// this file, and with it the frame's installation above, is always part of such a program, even
-// one that never names the main window itself.
-extern "C" void tarv_frame_provided() {}
+}
 
 // ---- the main window itself ---------------------------------------------------------------------
 

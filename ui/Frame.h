@@ -95,8 +95,9 @@ Frame *TheFrame();
 // The frame while the main window is loaded, else nullptr.
 Frame *LoadedFrame();
 
-// How the frame library hands in its main window: with load true it loads the window when it
-// is not loaded yet, with load false it gives nullptr then.
+// How the frame library hands in its main window (as the program starts, before any window is
+// made): with load true it loads the window when it is not loaded yet, with load false it
+// gives nullptr then.
 using FrameProvider = Frame *(*)(bool load);
 void SetFrameProvider(FrameProvider provider);
 

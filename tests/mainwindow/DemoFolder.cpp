@@ -88,6 +88,7 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    frmMain::InstallAsFrame();
     if (argc < 3)
         return Fail("usage: tarv_demo_folder FOLDER LOGON [--running | --daily]");
     const QString folder = QString::fromLocal8Bit(argv[1]);

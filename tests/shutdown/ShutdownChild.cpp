@@ -82,6 +82,7 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    frmMain::InstallAsFrame();
     if (argc >= 4 && std::strcmp(argv[1], "compact") == 0)
         return Compact(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc >= 2 && std::strcmp(argv[1], "session") == 0)
