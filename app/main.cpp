@@ -4,8 +4,10 @@
 
 int main(int argc, char **argv)
 {
-    // The window map and the start log, when the environment asks for them.
-    testhooks::StartHooks();
+    // The environment is read here once; the layers below get what it asks for handed down.
+    const testhooks::Environment env = testhooks::ReadEnvironment();
+    testhooks::HandDown(env);
+    testhooks::StartHooks(env);
     // The windows reach the main window through the frame interface.
     frmMain::InstallAsFrame();
     return modMain::Main(argc, argv);

@@ -6,27 +6,24 @@ namespace testhooks {
 
 namespace {
 
-// What the environment asked for, for the start routine that the application calls as it is
-// made.
-QString g_uiMapFile;
-QString g_startLogFile;
+// What StartHooks asked for, for the start routine that the application calls as it is made.
+Environment g_hooks;
 
 void StartAskedHooks()
 {
-    if (!g_uiMapFile.isEmpty())
-        StartUiMap(g_uiMapFile);
-    if (!g_startLogFile.isEmpty())
-        StartStartLog(g_startLogFile);
+    if (!g_hooks.uiMapFile.isEmpty())
+        StartUiMap(g_hooks.uiMapFile);
+    if (!g_hooks.startLogFile.isEmpty())
+        StartStartLog(g_hooks.startLogFile);
 }
 
 } // namespace
 
-void StartHooks()
+void StartHooks(const Environment &env)
 {
-    g_uiMapFile = qEnvironmentVariable("TARV_UI_MAP");
-    g_startLogFile = qEnvironmentVariable("TARV_START_LOG");
-    if (g_uiMapFile.isEmpty() && g_startLogFile.isEmpty())
+    if (env.uiMapFile.isEmpty() && env.startLogFile.isEmpty())
         return;
+    g_hooks = env;
     qAddPreRoutine(&StartAskedHooks);
 }
 

@@ -276,7 +276,7 @@ TEST(WindowHelpers, SetFormPosPlacesSizesAndStacksAndGetFormRectReadsItBack)
 TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
 {
     const QString dir = testenv::MakeTempDir("prog");
-    qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
+    testenv::PutEnv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
     QWidget w;
     w.setObjectName("frmDaily");
 
@@ -287,7 +287,7 @@ TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
     modMain::ShellOpen(&w, "https://127.0.0.1/web/action.do?null");
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
-    qunsetenv("TARV_PROGRAM_DIR");
+    testenv::UnsetEnv("TARV_PROGRAM_DIR");
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), dir + "/hlp_index.htm");
     EXPECT_EQ(catcher.urls[1].toString(), "https://127.0.0.1/web/action.do?null");
@@ -295,7 +295,7 @@ TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
 
 TEST(WaitSecs, OneSecondReturnsAfterOneToTwoSecondsWithoutRunningTheEventLoop)
 {
-    qunsetenv("TARV_NO_PAUSES");
+    testenv::UnsetEnv("TARV_NO_PAUSES");
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
     QElapsedTimer t;
@@ -308,7 +308,7 @@ TEST(WaitSecs, OneSecondReturnsAfterOneToTwoSecondsWithoutRunningTheEventLoop)
     QApplication::processEvents();
     EXPECT_TRUE(fired);
 
-    qputenv("TARV_NO_PAUSES", "1");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
     t.restart();
     modMain::WaitSecs(5);
     EXPECT_LT(t.elapsed(), 500);
