@@ -25,6 +25,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
 #include "store/modDBchr.h"
+#include "testhooks/Hooks.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -128,7 +129,11 @@ int main(int argc, char **argv)
                      folder.toLocal8Bit().constData());
         return 3;
     }
-    qputenv("TARV_NO_PAUSES", "1");
+    // The environment as the program reads it (the service's address, its certificate
+    // authority), without the designed pauses: nobody watches this work.
+    testhooks::Environment env = testhooks::ReadEnvironment();
+    env.noPauses = true;
+    testhooks::HandDown(env);
     InitSeparators();
 
     if (modDBchr::CreateDB(file) != 0)

@@ -46,11 +46,19 @@ QString VersionText()
            + QString::number(TARV_VERSION_PATCH);
 }
 
+namespace {
+QString g_programFolder;
+} // namespace
+
+void SetProgramFolder(const QString &folder)
+{
+    g_programFolder = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+}
+
 QString AppPath()
 {
-    const QByteArray env = qgetenv("TARV_PROGRAM_DIR");
-    if (!env.isEmpty())
-        return QDir::cleanPath(QString::fromLocal8Bit(env));
+    if (!g_programFolder.isEmpty())
+        return g_programFolder;
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();

@@ -23,21 +23,24 @@ QString ShortDateFormat(const QLocale &locale)
     return format;
 }
 
+PauseLength g_pauseLength;
+
 } // namespace
+
+void SetPauseLength(const PauseLength &length)
+{
+    g_pauseLength = length;
+}
 
 std::chrono::steady_clock::time_point PauseEnd(double secs)
 {
     using clock = std::chrono::steady_clock;
     using std::chrono::seconds;
     const auto now = clock::now();
-    // Tests and benchmarks shorten the designed pauses with TARV_NO_PAUSES=1, or scale them
-    // with TARV_PAUSE_MS (the milliseconds one second of a pause lasts).
-    if (qEnvironmentVariableIntValue("TARV_NO_PAUSES") == 1 || !(secs >= 0))
+    if (g_pauseLength.off || !(secs >= 0))
         return now;
-    bool scaled = false;
-    const int msPerSec = qEnvironmentVariableIntValue("TARV_PAUSE_MS", &scaled);
-    if (scaled && msPerSec >= 0)
-        return now + std::chrono::milliseconds(static_cast<long long>(std::min(secs, 86400.0) * msPerSec));
+    if (g_pauseLength.msPerSecond && *g_pauseLength.msPerSecond >= 0)
+        return now + std::chrono::milliseconds(static_cast<long long>(std::min(secs, 86400.0) * *g_pauseLength.msPerSecond));
     // The pause ends at the first whole-second tick after which more than secs ticks have
     // passed since the call.
     const auto startTick = std::chrono::floor<seconds>(now);

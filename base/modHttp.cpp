@@ -132,11 +132,18 @@ private:
     const modMain::ProgressWatch &m_watch;
 };
 
+QString g_serviceAddress;
+
 } // namespace
+
+void SetServiceAddress(const QString &address)
+{
+    g_serviceAddress = address;
+}
 
 QString ServiceEndpoint()
 {
-    QString base = qEnvironmentVariable("TARV_SERVICE_ENDPOINT");
+    QString base = g_serviceAddress;
     if (base.trimmed().isEmpty())
         base = QStringLiteral(TARV_SERVICE_ENDPOINT_DEFAULT);
     base = base.trimmed();

@@ -11,10 +11,13 @@ namespace modHttp {
 
 // ---- the transport (modHttp.cpp) ------------------------------------------------------------
 
-// The one address of the service: TARV_SERVICE_ENDPOINT from the environment, else the
+// The one address of the service: the address set at the start (SetServiceAddress), else the
 // build's setting, followed by the path "/tarv/XMLServer" (unless the value already ends
 // with it).
 QString ServiceEndpoint();
+// The address (scheme, host and port) ServiceEndpoint gives from now on in place of the
+// build's setting; an empty text gives the build's setting again.
+void SetServiceAddress(const QString &address);
 
 // Who sends a request. Where its progress lines appear is the caller's: it hands in its
 // display (the sign-in window's result line, the main window's status line) or none.

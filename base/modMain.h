@@ -61,9 +61,11 @@ enum FormIndex {
 // Text returned when the program's version is asked for: "major.minor.revision".
 QString VersionText();
 
-// The folder of the executable (where the database and the string table stand).
-// TARV_PROGRAM_DIR in the environment points it elsewhere for tests.
+// The folder of the executable (where the database and the string table stand), or the
+// folder set in its place (tests and scripts point the program at a folder of their own).
 QString AppPath();
+// The folder AppPath gives from now on; an empty text gives the executable's folder again.
+void SetProgramFolder(const QString &folder);
 
 
 } // namespace modMain

@@ -3,16 +3,25 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QDate;
 
 namespace modMain {
 
+// How long the designed pauses last: as designed unless the program's start asks otherwise
+// (tests and benchmarks that want them gone or only shorter). With off a pause ends at once;
+// with msPerSecond each second of a pause lasts that many milliseconds.
+struct PauseLength {
+    bool off = false;
+    std::optional<int> msPerSecond;
+};
+void SetPauseLength(const PauseLength &length);
+
 // Returns once more than secs whole-second ticks of the clock have passed since the call
 // (between secs and secs + 1 seconds), without letting the event loop run: what was painted
-// stays as it is. TARV_NO_PAUSES=1 in the environment makes it return at once; TARV_PAUSE_MS=n
-// makes each second of a pause last n milliseconds (tests that need the pauses, only shorter).
+// stays as it is. The pause length set (SetPauseLength) may end it at once or shorten it.
 void WaitSecs(double secs);
 // The moment a pause of secs that starts now ends, by the rules of WaitSecs.
 std::chrono::steady_clock::time_point PauseEnd(double secs);

@@ -1,8 +1,11 @@
 #include "bench/BenchSupport.h"
 
 #include "base/CCrypto.h"
+#include "base/modHttp.h"
 #include "base/modMain.h"
+#include "frame/frmMain.h"
 #include "platform/dao/dao.h"
+#include "platform/http/XmlHttpRequest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +24,7 @@ namespace {
 // Creation and the downloads pause once per progress step; the benchmarks measure the work alone.
 bool PrepareEnvironment()
 {
-    qputenv("TARV_NO_PAUSES", "1");
+    modMain::SetPauseLength({true, {}});
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return true;
@@ -32,6 +35,7 @@ bool PrepareEnvironment()
 BenchApp::BenchApp(int &argc, char **argv)
     : m_argc(argc), m_argv(argv), m_prepared(PrepareEnvironment()), m_app(argc, argv)
 {
+    frmMain::InstallAsFrame();
 }
 
 BenchApp::~BenchApp()
@@ -41,7 +45,7 @@ BenchApp::~BenchApp()
 
 void BenchApp::UseAsProgramDir()
 {
-    qputenv("TARV_PROGRAM_DIR", m_dir.path().toLocal8Bit());
+    modMain::SetProgramFolder(m_dir.path());
 }
 
 void BenchApp::Run()
@@ -83,8 +87,8 @@ bool BenchService::Start(BenchApp &app, const QByteArray &accounts)
         std::fprintf(stderr, "unexpected first line of the service: %s\n", qPrintable(first));
         return false;
     }
-    qputenv("TARV_SERVICE_ENDPOINT", m.captured(1).toLocal8Bit());
-    qputenv("TARV_CA_FILE", (serviceDir + QStringLiteral("/cert.pem")).toLocal8Bit());
+    modHttp::SetServiceAddress(m.captured(1));
+    http::SetCaFile(serviceDir + QStringLiteral("/cert.pem"));
     return true;
 }
 

@@ -87,8 +87,10 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", configDir.toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtimeDir.toLocal8Bit());
     qputenv("TARV_PROGRAM_DIR", programDir.toLocal8Bit());
-    qputenv("TARV_NO_PAUSES", "1");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The folder is prepared in this process, without the designed pauses.
+    modMain::SetProgramFolder(programDir);
+    modMain::SetPauseLength({true, {}});
     QApplication app(argc, argv);
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
@@ -98,6 +100,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not prepare the program folder\n");
         return 1;
     }
+    // The program started below reads its folder and these from the environment.
     qputenv("TARV_NO_PAUSES", "0");
     qputenv("TARV_LOGON_NAME", "bench");
     qputenv("TARV_ONLINE", "0");

@@ -29,7 +29,7 @@ class QPushButton;
 class QToolButton;
 class clsTimePicker;
 
-class frmDailyExp : public ChildWindow, public FormInstance<frmDailyExp> {
+class frmDailyExp : public ChildWindow, public FormInstance<frmDailyExp, modMain::fiDailyExp> {
     Q_OBJECT
 public:
     // The window's load: controls, captions, lists, the day list and the latest day shown.

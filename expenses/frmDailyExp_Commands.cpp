@@ -260,7 +260,7 @@ void frmDailyExp::mnuSynch_Day_Click()
 
 void frmDailyExp::mnuHelp_Form_Click()
 {
-    ui::TheFrame()->ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelp(objectName());
 }
 
 void frmDailyExp::Form_Activate()

@@ -21,7 +21,7 @@ class QPushButton;
 // As a progress display (the database creation, start-up's messages) the window shows the
 // step in lblMsg and its detail in lblMsg1, and the value in the main window's progress bar
 // while the main window is loaded. ResultLine() shows a request's lines in lblResult element 1.
-class frmLogin : public QWidget, public FormInstance<frmLogin>, public modMain::Progress {
+class frmLogin : public QWidget, public FormInstance<frmLogin, modMain::fiLogin>, public modMain::Progress {
     Q_OBJECT
 public:
     frmLogin();  // Form_Load

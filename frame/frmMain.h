@@ -30,6 +30,11 @@ public:
     frmMain();
     ~frmMain() override;
 
+    // Puts the main window behind ui::TheFrame(), loaded when a window first asks for it. The
+    // program calls this as it starts, before any window is made; so does every test program
+    // of windows.
+    static void InstallAsFrame();
+
     // ==== what the windows ask of the frame (ui::Frame, frmMain_Frame.cpp) ===============
     QRect OuterRect() const override;
     bool IsShown() const override;
@@ -49,8 +54,7 @@ public:
     void DownloadReferenceTables() override;
     void HoldEditors(bool hold) override;
     void RefreshEditors() override;
-    void ShowHelpFor(const QString &windowName) override;
-    void ShowHelpStartPage(const QString &path) override;
+    void ShowHelp(const QString &windowName) override;
     void ShowAbout() override;
     void PlayHelpVideo(const QString &fileName) override;
 

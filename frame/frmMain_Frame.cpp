@@ -18,19 +18,10 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-namespace {
-// The windows reach the main window through ui::Frame; it is installed as the program starts,
-// before main() runs.
-const bool kFrameProvided = [] {
+void frmMain::InstallAsFrame()
+{
     ui::SetFrameProvider([](bool load) -> ui::Frame * { return load ? frmMain::Get() : frmMain::Peek(); });
-    return true;
-}();
-} // namespace
-
-// Named on the link line of every program that links the frame (frame/CMakeLists.txt), so that
-// this file, and with it the frame's installation above, is always part of such a program, even
-// one that never names the main window itself.
-extern "C" void tarv_frame_provided() {}
+}
 
 // ---- the main window itself ---------------------------------------------------------------------
 
@@ -174,16 +165,12 @@ void frmMain::RefreshEditors()
     }
 }
 
-void frmMain::ShowHelpFor(const QString &windowName)
+void frmMain::ShowHelp(const QString &windowName)
 {
-    frmHlp::ShowHelpFor(windowName);
-}
-
-void frmMain::ShowHelpStartPage(const QString &path)
-{
-    frmHlp *h = frmHlp::Get();
-    h->SetStartPage(path);
-    ChildWindow::BringToFront(h);
+    if (windowName.isEmpty())
+        frmHlp::ShowHelpIndex();
+    else
+        frmHlp::ShowHelpFor(windowName);
 }
 
 void frmMain::ShowAbout()

@@ -9,7 +9,7 @@ class QLabel;
 class QTimer;
 class QFrame;
 
-class frmSplash : public QWidget, public FormInstance<frmSplash> {
+class frmSplash : public QWidget, public FormInstance<frmSplash, modMain::fiSplash> {
     Q_OBJECT
 public:
     frmSplash();

@@ -47,7 +47,7 @@ private:
     bool m_showing = false;   // Show is putting the handler's choice on the screen
 };
 
-class frmHlp : public QWidget, public FormInstance<frmHlp> {
+class frmHlp : public QWidget, public FormInstance<frmHlp, modMain::fiHlp> {
     Q_OBJECT
 public:
     frmHlp();   // Form_Load: places and shows the window

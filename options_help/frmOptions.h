@@ -36,7 +36,7 @@ class Node;
 class TreeView;
 } // namespace forms
 
-class frmOptions : public ChildWindow, public FormInstance<frmOptions> {
+class frmOptions : public ChildWindow, public FormInstance<frmOptions, modMain::fiOptions> {
     Q_OBJECT
 public:
     frmOptions();    // Form_Load

@@ -67,7 +67,7 @@ private:
     bool m_playing = false;
 };
 
-class frmVideo : public ChildWindow, public FormInstance<frmVideo> {
+class frmVideo : public ChildWindow, public FormInstance<frmVideo, modMain::fiVideo> {
     Q_OBJECT
 public:
     frmVideo();   // Form_Load

@@ -18,7 +18,7 @@ class Node;
 class TreeView;
 } // namespace forms
 
-class frmLoad : public ChildWindow, public FormInstance<frmLoad> {
+class frmLoad : public ChildWindow, public FormInstance<frmLoad, modMain::fiLoad> {
     Q_OBJECT
 public:
     // The window's load: fills the tree, marks the categories that are timers already. With no

@@ -336,12 +336,12 @@ void frmStart::mnuOptions_Form_Click()
 
 void frmStart::mnuHelp_Help_Click()
 {
-    ui::TheFrame()->ShowHelpStartPage(modMain::HelpIndexPath);
+    ui::TheFrame()->ShowHelp(QString());
 }
 
 void frmStart::mnuHelp_Form_Click()
 {
-    ui::TheFrame()->ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelp(objectName());
 }
 
 void frmStart::mnuHelp_video_Click()

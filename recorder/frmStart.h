@@ -26,7 +26,7 @@ class QToolButton;
 
 class QMdiSubWindow;
 
-class frmStart : public QWidget, public FormInstance<frmStart>, public ui::SettingsListener {
+class frmStart : public QWidget, public FormInstance<frmStart, modMain::fiStart>, public ui::SettingsListener {
     Q_OBJECT
 public:
     frmStart();

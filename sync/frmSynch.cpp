@@ -481,7 +481,7 @@ void frmSynch::mnuView_RecExp_Click()
 
 void frmSynch::mnuHelp_Frm_Click()
 {
-    ui::TheFrame()->ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelp(objectName());
 }
 
 void frmSynch::mnuSynch_All_Click()

@@ -31,7 +31,7 @@ class Label;
 class TreeView;
 } // namespace forms
 
-class frmSynch : public ChildWindow, public FormInstance<frmSynch> {
+class frmSynch : public ChildWindow, public FormInstance<frmSynch, modMain::fiSynch> {
     Q_OBJECT
 public:
     frmSynch();

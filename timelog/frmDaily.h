@@ -33,7 +33,7 @@ class Node;
 class TreeView;
 } // namespace forms
 
-class frmDaily : public ChildWindow, public FormInstance<frmDaily> {
+class frmDaily : public ChildWindow, public FormInstance<frmDaily, modMain::fiDaily> {
     Q_OBJECT
 public:
     frmDaily();

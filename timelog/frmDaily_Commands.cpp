@@ -368,7 +368,7 @@ void frmDaily::mnuSynch_Day_Click()
 
 void frmDaily::mnuHelp_Form_Click()
 {
-    ui::TheFrame()->ShowHelpFor(objectName());
+    ui::TheFrame()->ShowHelp(objectName());
 }
 
 void frmDaily::mnuHelp_video_Click()

@@ -11,32 +11,10 @@
 // language) and its Unload.
 #include "ui/WindowRegistry.h"
 
-// The windows by their FormLoaded element (the design's numbering).
-class frmStart;
-class frmDaily;
-class frmDailyExp;
-class frmLoad;
-class frmSynch;
-class frmLogin;
-class frmHlp;
-class frmOptions;
-class frmVideo;
-class frmSplash;
-
-template <class T>
-inline constexpr int kFormIndexOf = -1;   // a window without an element (the main window)
-template <> inline constexpr int kFormIndexOf<frmStart> = modMain::fiStart;
-template <> inline constexpr int kFormIndexOf<frmDaily> = modMain::fiDaily;
-template <> inline constexpr int kFormIndexOf<frmDailyExp> = modMain::fiDailyExp;
-template <> inline constexpr int kFormIndexOf<frmLoad> = modMain::fiLoad;
-template <> inline constexpr int kFormIndexOf<frmSynch> = modMain::fiSynch;
-template <> inline constexpr int kFormIndexOf<frmLogin> = modMain::fiLogin;
-template <> inline constexpr int kFormIndexOf<frmHlp> = modMain::fiHlp;
-template <> inline constexpr int kFormIndexOf<frmOptions> = modMain::fiOptions;
-template <> inline constexpr int kFormIndexOf<frmVideo> = modMain::fiVideo;
-template <> inline constexpr int kFormIndexOf<frmSplash> = modMain::fiSplash;
-
-template <class T>
+// A window names its own FormLoaded element as the second argument
+// (class frmDaily : ..., public FormInstance<frmDaily, modMain::fiDaily>); a window without one
+// (the main window, the calculator, the calendar) leaves it out.
+template <class T, int FormElement = -1>
 class FormInstance {
 public:
     static T *Get()
@@ -69,7 +47,7 @@ protected:
 private:
     static void Register()
     {
-        if constexpr (kFormIndexOf<T> >= 0) {
+        if constexpr (FormElement >= 0) {
             winreg::Entry entry;
             entry.applyLang = [] {
                 if (T *w = s_instance) {
@@ -82,13 +60,13 @@ private:
             entry.unload = [] { Unload(); };
             if constexpr (requires(T *w) { bool(w->QueryUnload()); })
                 entry.queryUnload = [] { return !s_instance || s_instance->QueryUnload(); };
-            winreg::Register(static_cast<modMain::FormIndex>(kFormIndexOf<T>), std::move(entry));
+            winreg::Register(static_cast<modMain::FormIndex>(FormElement), std::move(entry));
         }
     }
     static void Deregister()
     {
-        if constexpr (kFormIndexOf<T> >= 0)
-            winreg::Deregister(static_cast<modMain::FormIndex>(kFormIndexOf<T>));
+        if constexpr (FormElement >= 0)
+            winreg::Deregister(static_cast<modMain::FormIndex>(FormElement));
     }
 
     static inline T *s_instance = nullptr;

@@ -4,8 +4,8 @@
 namespace ui {
 
 namespace {
-// A plain pointer, set before main() runs by the frame library's provider: it must not depend
-// on the order in which the libraries' variables are made.
+// Set as the program starts, when the frame library installs its main window; without it
+// there is no frame.
 FrameProvider g_provider = nullptr;
 SettingsListener *g_settingsListener = nullptr;
 } // namespace

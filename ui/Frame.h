@@ -81,10 +81,9 @@ public:
     // it again afterwards; RefreshEditors then shows them the new send states.
     virtual void HoldEditors(bool hold) = 0;
     virtual void RefreshEditors() = 0;
-    // The help window: the help page of a window by its name; the page at path as the start
-    // page.
-    virtual void ShowHelpFor(const QString &windowName) = 0;
-    virtual void ShowHelpStartPage(const QString &path) = 0;
+    // The help window, brought to the front with the help page of the window of that name
+    // ("frmDaily", ...), or with the help index when the name is empty.
+    virtual void ShowHelp(const QString &windowName) = 0;
     // The video window: the about panel, or a help animation (a file of the program folder).
     virtual void ShowAbout() = 0;
     virtual void PlayHelpVideo(const QString &fileName) = 0;
@@ -96,8 +95,9 @@ Frame *TheFrame();
 // The frame while the main window is loaded, else nullptr.
 Frame *LoadedFrame();
 
-// How the frame library hands in its main window: with load true it loads the window when it
-// is not loaded yet, with load false it gives nullptr then.
+// How the frame library hands in its main window (as the program starts, before any window is
+// made): with load true it loads the window when it is not loaded yet, with load false it
+// gives nullptr then.
 using FrameProvider = Frame *(*)(bool load);
 void SetFrameProvider(FrameProvider provider);
 

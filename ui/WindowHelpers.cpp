@@ -5,7 +5,6 @@
 
 #include "base/modMain.h"
 #include "ui/ShowMsg.h"
-#include "store/modDBchr.h"
 
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
@@ -220,13 +219,6 @@ void TellOverlap(int16_t rule)
     default:
         break;
     }
-}
-
-int16_t CheckDayOverlap(int32_t dayKey, double start, double end, double ownId)
-{
-    const int16_t rule = modDBchr::DayOverlapRule(dayKey, start, end, ownId);
-    TellOverlap(rule);
-    return rule;
 }
 
 } // namespace modMain

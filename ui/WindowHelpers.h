@@ -81,9 +81,4 @@ int16_t FindComboData(int32_t value, const forms::ComboBox *combo);
 // 4 the span lies inside one (1006). Any other rule tells nothing.
 void TellOverlap(int16_t rule);
 
-// The overlap check of a span of a day against the stored entries around it
-// (modDBchr::DayOverlapRule), telling the person the rule it broke (TellOverlap). A database
-// failure is thrown (dao::DaoError).
-int16_t CheckDayOverlap(int32_t dayKey, double start, double end, double ownId);
-
 } // namespace modMain

@@ -1,5 +1,6 @@
 #include "platform/http/XmlHttpRequest.h"
 
+#include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <mutex>
@@ -28,6 +29,16 @@ void UnlockShare(CURL *, curl_lock_data data, void *)
 }
 
 CURLSH *g_share = nullptr;
+
+// The certificate authority file (SetCaFile), read by every send.
+std::mutex g_caFileLock;
+QByteArray g_caFile;
+
+QByteArray CaFile()
+{
+    const std::lock_guard<std::mutex> lock(g_caFileLock);
+    return g_caFile;
+}
 
 void GlobalInit()
 {
@@ -97,6 +108,12 @@ bool IsToken(const QString &s)
 }
 
 } // namespace
+
+void SetCaFile(const QString &file)
+{
+    const std::lock_guard<std::mutex> lock(g_caFileLock);
+    g_caFile = file.isEmpty() ? QByteArray() : QFile::encodeName(file);
+}
 
 XmlHttpRequest::XmlHttpRequest()
 {
@@ -222,7 +239,7 @@ bool XmlHttpRequest::perform(const QByteArray &body, bool hasBody)
     // test that names the wrong one sees the refusal a real client would.
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray caFile = qgetenv("TARV_CA_FILE");
+    const QByteArray caFile = CaFile();
     if (!caFile.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
         curl_easy_setopt(c, CURLOPT_CAPATH, static_cast<char *>(nullptr));

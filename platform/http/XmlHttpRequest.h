@@ -10,15 +10,19 @@
 // responseText and the reason in errorCode()/errorText(). So a caller that loops "send until
 // the state is 4" ends at once and reads "" as the failure it is.
 //
-// Certificates are always verified. When the environment variable TARV_CA_FILE names a file,
-// that file is the certificate authority list (for a service with a self-signed certificate);
-// otherwise the system's list is used. Loopback addresses never go through a proxy.
+// Certificates are always verified. When a certificate authority file is set (SetCaFile), that
+// file is the list of authorities (for a service with a self-signed certificate); otherwise the
+// system's list is used. Loopback addresses never go through a proxy.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 
 namespace http {
+
+// The certificate authority file of every request sent from now on, in place of the system's
+// list; an empty name gives the system's list again.
+void SetCaFile(const QString &file);
 
 class XmlHttpRequest {
 public:

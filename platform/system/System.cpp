@@ -16,11 +16,25 @@
 
 namespace sysplat {
 
+namespace {
+QString g_logonName;
+std::optional<bool> g_online;
+} // namespace
+
+void SetLogonName(const QString &name)
+{
+    g_logonName = name;
+}
+
+void SetOnlineOverride(std::optional<bool> online)
+{
+    g_online = online;
+}
+
 QString LogonName()
 {
-    const QByteArray env = qgetenv("TARV_LOGON_NAME");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
+    if (!g_logonName.isEmpty())
+        return g_logonName;
     if (const passwd *pw = getpwuid(getuid()))
         return QString::fromLocal8Bit(pw->pw_name);
     return QString::fromLocal8Bit(qgetenv("USER"));
@@ -54,14 +68,7 @@ static bool HasDefaultRoute()
 
 bool InternetConnected(int16_t &flags)
 {
-    const QByteArray env = qgetenv("TARV_ONLINE");
-    bool on;
-    if (env == "1")
-        on = true;
-    else if (env == "0")
-        on = false;
-    else
-        on = HasDefaultRoute();
+    const bool on = g_online ? *g_online : HasDefaultRoute();
     flags = on ? 1 : 0;
     return on;
 }

@@ -6,23 +6,29 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLockFile;
 
 namespace sysplat {
 
-// The person's logon name (getpwuid of the real user id). TARV_LOGON_NAME overrides it, so
-// tests can play several people on one account.
+// The person's logon name (getpwuid of the real user id), or the name set in its place
+// (SetLogonName: tests play several people on one account).
 QString LogonName();
+// The name LogonName gives from now on; an empty name gives the system's again.
+void SetLogonName(const QString &name);
 
 // Sounds the desktop's beep.
 void Beep();
 
 // Whether the machine is connected: a default route on an interface other than loopback in
-// the kernel's routing table. TARV_ONLINE=1 or 0 overrides it. flags receives 1 (a LAN
-// connection) when connected, else 0.
+// the kernel's routing table, or the state set in its place (SetOnlineOverride). flags
+// receives 1 (a LAN connection) when connected, else 0.
 bool InternetConnected(int16_t &flags);
+// The connection state InternetConnected gives from now on whatever the routing table says;
+// without a value the routing table decides again.
+void SetOnlineOverride(std::optional<bool> online);
 
 // One running instance per person. The first instance holds a lock file and a local server in
 // the person's runtime folder; a later start finds the lock held, asks the first to bring its

@@ -67,6 +67,7 @@ struct Source {
     QString path;          // relative to the source root, e.g. "base/modHttp.cpp"
     QString folder;        // "base", "platform", ...
     QStringList lines;     // the text with comments and string literals blanked
+    QStringList rawLines;  // the text as it stands
     QStringList includes;  // the quoted includes, in order
     QList<int> includeLines;
 };
@@ -145,6 +146,7 @@ Source ParseSource(const QString &path, const QString &text)
         }
     }
     s.lines = StripCode(text).split(u'\n');
+    s.rawLines = raw;
     return s;
 }
 
@@ -258,18 +260,24 @@ Offences IncludesUpOrAcross(const QList<Source> &sources, const Layers &layers)
     return out;
 }
 
-// A window that names another window's class or the frame's main window, or a widget of the
-// frame: it asks the frame through ui::Frame instead.
-Offences WindowsReachingOthers(const QList<Source> &sources, const Layers &layers)
+// The window classes by the folder that declares them: a header frm*.h of a window folder or
+// the frame declares the class of its name.
+QMap<QString, QString> WindowClasses(const QList<Source> &sources, const Layers &layers)
 {
-    // The window classes by the folder that declares them: a header frm*.h declares the class
-    // of its name.
     QMap<QString, QString> folderOfWindow;
     for (const Source &s : sources) {
         const QString name = QFileInfo(s.path).completeBaseName();
         if (s.path.endsWith(u".h") && name.startsWith(u"frm") && (layers.IsWindow(s.folder) || s.folder == u"frame"))
             folderOfWindow.insert(name, s.folder);
     }
+    return folderOfWindow;
+}
+
+// A window that names another window's class or the frame's main window, or a widget of the
+// frame: it asks the frame through ui::Frame instead.
+Offences WindowsReachingOthers(const QList<Source> &sources, const Layers &layers)
+{
+    const QMap<QString, QString> folderOfWindow = WindowClasses(sources, layers);
     static const QRegularExpression word(QStringLiteral(R"(\b(frm\w+)\b)"));
     static const QRegularExpression frameWidget(
         QStringLiteral(R"((?:->|\.)\s*(shMenu|picCover|tmrIcon|lblMsg|mdi|imgLst|btn|PgB)\b)"));
@@ -286,6 +294,51 @@ Offences WindowsReachingOthers(const QList<Source> &sources, const Layers &layer
             }
             if (const auto m = frameWidget.match(s.lines[k]); m.hasMatch() && s.lines[k].contains(QStringLiteral("main")))
                 out << QStringLiteral("%1:%2: reaches the frame's %3").arg(s.path).arg(k + 1).arg(m.captured(1));
+        }
+    }
+    return out;
+}
+
+// A layer below the windows that names a window's class, even only to declare it: what the
+// windows share knows none of them.
+Offences WindowsNamedBelowTheWindows(const QList<Source> &sources, const Layers &layers)
+{
+    const QMap<QString, QString> folderOfWindow = WindowClasses(sources, layers);
+    const int windows = int(layers.names.indexOf(layers.windowLayer));
+    static const QRegularExpression word(QStringLiteral(R"(\b(frm\w+)\b)"));
+    Offences out;
+    for (const Source &s : sources) {
+        if (layers.Rank(s.folder) <= windows)
+            continue;
+        for (int k = 0; k < s.lines.size(); ++k)
+            for (auto it = word.globalMatch(s.lines[k]); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                if (folderOfWindow.contains(name))
+                    out << QStringLiteral("%1:%2: names %3 of %4/").arg(s.path).arg(k + 1).arg(name, folderOfWindow.value(name));
+            }
+    }
+    return out;
+}
+
+// The environment read below the top layer: main() reads it once and hands it down. Only the
+// platform reads variables of the desktop itself (its configuration and runtime folders, the
+// user, the language), and never one of the program's own (TARV_...).
+Offences EnvironmentReadBelowTheTop(const QList<Source> &sources, const Layers &layers)
+{
+    static const QRegularExpression read(
+        QStringLiteral(R"(\b(qgetenv|qEnvironmentVariable\w*|getenv|secure_getenv|QProcessEnvironment)\b)"));
+    Offences out;
+    for (const Source &s : sources) {
+        if (layers.Rank(s.folder) <= 0)
+            continue;
+        for (int k = 0; k < s.lines.size(); ++k) {
+            const auto m = read.match(s.lines[k]);
+            if (!m.hasMatch())
+                continue;
+            if (s.folder != u"platform")
+                out << QStringLiteral("%1:%2: %3: the environment is read once in app/").arg(s.path).arg(k + 1).arg(m.captured(1));
+            else if (s.rawLines.value(k).contains(QStringLiteral("\"TARV_")))
+                out << QStringLiteral("%1:%2: %3 of a TARV_ variable: the environment is read once in app/").arg(s.path).arg(k + 1).arg(m.captured(1));
         }
     }
     return out;
@@ -407,6 +460,18 @@ TEST_F(ArrowsTest, AWindowAsksTheFrameAndTouchesNoOtherWindow)
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
+TEST_F(ArrowsTest, NoLayerBelowTheWindowsNamesAWindow)
+{
+    const Offences o = WindowsNamedBelowTheWindows(Sources(), TheLayers());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
+TEST_F(ArrowsTest, OnlyTheTopLayerReadsTheProgramsEnvironment)
+{
+    const Offences o = EnvironmentReadBelowTheTop(Sources(), TheLayers());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
 TEST_F(ArrowsTest, EveryStatementIsInTheStore)
 {
     const Offences o = StatementsOutsideTheStore(Sources());
@@ -478,6 +543,38 @@ TEST(PlantedArrows, EachKindIsFound)
     EXPECT_EQ(WidgetsBelowTheWindows(graph),
               (Offences{"tarv_base (base/) links Qt6::Widgets (through tarv_platform_forms)",
                         "tarv_store (store/) links Qt6::Widgets (through tarv_ui)"}));
+}
+
+// The two checks of what lies below: a window named where no window is known, and the
+// environment read below the top layer.
+TEST(PlantedArrows, AWindowNamedBelowTheWindowsAndTheEnvironmentReadBelowTheTopAreFound)
+{
+    const Layers layers = ParseLayers(QStringLiteral(
+        "app app testhooks\nframe frame\nwindows recorder timelog\nui ui\nstore store\nbase base\nplatform platform\n"));
+    const QList<Source> sources = {
+        ParseSource("frame/frmMain.h", "class frmMain {};\n"),
+        ParseSource("timelog/frmDaily.h", "class frmDaily {};\n"),
+        ParseSource("ui/frmCal.h", "class frmCal {};\n"),
+        // Fine: ui/ names its own calendar, and a window's name in a comment or a text.
+        ParseSource("ui/Fine.h", "// frmDaily\nclass frmCal;\nconst char *n = \"frmDaily\";\n"),
+        // A forward declaration is a name all the same.
+        ParseSource("ui/Registry.h", "class frmDaily;\nclass frmMain;\n"),
+        ParseSource("store/Names.cpp", "void f(frmDaily *w);\n"),
+        // The top layer reads the environment; the platform the desktop's own variables.
+        ParseSource("app/main.cpp", "auto a = qgetenv(\"TARV_ONLINE\");\n"),
+        ParseSource("testhooks/Environment.cpp", "auto b = qEnvironmentVariable(\"TARV_UI_MAP\");\n"),
+        ParseSource("platform/fs/Fs.cpp", "auto c = qEnvironmentVariable(\"XDG_CONFIG_HOME\");\n"),
+        ParseSource("platform/system/System.cpp", "auto d = qgetenv(\"TARV_ONLINE\");\n"),
+        ParseSource("base/Helpers.cpp", "// qgetenv in a comment\nint e = qEnvironmentVariableIntValue(\"TARV_NO_PAUSES\");\n"),
+        ParseSource("frame/StartUp.cpp", "const char *f = std::getenv(\"HOME\");\n"),
+    };
+    EXPECT_EQ(WindowsNamedBelowTheWindows(sources, layers),
+              (Offences{"ui/Registry.h:1: names frmDaily of timelog/", "ui/Registry.h:2: names frmMain of frame/",
+                        "store/Names.cpp:1: names frmDaily of timelog/"}));
+    EXPECT_EQ(EnvironmentReadBelowTheTop(sources, layers),
+              (Offences{"platform/system/System.cpp:1: qgetenv of a TARV_ variable: the environment is read once in app/",
+                        "base/Helpers.cpp:2: qEnvironmentVariableIntValue: the environment is read once in app/",
+                        "frame/StartUp.cpp:1: getenv: the environment is read once in app/"}));
 }
 
 } // namespace

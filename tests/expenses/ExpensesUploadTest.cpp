@@ -56,8 +56,8 @@ protected:
     void TearDown() override
     {
         ExpensesTest::TearDown();
-        qunsetenv("TARV_CA_FILE");
-        qputenv("TARV_SERVICE_ENDPOINT", "http://127.0.0.1:9");
+        testenv::UnsetEnv("TARV_CA_FILE");
+        testenv::PutEnv("TARV_SERVICE_ENDPOINT", "http://127.0.0.1:9");
     }
 
     void Start(ServiceProcess &svc, QStringList options = {})
@@ -217,7 +217,7 @@ TEST_F(ExpensesUpload, EachKindOfReplyLeavesItsState)
 
 TEST_F(ExpensesUpload, NoServiceLeavesTheRowToBeSentAgain)
 {
-    qputenv("TARV_SERVICE_ENDPOINT", QByteArray("https://127.0.0.1:") + QByteArray::number(testsvc::ClosedPort()));
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QByteArray("https://127.0.0.1:") + QByteArray::number(testsvc::ClosedPort()));
     AddExpense(1, kDay, 3);
     frmDailyExp *w = Open();
     ShowDay(w, kDay);
@@ -262,7 +262,7 @@ TEST_F(ExpensesUpload, OnlyASaveThatWroteTheRowSendsItAtOnce)
 {
     ServiceProcess svc;
     Start(svc);
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     AutoSynch = 1;
     frmDailyExp *w = Open();
     Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QStringLiteral("4.20"), QString(), QStringLiteral("x"));
@@ -293,7 +293,7 @@ TEST_F(ExpensesUpload, OnlyASaveThatWroteTheRowSendsItAtOnce)
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     LastExpenseBody(svc, &sent);
     EXPECT_EQ(sent, 1);
-    qputenv("TARV_ONLINE", "0");
+    testenv::PutEnv("TARV_ONLINE", "0");
 }
 
 namespace {

@@ -49,6 +49,15 @@ protected:
         AddDaily(5, 1, kDay, 9 * 3600, 3600);   // 09:00-10:00
     }
     static constexpr int kDay = 20240105;
+
+    // The check as a window makes it: the store's rule for the span, then the message that
+    // tells the person the rule it broke.
+    static int16_t CheckAndTell(int32_t day, double start, double end, double ownId)
+    {
+        const int16_t rule = modDBchr::DayOverlapRule(day, start, end, ownId);
+        modMain::TellOverlap(rule);
+        return rule;
+    }
 };
 
 TEST_F(Overlap, TheFirstRuleThatHoldsDecidesAndTellsThePerson)
@@ -77,7 +86,7 @@ TEST_F(Overlap, TheFirstRuleThatHoldsDecidesAndTellsThePerson)
     };
     for (const auto &c : cases) {
         BoxWatcher watch;
-        const int16_t rule = modMain::CheckDayOverlap(kDay, c.start, c.end, -1);
+        const int16_t rule = CheckAndTell(kDay, c.start, c.end, -1);
         EXPECT_EQ(rule, c.rule) << c.what;
         if (c.rule == 0) {
             EXPECT_TRUE(watch.boxes.empty()) << c.what;
@@ -94,16 +103,16 @@ TEST_F(Overlap, OnlyOtherEntriesOfThisUserOnThatDayCount)
     AddDaily(6, 2, kDay, 12 * 3600, 3600);        // another user's 12:00-13:00
     AddDaily(7, 1, kDay + 1, 12 * 3600, 3600);    // the next day's 12:00-13:00
     BoxWatcher watch;
-    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 12.25 * 3600, 12.5 * 3600, -1), 0);
+    EXPECT_EQ(CheckAndTell(kDay, 12.25 * 3600, 12.5 * 3600, -1), 0);
     // Editing the day's only entry: it never matches itself, and the day has no other entry.
-    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 9.25 * 3600, 9.5 * 3600, 5), -1);
+    EXPECT_EQ(CheckAndTell(kDay, 9.25 * 3600, 9.5 * 3600, 5), -1);
     // An empty day.
-    EXPECT_EQ(modMain::CheckDayOverlap(20240301, 0, 3600, -1), -1);
+    EXPECT_EQ(CheckAndTell(20240301, 0, 3600, -1), -1);
     EXPECT_TRUE(watch.boxes.empty());
 
     // The entries are taken in start order: the earliest one that matches decides.
     AddDaily(8, 1, kDay, 7 * 3600, 3600);   // 07:00-08:00
-    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 7.5 * 3600, 9.5 * 3600, -1), 1);
+    EXPECT_EQ(CheckAndTell(kDay, 7.5 * 3600, 9.5 * 3600, -1), 1);
     ASSERT_EQ(watch.boxes.size(), 1u);
 }
 
@@ -131,19 +140,19 @@ TEST_F(Overlap, AcrossMidnightTheEarlierAndTheNextDaysEntriesCount)
     };
     for (const auto &c : cases) {
         BoxWatcher watch;
-        EXPECT_EQ(modMain::CheckDayOverlap(c.day, c.start, c.end, -1), c.rule) << c.what;
+        EXPECT_EQ(CheckAndTell(c.day, c.start, c.end, -1), c.rule) << c.what;
         EXPECT_EQ(watch.boxes.size(), c.rule == 0 ? 0u : 1u) << c.what;
     }
     // The segment itself, edited on its own day, meets only others.
     BoxWatcher watch;
-    EXPECT_EQ(modMain::CheckDayOverlap(kDay - 1, 23 * h, 25 * h, 10), -1);
+    EXPECT_EQ(CheckAndTell(kDay - 1, 23 * h, 25 * h, 10), -1);
     EXPECT_TRUE(watch.boxes.empty());
 }
 
 TEST_F(Overlap, ADatabaseFailureReachesTheCaller)
 {
     modMain::DB->Close();
-    EXPECT_THROW(modMain::CheckDayOverlap(kDay, 0, 1, -1), dao::DaoError);
+    EXPECT_THROW(modDBchr::DayOverlapRule(kDay, 0, 1, -1), dao::DaoError);
 }
 
 using Queries = StoreFixture;
@@ -267,7 +276,7 @@ TEST(WindowHelpers, SetFormPosPlacesSizesAndStacksAndGetFormRectReadsItBack)
 TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
 {
     const QString dir = testenv::MakeTempDir("prog");
-    qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
+    testenv::PutEnv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
     QWidget w;
     w.setObjectName("frmDaily");
 
@@ -278,7 +287,7 @@ TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
     modMain::ShellOpen(&w, "https://127.0.0.1/web/action.do?null");
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("https");
-    qunsetenv("TARV_PROGRAM_DIR");
+    testenv::UnsetEnv("TARV_PROGRAM_DIR");
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), dir + "/hlp_index.htm");
     EXPECT_EQ(catcher.urls[1].toString(), "https://127.0.0.1/web/action.do?null");
@@ -286,7 +295,7 @@ TEST(WindowHelpers, ShellOpenUsesTheProgramFolder)
 
 TEST(WaitSecs, OneSecondReturnsAfterOneToTwoSecondsWithoutRunningTheEventLoop)
 {
-    qunsetenv("TARV_NO_PAUSES");
+    testenv::UnsetEnv("TARV_NO_PAUSES");
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
     QElapsedTimer t;
@@ -299,7 +308,7 @@ TEST(WaitSecs, OneSecondReturnsAfterOneToTwoSecondsWithoutRunningTheEventLoop)
     QApplication::processEvents();
     EXPECT_TRUE(fired);
 
-    qputenv("TARV_NO_PAUSES", "1");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
     t.restart();
     modMain::WaitSecs(5);
     EXPECT_LT(t.elapsed(), 500);

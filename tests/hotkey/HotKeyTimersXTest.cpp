@@ -1,5 +1,6 @@
 // The timers window's hot key on a real X server: Ctrl+F10 pressed with xdotool starts a quick
 // recording, stops the running timer with its entry, and is gone once the options drop it.
+#include "frame/frmMain.h"
 #include "tests/support/TimerRows.h"
 #include "tests/tray/TimersFixture.h"
 #include "tests/xserver/KeyMarker.h"
@@ -127,6 +128,7 @@ TEST_F(HotKeyTimersX, TheStoredKeyWorksFromTheWindowsLoad)
 
 int main(int argc, char **argv)
 {
+    frmMain::InstallAsFrame();
     return xtest::RunAllTestsOnX(argc, argv, {.windowManager = true, .trayHost = false});
 }
 

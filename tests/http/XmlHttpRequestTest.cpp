@@ -23,22 +23,22 @@ namespace {
 
 const QString NameQuery = QStringLiteral("?action=name&username=demo&password=demo2024&tstmp=101112");
 
-// Sets or clears an environment variable for the life of the object.
+// Sets or clears a variable of the program's environment for the life of the object.
 class ScopedEnv {
 public:
     ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
         if (value.isNull())
-            qunsetenv(name);
+            testenv::UnsetEnv(name);
         else
-            qputenv(name, value);
+            testenv::PutEnv(name, value);
     }
     ~ScopedEnv()
     {
         if (m_had)
-            qputenv(m_name, m_old);
+            testenv::PutEnv(m_name, m_old);
         else
-            qunsetenv(m_name);
+            testenv::UnsetEnv(m_name);
     }
 
 private:

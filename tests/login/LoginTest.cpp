@@ -83,12 +83,12 @@ protected:
 
     void SetUp() override
     {
-        qputenv("TARV_NO_PAUSES", "1");
-        qputenv("TARV_ONLINE", "0");
-        qputenv("TARV_SERVICE_ENDPOINT", svc->baseUrl().toUtf8());
-        qputenv("TARV_CA_FILE", QFile::encodeName(svc->caFile()));
+        testenv::PutEnv("TARV_NO_PAUSES", "1");
+        testenv::PutEnv("TARV_ONLINE", "0");
+        testenv::PutEnv("TARV_SERVICE_ENDPOINT", svc->baseUrl().toUtf8());
+        testenv::PutEnv("TARV_CA_FILE", QFile::encodeName(svc->caFile()));
         m_dir = testenv::MakeTempDir(QStringLiteral("prog"));
-        qputenv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
+        testenv::PutEnv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
         LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"));
         LangID = 0;
         PCUserName.clear();
@@ -190,7 +190,7 @@ TEST_F(LoginTest, NoAnswerFromTheServiceShowsTheTextOfCode100)
     ASSERT_TRUE(gone.start({QStringLiteral("--http")}));
     const QString url = gone.baseUrl();
     gone.stop();
-    qputenv("TARV_SERVICE_ENDPOINT", url.toUtf8());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", url.toUtf8());
     Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
     login->btnLogin_Click();
     EXPECT_EQ(Result(1), modHttp::GetErrMsg(100));

@@ -18,6 +18,7 @@
 #include "platform/dao/dao.h"
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
+#include "testhooks/Hooks.h"
 #include "tests/support/ReferenceBatch.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    frmMain::InstallAsFrame();
     if (argc < 3)
         return Fail("usage: tarv_demo_folder FOLDER LOGON [--running | --daily]");
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -97,7 +99,10 @@ int main(int argc, char **argv)
     const bool expenses = argc > 3 && QByteArray(argv[3]) == "--expenses";
     const bool synch = argc > 3 && QByteArray(argv[3]) == "--synch";
     const bool signedIn = synch || (argc > 3 && QByteArray(argv[3]) == "--signed-in");
-    qputenv("TARV_NO_PAUSES", "1");
+    // The environment as the program reads it, without the designed pauses.
+    testhooks::Environment env = testhooks::ReadEnvironment();
+    env.noPauses = true;
+    testhooks::HandDown(env);
 
     if (modDBchr::CreateDB(folder + QStringLiteral("/Tarv.crn")) != 0)
         return Fail("the database could not be created");

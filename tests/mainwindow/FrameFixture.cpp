@@ -68,13 +68,13 @@ BoxWatcher::~BoxWatcher()
 void FrameTest::SetUp()
 {
     using namespace modMain;
-    qputenv("TARV_NO_PAUSES", "1");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
     m_dir = testenv::MakeTempDir(QStringLiteral("prog"));
-    qputenv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
-    qputenv("TARV_LOGON_NAME", "maria");
-    qputenv("TARV_ONLINE", "0");
+    testenv::PutEnv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
+    testenv::PutEnv("TARV_LOGON_NAME", "maria");
+    testenv::PutEnv("TARV_ONLINE", "0");
     // No service answers here: a request fails at once.
-    qputenv("TARV_SERVICE_ENDPOINT", "http://127.0.0.1:9");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", "http://127.0.0.1:9");
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"), m_dir + "/StringTables.csv"));
     ASSERT_TRUE(LoadLangTable());
 

@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, SynchronisationWithoutConnectionAsksFirst)
 
 TEST_F(MainWindowTest, SynchronisationWithConnectionOpensAtOnce)
 {
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     frmMain *m = Shown();
     m->CheckConnection();
     ASSERT_TRUE(m->btn[3]->isEnabled());
@@ -718,7 +718,7 @@ TEST_F(MainWindowTest, WithoutTheLanguageFileTheLanguageStays)
 TEST_F(MainWindowTest, ConnectionChangesAreToldOnceTheTimersWindowExists)
 {
     AddReferenceData(false);
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     frmMain *m = Main();
     QStringList balloons;
     QObject::connect(m, &frmMain::ConnectionBalloon, [&](const QString &t) { balloons << t; });
@@ -735,7 +735,7 @@ TEST_F(MainWindowTest, ConnectionChangesAreToldOnceTheTimersWindowExists)
     ASSERT_TRUE(FormLoaded[fiStart]);
     EXPECT_TRUE(balloons.isEmpty());   // its load checks again: nothing changed
 
-    qputenv("TARV_ONLINE", "0");
+    testenv::PutEnv("TARV_ONLINE", "0");
     m->CheckConnection();
     EXPECT_EQ(balloons, QStringList{GetLangString(110)});
     EXPECT_TRUE(frametest::SamePicture(m->imgConn->pixmap(), res::Picture(QStringLiteral("CONN_OFF"))));
@@ -744,7 +744,7 @@ TEST_F(MainWindowTest, ConnectionChangesAreToldOnceTheTimersWindowExists)
     EXPECT_FALSE(timers->mnuFile_Updates->isEnabled());
 
     m->CheckConnection();   // no change, no balloon
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     m->tmr_Timer();
     EXPECT_EQ(balloons, (QStringList{GetLangString(110), GetLangString(109)}));
     EXPECT_TRUE(timers->mnuFile_Updates->isEnabled());

@@ -277,6 +277,7 @@ TEST_F(MainWindowXTray, MinimisedAtTheStartItGoesToTheTrayOnceTheIconIsThere)
 
 int main(int argc, char **argv)
 {
+    frmMain::InstallAsFrame();
 #ifdef TARV_TRAY_HOST
     return xtest::RunAllTestsOnX(argc, argv, {.windowManager = true, .trayHost = true});
 #else

@@ -48,8 +48,8 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("TARV_NO_PAUSES", "1");
-        qputenv("TARV_PROGRAM_DIR", testenv::MakeTempDir(QStringLiteral("prog")).toLocal8Bit());
+        testenv::PutEnv("TARV_NO_PAUSES", "1");
+        testenv::PutEnv("TARV_PROGRAM_DIR", testenv::MakeTempDir(QStringLiteral("prog")).toLocal8Bit());
         LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"));
         LangID = 0;
         TimeOut = 15;
@@ -64,8 +64,8 @@ protected:
     {
         frmLogin::Unload();
         frmMain::Unload();
-        qunsetenv("TARV_SERVICE_ENDPOINT");
-        qunsetenv("TARV_CA_FILE");
+        testenv::UnsetEnv("TARV_SERVICE_ENDPOINT");
+        testenv::UnsetEnv("TARV_CA_FILE");
     }
 
     // Starts the service over HTTPS and points the program at it.
@@ -93,11 +93,11 @@ QString AddTime(const QString &comment)
 
 TEST_F(ClientTest, EndpointComesFromTheEnvironmentOrTheBuild)
 {
-    qunsetenv("TARV_SERVICE_ENDPOINT");
+    testenv::UnsetEnv("TARV_SERVICE_ENDPOINT");
     EXPECT_EQ(modHttp::ServiceEndpoint(), QStringLiteral(TARV_SERVICE_ENDPOINT_FOR_TESTS "/tarv/XMLServer"));
-    qputenv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:9999/");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:9999/");
     EXPECT_EQ(modHttp::ServiceEndpoint(), QStringLiteral("https://127.0.0.1:9999/tarv/XMLServer"));
-    qputenv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:9999/tarv/XMLServer");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:9999/tarv/XMLServer");
     EXPECT_EQ(modHttp::ServiceEndpoint(), QStringLiteral("https://127.0.0.1:9999/tarv/XMLServer"));
 }
 
@@ -162,10 +162,10 @@ TEST_F(ClientTest, SignInThatGetsNoReplyIsTriedAgainBeforeTheNextPost)
     ServiceProcess svc;
     Start(svc, {QStringLiteral("--error-page"), QStringLiteral("502"), QStringLiteral("--only"), QStringLiteral("addTime")});
     // Without a listening service the sign-in stays undone.
-    qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
     modHttp::ServerLogin();
     EXPECT_FALSE(ServerLoggedIn);
-    qputenv("TARV_SERVICE_ENDPOINT", svc.baseUrl().toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", svc.baseUrl().toLocal8Bit());
     // Any non-empty reply to it counts, an error reply too.
     UserNameURL = QStringLiteral("nobody");
     EXPECT_EQ(modHttp::HttpRequest(AddTime(QString()), 4, true), QString()) << "a 502 page is no answer";
@@ -195,7 +195,7 @@ TEST_F(ClientTest, ProgressLinesGoToTheDisplayTheCallerHandsIn)
     EXPECT_EQ(captions, (QStringList{line(920), line(923), line(924), line(926), line(930)}));
 
     captions.clear();
-    qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
     EXPECT_TRUE(modHttp::HttpRequest(QStringLiteral("action=version") + AnnaParams, modHttp::KindVersion, false, m_main).isEmpty());
     EXPECT_EQ(captions, (QStringList{line(920), line(923), line(924), line(926), line(929)}));
 
@@ -247,7 +247,7 @@ TEST_F(ClientTest, AReplyOneSecondLateIsAbortedWithTimeOutZeroAndReadWithTheDefa
 
 TEST_F(ClientTest, ARefusedConnectionFailsAtOnce)
 {
-    qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(modHttp::HttpRequest(QStringLiteral("action=version") + AnnaParams, 0, false), QString());
@@ -260,7 +260,7 @@ TEST_F(ClientTest, AnUntrustedCertificateIsAFailure)
 {
     ServiceProcess svc;
     Start(svc);
-    qunsetenv("TARV_CA_FILE");
+    testenv::UnsetEnv("TARV_CA_FILE");
     EXPECT_EQ(modHttp::HttpRequest(QStringLiteral("action=version") + AnnaParams, 0, false), QString());
     EXPECT_TRUE(svc.requests().isEmpty());
 }
@@ -313,7 +313,7 @@ TEST_F(ClientTest, CheckNameGivesTheFullNameOrTheReplyCode)
     EXPECT_EQ(CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 8), QStringLiteral("404"))
         << "an error page is never a successful check";
 
-    qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
     EXPECT_EQ(CheckName(QStringLiteral("x y"), QStringLiteral("a&b"), 8), QStringLiteral("100"));
     EXPECT_EQ(UserNameURL, QStringLiteral("x+y"));
     EXPECT_EQ(PasswordURL, QStringLiteral("a%26b"));
@@ -349,7 +349,7 @@ TEST_F(ClientTest, CheckVersionReportsAndRemembersEachOutcome)
     EXPECT_EQ(updates("DateCheckedforUpdates"), QStringLiteral("(none)")) << "only an answer without error is remembered";
     EXPECT_EQ(updates("versionNew"), QStringLiteral("(none)"));
 
-    qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
     EXPECT_EQ(CheckVersion(), QStringLiteral("#") + GetLangString(1411));
     EXPECT_EQ(updates("DateCheckedforUpdates"), QStringLiteral("(none)"));
 

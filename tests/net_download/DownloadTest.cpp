@@ -70,8 +70,8 @@ protected:
     {
         frmMain::Unload();
         testenv::CloseDatabase();
-        qunsetenv("TARV_SERVICE_ENDPOINT");
-        qunsetenv("TARV_CA_FILE");
+        testenv::UnsetEnv("TARV_SERVICE_ENDPOINT");
+        testenv::UnsetEnv("TARV_CA_FILE");
     }
 
     static void SetCredentials(const QString &user, const QString &password)

@@ -175,5 +175,6 @@ TEST_F(OptionsHotKeyX, ACombinationAnotherProgramHoldsIsRefused)
 
 int main(int argc, char **argv)
 {
+    frmMain::InstallAsFrame();
     return xtest::RunAllTestsOnX(argc, argv, {.windowManager = true, .trayHost = false});
 }

@@ -37,7 +37,7 @@ protected:
         OptionsTest::SetUp();
         if (HasFatalFailure())
             return;
-        qputenv("TARV_ONLINE", "1");
+        testenv::PutEnv("TARV_ONLINE", "1");
         IsConnected = true;
         UserFullName = QStringLiteral("Maria O'Brien");
         SaveSettings();
@@ -179,7 +179,7 @@ TEST_F(OptionsVerify, EveryReplyThatIsNoAcceptanceLeavesTheCredentialsInUse)
         SCOPED_TRACE(c.what);
         if (c.serviceOptions == QStringList{QStringLiteral("closed")}) {
             svc.reset();
-            qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("http://127.0.0.1:%1").arg(testsvc::ClosedPort()).toUtf8());
+            testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("http://127.0.0.1:%1").arg(testsvc::ClosedPort()).toUtf8());
         } else {
             Serve(c.serviceOptions);
         }

@@ -4,7 +4,7 @@
 // switch and the failures a save tells.
 #include "tests/options/OptionsFixture.h"
 
-#include "app/UiMap.h"
+#include "testhooks/UiMap.h"
 #include "frame/frmMain.h"
 #include "options_help/frmHlp.h"
 #include "base/modMain.h"

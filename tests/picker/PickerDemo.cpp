@@ -11,6 +11,7 @@
 #include "base/modMain.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
+#include "testhooks/Hooks.h"
 #include "ui/clsTimePicker.h"
 #include "ui/frmCal.h"
 
@@ -27,6 +28,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    testhooks::HandDown(testhooks::ReadEnvironment());
     if (argc < 3) {
         std::fprintf(stderr, "usage: tarv_picker_demo picker|calendar|refused en|el\n");
         return 1;

@@ -22,10 +22,10 @@ namespace rectest {
 
 void RecorderTest::SetUp()
 {
-    qputenv("TARV_NO_PAUSES", "1");
-    qputenv("TARV_ONLINE", "0");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
+    testenv::PutEnv("TARV_ONLINE", "0");
     m_dir = testenv::MakeTempDir(QStringLiteral("prog"));
-    qputenv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
+    testenv::PutEnv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
     ASSERT_TRUE(LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv")));
     LangID = 0;
     ShowBalloons = 0;

@@ -91,8 +91,8 @@ QString ServiceProcess::endpoint() const
 
 void ServiceProcess::pointProgramHere() const
 {
-    qputenv("TARV_SERVICE_ENDPOINT", baseUrl().toLocal8Bit());
-    qputenv("TARV_CA_FILE", caFile().toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", baseUrl().toLocal8Bit());
+    testenv::PutEnv("TARV_CA_FILE", caFile().toLocal8Bit());
 }
 
 QList<QJsonObject> ServiceProcess::received() const

@@ -443,9 +443,9 @@ TEST(Service, MakesItsCertificateOnceAndServesAGivenOne)
     ServiceProcess given;
     START(given, {QStringLiteral("--cert"), cert, QStringLiteral("--key"), key});
     EXPECT_FALSE(QFile::exists(given.caFile())) << "no certificate is made when one is given";
-    qputenv("TARV_CA_FILE", QFile::encodeName(cert));
+    testenv::PutEnv("TARV_CA_FILE", QFile::encodeName(cert));
     const Got g = Fetch(given, QStringLiteral("GET"), QStringLiteral("action=name&username=demo&password=demo2024&tstmp=101010"));
-    qunsetenv("TARV_CA_FILE");
+    testenv::UnsetEnv("TARV_CA_FILE");
     EXPECT_TRUE(g.ok);
     EXPECT_TRUE(g.text.contains(QStringLiteral("FULLNAME")));
 }

@@ -208,10 +208,10 @@ protected:
         SettingsTest::SetUp();
         // A program folder whose name needs quoting on the Exec line.
         m_program = testenv::MakeTempDir("prog dir 100%");
-        qputenv("TARV_PROGRAM_DIR", m_program.toUtf8());
+        testenv::PutEnv("TARV_PROGRAM_DIR", m_program.toUtf8());
         m_entry = m_config + "/autostart/Tarvelo Desktop.desktop";
     }
-    void TearDown() override { qunsetenv("TARV_PROGRAM_DIR"); }
+    void TearDown() override { testenv::UnsetEnv("TARV_PROGRAM_DIR"); }
     QString EntryText()
     {
         QFile f(m_entry);

@@ -75,10 +75,10 @@ QByteArray Bytes(const QString &path)
 
 void ProgramFolderTest::SetUp()
 {
-    qputenv("TARV_NO_PAUSES", "1");
-    qputenv("TARV_ONLINE", "0");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
+    testenv::PutEnv("TARV_ONLINE", "0");
     dir = testenv::MakeTempDir(QStringLiteral("prog"));
-    qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
+    testenv::PutEnv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
     ASSERT_TRUE(LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv")));
     LangID = 0;
     PrevLangID = 0;

@@ -11,6 +11,7 @@
 #include "recorder/frmStart.h"
 #include "store/modDBchr.h"
 #include "frame/ShutDown.h"
+#include "testhooks/Hooks.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -82,6 +83,9 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // The program folder (TARV_PROGRAM_DIR) and the rest of the environment, as the program reads them.
+    testhooks::HandDown(testhooks::ReadEnvironment());
+    frmMain::InstallAsFrame();
     if (argc >= 4 && std::strcmp(argv[1], "compact") == 0)
         return Compact(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     if (argc >= 2 && std::strcmp(argv[1], "session") == 0)

@@ -44,11 +44,11 @@ class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("TARV_NO_PAUSES", "1");
+        testenv::PutEnv("TARV_NO_PAUSES", "1");
         m_dir = testenv::MakeTempDir(QStringLiteral("prog"));
-        qputenv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
-        qputenv("TARV_LOGON_NAME", "maria");
-        qputenv("TARV_ONLINE", "0");
+        testenv::PutEnv("TARV_PROGRAM_DIR", m_dir.toLocal8Bit());
+        testenv::PutEnv("TARV_LOGON_NAME", "maria");
+        testenv::PutEnv("TARV_ONLINE", "0");
         // The run's profile as a fresh process has it.
         PCUserName.clear();
         UserFullName.clear();
@@ -118,7 +118,7 @@ TEST_F(StartUpTest, FirstRunCreatesTheDatabaseWithTheSignInWindowAsProgressScree
 
 TEST_F(StartUpTest, FirstRunOnlineOffersTheSignIn)
 {
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     StartUp();
 
     frmLogin *login = frmLogin::Peek();
@@ -181,8 +181,8 @@ TEST_F(StartUpTest, ADatabaseWithoutItsTablesIsKeptAsideAndANewOneCreated)
 // once the creation is over, and leaves no database behind.
 TEST_F(StartUpTest, ATerminationSignalDuringTheCreationIsNotKeptWaiting)
 {
-    qunsetenv("TARV_NO_PAUSES");
-    qputenv("TARV_PAUSE_MS", "150");
+    testenv::UnsetEnv("TARV_NO_PAUSES");
+    testenv::PutEnv("TARV_PAUSE_MS", "150");
     InstallSessionEndHandlers();
     bool ended = false;
     SetEndProcess([&] { ended = true; });
@@ -208,8 +208,8 @@ TEST_F(StartUpTest, ATerminationSignalDuringTheCreationIsNotKeptWaiting)
 
     // The next start creates the database whole.
     SetEndProcess([] {});
-    qputenv("TARV_NO_PAUSES", "1");
-    qunsetenv("TARV_PAUSE_MS");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
+    testenv::UnsetEnv("TARV_PAUSE_MS");
     StartUp();
     ASSERT_TRUE(DB);
     EXPECT_EQ(DB->TableNames().size(), 10);
@@ -315,7 +315,7 @@ TEST_F(StartUpTest, AnotherPersonsProfileInTheSettingsLeadsToTheSwitch)
 TEST_F(StartUpTest, PersonWithoutProfileIsAskedToSignIn)
 {
     PrepareKnownPerson(QStringLiteral("nikos"), QStringLiteral("Nikos Pappas"));
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
 
     StartUp();
 
@@ -490,8 +490,8 @@ TEST_F(VersionCheckAtStart, TheServiceIsAskedWhenMoreThanFifteenDaysHavePassed)
 {
     testsvc::ServiceProcess svc;
     ASSERT_TRUE(svc.start({QStringLiteral("--http")})) << svc.output().toStdString();
-    qputenv("TARV_SERVICE_ENDPOINT", svc.endpoint().toLocal8Bit());
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", svc.endpoint().toLocal8Bit());
+    testenv::PutEnv("TARV_ONLINE", "1");
     Prepare();
     const auto versionRequests = [&svc] {
         int n = 0;
@@ -509,7 +509,7 @@ TEST_F(VersionCheckAtStart, TheServiceIsAskedWhenMoreThanFifteenDaysHavePassed)
     registry::SaveSetting(SettingsApp, "updates", "DateCheckedforUpdates", QString::number(DateToLong(today.addDays(-16))));
     Start();
     EXPECT_EQ(versionRequests(), 1);
-    qunsetenv("TARV_SERVICE_ENDPOINT");
+    testenv::UnsetEnv("TARV_SERVICE_ENDPOINT");
 }
 
 // ---- the first start of an account that has no categories yet --------------------------------
@@ -535,8 +535,8 @@ TEST_F(StartUpTest, AnAccountWithoutCategoriesHasThemDownloadedInTheSynchronisat
          "categories": [], "expenseCategories": [{"id": 1, "name": "Travel"}], "projects": []}]})");
     testsvc::ServiceProcess svc;
     ASSERT_TRUE(svc.start({QStringLiteral("--http"), QStringLiteral("--data"), data})) << svc.output().toStdString();
-    qputenv("TARV_SERVICE_ENDPOINT", svc.endpoint().toLocal8Bit());
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", svc.endpoint().toLocal8Bit());
+    testenv::PutEnv("TARV_ONLINE", "1");
 
     ASSERT_EQ(modDBchr::CreateDB(DbPath()), 0);
     if (!Crypto)
@@ -603,7 +603,7 @@ TEST_F(StartUpTest, AnAccountWithoutCategoriesHasThemDownloadedInTheSynchronisat
     EXPECT_TRUE(DB);
     frmSynch::Unload();
     SetEndProcess([] {});
-    qunsetenv("TARV_SERVICE_ENDPOINT");
+    testenv::UnsetEnv("TARV_SERVICE_ENDPOINT");
 }
 
 // ---- a start on a desktop without a tray ------------------------------------------------------

@@ -18,7 +18,7 @@
 
 namespace {
 
-// One line of the program's window map (see app/UiProbe.cpp).
+// One line of the program's window map (see testhooks/UiProbe.cpp).
 struct MapLine {
     QString kind, path, cls, text;
     QRect rect;

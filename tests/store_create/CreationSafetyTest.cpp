@@ -68,7 +68,7 @@ class CreationSafetyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("TARV_NO_PAUSES", "1");
+        testenv::PutEnv("TARV_NO_PAUSES", "1");
         modMain::LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"));
     }
     void SetUp() override

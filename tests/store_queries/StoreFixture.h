@@ -21,7 +21,7 @@ class StoreFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        qputenv("TARV_NO_PAUSES", "1");
+        testenv::PutEnv("TARV_NO_PAUSES", "1");
         // Day texts in a known form.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }

@@ -22,9 +22,9 @@ namespace testenv {
 inline void OpenProgramFolder(QString &dir)
 {
     using namespace modMain;
-    qputenv("TARV_NO_PAUSES", "1");
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
     dir = MakeTempDir(QStringLiteral("prog"));
-    qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
+    testenv::PutEnv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
     LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"));
     LangID = 0;
     ASSERT_EQ(modDBchr::CreateDB(dir + QStringLiteral("/Tarv.crn")), 0);

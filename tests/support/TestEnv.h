@@ -1,9 +1,17 @@
 #pragma once
 // Small helpers shared by the test suites.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
 namespace testenv {
+
+// Sets (PutEnv) or removes (UnsetEnv) a variable of the program's environment (TARV_ONLINE,
+// TARV_PROGRAM_DIR, ...: testhooks/README.md) and hands the environment down to the program's
+// layers as the program's main() does once at its start, so that the code the test calls in
+// this process sees it; a program the test starts inherits it as well.
+void PutEnv(const char *name, const QByteArray &value);
+void UnsetEnv(const char *name);
 
 // A fresh empty folder under TMPDIR, removed by the caller's fixture if it likes (the isolate
 // wrapper removes the whole test root anyway).

@@ -1,13 +1,21 @@
 // The one main() of every test binary: headless by default, with a real QApplication so that
-// windows, timers and the event loop work as in the program.
+// windows, timers and the event loop work as in the program. Built a second time for the tests
+// of windows, where it first installs the frame as the program's main() does.
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <cstdlib>
+
+#ifdef TARV_TEST_INSTALLS_FRAME
+#include "frame/frmMain.h"
+#endif
 
 int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifdef TARV_TEST_INSTALLS_FRAME
+    frmMain::InstallAsFrame();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -238,7 +238,7 @@ TEST_F(SynchTest, AReplyThatIsNoWholeTreeNeverEmptiesTheTables)
 TEST_F(SynchTest, NoReplyIsLoggedForEachRequest)
 {
     Receive(FullData);
-    qputenv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:1");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:1");
     frmSynch::Get()->btnConnect_Click(0);
     EXPECT_EQ(Log().count(GetLangString(1411)), 2);
     EXPECT_EQ(Rows(Projects).size(), 2);
@@ -361,7 +361,7 @@ TEST_F(SynchTest, AnErrorPageIsToldByItsOwnTextAndNothingIsSaved)
 TEST_F(SynchTest, AfterASuccessfulReceiveTheStatusLineDoesNotSayTheServiceCouldNotBeReached)
 {
     frmMain *main = frmMain::Get();
-    qputenv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:1");
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", "https://127.0.0.1:1");
     frmSynch::Get()->btnConnect_Click(0);
     ASSERT_EQ(Log().count(GetLangString(1411)), 2);
     Receive(FullData);

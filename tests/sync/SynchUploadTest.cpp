@@ -71,7 +71,7 @@ protected:
         frmMain::Unload();
         testenv::CloseDatabase();
         TimeOut = 15;
-        qunsetenv("TARV_CA_FILE");
+        testenv::UnsetEnv("TARV_CA_FILE");
     }
 
     static void SetCredentials(const QString &user, const QString &password)

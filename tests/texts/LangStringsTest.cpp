@@ -198,12 +198,12 @@ TEST_F(LangTable, DefaultPathIsTheProgramFolder)
     const QString dir = testenv::MakeTempDir(u"prog"_qs);
     WriteFile(dir + "/StringTables.csv", QByteArray("\xFF\xFE", 2) + Utf16(u"<5;Five;;;;5>"_qs, false));
     const QByteArray saved = qgetenv("TARV_PROGRAM_DIR");
-    qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
+    testenv::PutEnv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
     const bool ok = LoadLangTable();
     if (saved.isNull())
-        qunsetenv("TARV_PROGRAM_DIR");
+        testenv::UnsetEnv("TARV_PROGRAM_DIR");
     else
-        qputenv("TARV_PROGRAM_DIR", saved);
+        testenv::PutEnv("TARV_PROGRAM_DIR", saved);
     EXPECT_TRUE(ok);
     LangID = 0;
     EXPECT_EQ(GetLangString(5), "Five");

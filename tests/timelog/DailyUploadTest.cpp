@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv("TARV_CA_FILE");
+        testenv::UnsetEnv("TARV_CA_FILE");
         TimeOut = 15;
         DailyTest::TearDown();
     }
@@ -192,7 +192,7 @@ TEST_F(DailyUploadTest, NoServiceMeansResend)
     s.listen(QHostAddress::LocalHost, 0);
     const int port = s.serverPort();
     s.close();
-    qputenv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(port).toLocal8Bit());
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(port).toLocal8Bit());
     Entry(1, m_yesterday, 8 * 3600, 60, QString(), 3);
     frmDaily *w = Open();
     ShowDay(w, m_yesterday);
@@ -225,7 +225,7 @@ TEST_F(DailyUploadTest, ASaveSendsTheEntryWhenOnlineAndNotAfterAFailedWrite)
 {
     ServiceProcess svc;
     Start(svc);
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     AutoSynch = 1;
     Entry(1, m_yesterday, 8 * 3600, 60);
     frmDaily *w = Open();
@@ -247,7 +247,7 @@ TEST_F(DailyUploadTest, ASaveSendsTheEntryWhenOnlineAndNotAfterAFailedWrite)
     w->btnSave_Click();
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(Posts(svc).size(), 1) << "nothing is sent after a failed write";
-    qputenv("TARV_ONLINE", "0");
+    testenv::PutEnv("TARV_ONLINE", "0");
 }
 
 // The day's send through the Synch menu: the saved entries not yet accepted go out in grid

@@ -166,7 +166,7 @@ TEST_F(TimersWindowTest, ActivationWithoutCategoriesOfflineDoesNothing)
 
 TEST_F(TimersWindowTest, ActivationWithoutCategoriesOnlineDownloadsThenAsks)
 {
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     BoxWatcher boxes;
     frmStart *t = ShowTimers();
     ASSERT_TRUE(IsConnected);
@@ -202,7 +202,7 @@ TEST_F(TimersWindowTest, ActivationWithoutCategoriesOnlineDownloadsThenAsks)
 
 TEST_F(TimersWindowTest, CategoriesArrivedClearTheNotice)
 {
-    qputenv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_ONLINE", "1");
     BoxWatcher boxes;
     frmStart *t = ShowTimers();
     ASSERT_TRUE(testenv::WaitFor([&] { return boxes.Boxes().size() == 1; }));
@@ -375,7 +375,7 @@ protected:
         out.close();
         ASSERT_TRUE(m_service.start(QStringList{QStringLiteral("--http"), QStringLiteral("--data"), file} + extra))
             << m_service.output().toStdString();
-        qputenv("TARV_SERVICE_ENDPOINT", m_service.baseUrl().toLocal8Bit());
+        testenv::PutEnv("TARV_SERVICE_ENDPOINT", m_service.baseUrl().toLocal8Bit());
         UserNameURL = QStringLiteral("demo");
         PasswordURL = QStringLiteral("demo2024");
         ServerLoggedIn = false;

@@ -21,10 +21,10 @@ protected:
     {
         using namespace modMain;
         x = xtest::Current();   // null when the test runs headless
-        qputenv("TARV_NO_PAUSES", "1");
-        qputenv("TARV_ONLINE", "0");
+        testenv::PutEnv("TARV_NO_PAUSES", "1");
+        testenv::PutEnv("TARV_ONLINE", "0");
         const QString dir = testenv::MakeTempDir(QStringLiteral("prog"));
-        qputenv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
+        testenv::PutEnv("TARV_PROGRAM_DIR", dir.toLocal8Bit());
         LoadLangTable(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"));
         LangID = 0;
         ASSERT_EQ(modDBchr::CreateDB(dir + QStringLiteral("/Tarv.crn")), 0);

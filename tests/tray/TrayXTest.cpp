@@ -1,5 +1,6 @@
 // The tray icon and its menu on a real X server with a tray host (trayer) and a window
 // manager, clicked with xdotool.
+#include "frame/frmMain.h"
 #include "platform/tray/TrayIcon.h"
 #include "frame/ShutDown.h"
 #include "tests/support/TimerRows.h"
@@ -369,5 +370,6 @@ TEST_F(TrayX, TheMenusSeparatorIsALineWithoutText)
 
 int main(int argc, char **argv)
 {
+    frmMain::InstallAsFrame();
     return xtest::RunAllTestsOnX(argc, argv, {.windowManager = true, .trayHost = true});
 }

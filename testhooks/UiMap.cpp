@@ -1,8 +1,8 @@
-// The window map that app/UiProbe.cpp keeps up to date for automated desktop tests: one line
-// per visible named widget (and per visible row of its lists, item of its open menus and tray
+// The window map that UiProbe.cpp keeps up to date for automated desktop tests: one line per
+// visible named widget (and per visible row of its lists, item of its open menus and tray
 // icon), with its place on the screen, so that a test driving the keyboard and mouse from
 // outside knows where to click.
-#include "app/UiMap.h"
+#include "testhooks/UiMap.h"
 
 #include "platform/fs/FileSystem.h"
 

@@ -1,7 +1,8 @@
-// Start-up timing for the timing tool (bench/start_timing): when TARV_START_LOG names a file,
-// the moments the splash is shown, the splash goes, and the timers window is shown are
-// appended to it as "<event> <CLOCK_MONOTONIC nanoseconds>". Nothing happens without the
-// variable.
+// Start-up timing for the timing tool (bench/bench_start): the moments the splash is shown,
+// the splash goes, and the timers window is shown are appended to the file TARV_START_LOG names
+// as "<event> <CLOCK_MONOTONIC nanoseconds>".
+#include "testhooks/Hooks.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -46,14 +47,15 @@ private:
     QString m_file;
 };
 
-void StartLog()
+} // namespace
+
+namespace testhooks {
+
+void StartStartLog(const QString &file)
 {
-    const QString file = qEnvironmentVariable("TARV_START_LOG");
-    if (file.isEmpty())
+    if (file.isEmpty() || !qApp)
         return;
     qApp->installEventFilter(new StartTimes(file));
 }
 
-} // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(StartLog)
+} // namespace testhooks
