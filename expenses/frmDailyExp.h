@@ -242,7 +242,7 @@ private:
     void DeleteSynced(int32_t dayKey);
     // A row may be sent: saved, without unsaved edits, not accepted yet.
     bool RowSendable(int row) const;
-    void TellDeleteFailure(int32_t err);
+    void TellDeleteFailure(int32_t err, const QString &detail);
     // The row still shows, unchanged, the stored amount text that the opening could not read
     // (an earlier build's): it is no amount, neither for the total nor for a save.
     bool AmountUnread(int row, const QString &amount) const;

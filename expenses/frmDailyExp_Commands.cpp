@@ -118,11 +118,11 @@ void frmDailyExp::btnNewDate_Click()
     mnuDays_Add_Click();
 }
 
-void frmDailyExp::TellDeleteFailure(int32_t err)
+void frmDailyExp::TellDeleteFailure(int32_t err, const QString &detail)
 {
     QString text = GetLangString(343);
-    if (const QString d = modDBchr::LastExpError(); !d.isEmpty())
-        text += QStringLiteral("\r\n") + d;
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\n") + detail;
     ShowMsg(text + QStringLiteral(" (") + QString::number(err) + QStringLiteral(")"), 16);
 }
 
@@ -137,9 +137,10 @@ void frmDailyExp::mnuDays_Del_Click()
         return;
     bool ok = false;
     const int32_t dayKey = forms::Tag(lblDay).toInt(&ok);
-    const int32_t err = ok ? modDBchr::DeleteExpDay(dayKey) : 13;
+    QString why;
+    const int32_t err = ok ? modDBchr::DeleteExpDay(dayKey, &why) : 13;
     if (err != 0) {
-        TellDeleteFailure(err);
+        TellDeleteFailure(err, why);
         return;
     }
     ShowNoDay();
@@ -156,9 +157,10 @@ void frmDailyExp::mnuDays_DelAll_Click()
     MyTree->setVisible(false);
     if (ShowMsg(GetLangString(352), 1) == 2)
         return;
-    const int32_t err = modDBchr::DeleteAllExp();
+    QString why;
+    const int32_t err = modDBchr::DeleteAllExp(&why);
     if (err != 0) {
-        TellDeleteFailure(err);
+        TellDeleteFailure(err, why);
         return;
     }
     ShowNoDay();
@@ -180,9 +182,10 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     // The day is read again afterwards: edits not saved would go with it.
     if (!MayDropChanges())
         return;
-    const int32_t err = modDBchr::DeleteSyncedExpDay(dayKey);
+    QString why;
+    const int32_t err = modDBchr::DeleteSyncedExpDay(dayKey, &why);
     if (err != 0)
-        TellDeleteFailure(err);
+        TellDeleteFailure(err, why);
     lstLog->setVisible(false);
     if (!lblDay->Caption().isEmpty())
         LoadDailyExp();

@@ -131,9 +131,10 @@ int32_t frmDailyExp::AddDaily(int row)
     if (!ok)
         return 13;
     modDBchr::ExpenseEntry e = EntryOfRow(lstLog, row, dayKey);
-    const int32_t err = modDBchr::InsertExpense(e);
+    QString why;
+    const int32_t err = modDBchr::InsertExpense(e, &why);
     if (err != 0) {
-        TellWriteFailure(342, err, modDBchr::LastExpError());
+        TellWriteFailure(342, err, why);
         return err;
     }
     lstLog->SetTextMatrix(row, colChanged, QString());
@@ -156,9 +157,10 @@ int32_t frmDailyExp::UpdateDaily(int row)
     if (!ok)
         dayKey = forms::Tag(lblDay).toInt();
     const modDBchr::ExpenseEntry e = EntryOfRow(lstLog, row, dayKey);
-    const int32_t err = modDBchr::UpdateExpense(e);
+    QString why;
+    const int32_t err = modDBchr::UpdateExpense(e, &why);
     if (err != 0) {
-        TellWriteFailure(342, err, modDBchr::LastExpError());
+        TellWriteFailure(342, err, why);
         return err;
     }
     lstLog->SetTextMatrix(row, colChanged, QString());
@@ -174,9 +176,10 @@ int32_t frmDailyExp::DeleteDaily()
         return 0;
     const QString id = lstLog->TextMatrix(r, colID).trimmed();
     if (!id.isEmpty()) {
-        const int32_t err = modDBchr::DeleteExpense(id.toDouble());
+        QString why;
+        const int32_t err = modDBchr::DeleteExpense(id.toDouble(), &why);
         if (err != 0) {
-            TellWriteFailure(343, err, modDBchr::LastExpError());
+            TellWriteFailure(343, err, why);
             return err;
         }
     }

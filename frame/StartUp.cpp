@@ -4,6 +4,7 @@
 
 #include "base/Amounts.h"
 #include "base/CCrypto.h"
+#include "frame/FrameLog.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
 #include "base/Progress.h"
@@ -209,7 +210,12 @@ void UpdateCheck()
 void TellUnreadAmounts()
 {
     std::vector<modDBchr::ExpenseEntry> rows;
-    if (modDBchr::LoadUnreadableAmounts(rows) != 0 || rows.empty())
+    QString why;
+    if (const int32_t error = modDBchr::LoadUnreadableAmounts(rows, &why)) {
+        qCWarning(lcFrame, "the expenses with unread amounts: error %d: %s", error, qPrintable(why));
+        return;
+    }
+    if (rows.empty())
         return;
     // A long list is cut: the first rows tell the person where to look.
     constexpr size_t kShown = 15;

@@ -2,6 +2,7 @@
 // online, the projects with their tasks and categories and the expense categories are
 // requested, read and written to the reference tables in one go.
 #include "frame/frmMain.h"
+#include "frame/FrameLog.h"
 
 #include "base/CCrypto.h"
 #include "base/ReceivedBatch.h"
@@ -149,9 +150,16 @@ bool frmMain::SaveReceived()
         // The projects came whole: they are kept, as a download always kept what it had read;
         // the next start brings the expense categories.
         batch.expCategories.clear();
-        modDBchr::SaveReferenceDownload(batch, false);
+        QString why;
+        if (const int32_t error = modDBchr::SaveReferenceDownload(batch, false, nullptr, &why))
+            qCWarning(lcFrame, "the projects of a download: error %d: %s", error, qPrintable(why));
         return false;
     }
     // The daily download never removes anything: only the synchronisation window sweeps.
-    return modDBchr::SaveReferenceDownload(batch, false) == 0;
+    QString why;
+    if (const int32_t error = modDBchr::SaveReferenceDownload(batch, false, nullptr, &why)) {
+        qCWarning(lcFrame, "the download of the tables: error %d: %s", error, qPrintable(why));
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include "base/modMain.h"
 #include "ui/ShowMsg.h"
+#include "ui/UiLog.h"
 #include "store/modDBchr.h"
 
 #include "platform/forms/ComboBox.h"
@@ -222,9 +223,14 @@ void TellOverlap(int16_t rule)
     }
 }
 
-int16_t CheckDayOverlap(int32_t dayKey, double start, double end, double ownId)
+std::optional<int16_t> CheckDayOverlap(int32_t dayKey, double start, double end, double ownId)
 {
-    const int16_t rule = modDBchr::DayOverlapRule(dayKey, start, end, ownId);
+    int16_t rule = -1;
+    QString why;
+    if (const int32_t error = modDBchr::DayOverlapRule(dayKey, start, end, ownId, rule, &why)) {
+        qCWarning(lcUi, "the overlap check of day %d: error %d: %s", int(dayKey), error, qPrintable(why));
+        return std::nullopt;
+    }
     TellOverlap(rule);
     return rule;
 }

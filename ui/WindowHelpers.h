@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -82,8 +83,8 @@ int16_t FindComboData(int32_t value, const forms::ComboBox *combo);
 void TellOverlap(int16_t rule);
 
 // The overlap check of a span of a day against the stored entries around it
-// (modDBchr::DayOverlapRule), telling the person the rule it broke (TellOverlap). A database
-// failure is thrown (dao::DaoError).
-int16_t CheckDayOverlap(int32_t dayKey, double start, double end, double ownId);
+// (modDBchr::DayOverlapRule), telling the person the rule it broke (TellOverlap). No rule (and
+// nothing told) when the database cannot answer; the engine's failure goes to the log.
+std::optional<int16_t> CheckDayOverlap(int32_t dayKey, double start, double end, double ownId);
 
 } // namespace modMain

@@ -77,7 +77,7 @@ TEST_F(Overlap, TheFirstRuleThatHoldsDecidesAndTellsThePerson)
     };
     for (const auto &c : cases) {
         BoxWatcher watch;
-        const int16_t rule = modMain::CheckDayOverlap(kDay, c.start, c.end, -1);
+        const std::optional<int16_t> rule = modMain::CheckDayOverlap(kDay, c.start, c.end, -1);
         EXPECT_EQ(rule, c.rule) << c.what;
         if (c.rule == 0) {
             EXPECT_TRUE(watch.boxes.empty()) << c.what;
@@ -143,7 +143,10 @@ TEST_F(Overlap, AcrossMidnightTheEarlierAndTheNextDaysEntriesCount)
 TEST_F(Overlap, ADatabaseFailureReachesTheCaller)
 {
     modMain::DB->Close();
-    EXPECT_THROW(modMain::CheckDayOverlap(kDay, 0, 1, -1), dao::DaoError);
+    BoxWatcher watch;
+    // No rule at all, rather than one that would let the span through.
+    EXPECT_EQ(modMain::CheckDayOverlap(kDay, 0, 1, -1), std::nullopt);
+    EXPECT_TRUE(watch.boxes.empty());
 }
 
 using Queries = StoreFixture;

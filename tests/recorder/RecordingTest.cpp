@@ -268,7 +268,7 @@ TEST_F(Recording, ASegmentAcrossMidnightIsStoredOnTheDayItStartedWithItsFullLeng
         ASSERT_TRUE(refused->shown);
         EXPECT_TRUE(refused->text.contains(GetLangString(1003).section("\r\n", 0, 0))) << refused->text.toStdString();
         EXPECT_EQ(RunningRows(), 0);
-        EXPECT_LT(modMain::CheckDayOverlap(20260311, 5400, 5400, -1), 1);
+        EXPECT_LT(modMain::CheckDayOverlap(20260311, 5400, 5400, -1).value_or(1), 1);
         now = stopped;
     }
 
