@@ -195,7 +195,8 @@ void UpdateCheck()
         try {
             registry::SaveSetting(kApp, "updates", "versionCurrent", running);
             registry::SaveSetting(kApp, "updates", "versionNew", running);
-        } catch (const registry::RegistryError &) {
+        } catch (const registry::RegistryError &e) {
+            qCWarning(lcFrame, "the running version was not stored: %s", e.what());
         }
     }
     if (step == VersionStep::AnnounceKnown)
@@ -346,7 +347,8 @@ int Main(int argc, char **argv)
     }
     try {
         LoadSettings();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcFrame, "the settings: %s", e.what());
     }
     InitSeparators();
     InitDateSep();
@@ -365,8 +367,7 @@ int Main(int argc, char **argv)
     try {
         StartUp();
     } catch (const std::exception &e) {
-        qWarning("start-up: %s", e.what());
-    } catch (...) {
+        qCWarning(lcFrame, "start-up: %s", e.what());
     }
     return app.exec();
 }

@@ -66,8 +66,9 @@ void frmMain::SynchTables()
             try {
                 registry::SaveSetting(SettingsApp, section, CheckTablesDateKey, QString::number(todayKey));
                 last = todayKey;
-            } catch (const registry::RegistryError &) {
+            } catch (const registry::RegistryError &e) {
                 // Not remembered: the next start downloads again, which does no harm.
+                qCWarning(lcFrame, "the date of the download was not stored: %s", e.what());
             }
             AnnounceDownload(122);
         }
@@ -114,7 +115,8 @@ bool frmMain::UpdateTables()
                 result = SaveReceived();
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcFrame, "the download of the tables: %s", e.what());
         result = false;
     }
     m_ProjectsReply.clear();

@@ -16,6 +16,7 @@
 #include "platform/forms/Units.h"
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
+#include "sync/SyncLog.h"
 #include "sync/SynchRules.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
@@ -557,7 +558,8 @@ bool frmSynch::LoadCredentials()
             UserNameURL = modHttp::URLEncode(user);
             return true;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcSync, "the stored credentials: %s", e.what());
     }
     UpdateLog(GetLangString(821), 1);
     UpdateLog(GetLangString(862), 3);
@@ -860,7 +862,9 @@ bool frmSynch::SaveReceived()
     try {
         registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"),
                               QString::number(DateToLong(QDate::currentDate())));
-    } catch (const registry::RegistryError &) {
+    } catch (const registry::RegistryError &e) {
+        // The download stands; only the date of the last one is not remembered.
+        qCWarning(lcSync, "the date of the download was not stored: %s", e.what());
     }
     return true;
 }
