@@ -1,6 +1,6 @@
 // Speed of the daily expenses window's total: a day of 500 expenses in the real window (headless),
-// one amount edited as a person edits it, and the day's total recomputed from the grid, as the
-// window does after each edit of an amount. The rule alone (500 amount texts summed) beside it.
+// one amount edited as a person edits it, and the day's total recomputed from the day's rows, as
+// the window does after each edit of an amount. The rule alone (500 amount texts summed) beside it.
 #include "bench/BenchSupport.h"
 #include "base/Amounts.h"
 #include "frame/frmMain.h"
@@ -71,7 +71,7 @@ void BM_TotalAfterAnEdit(benchmark::State &state)
 }
 BENCHMARK(BM_TotalAfterAnEdit)->Unit(benchmark::kMillisecond);
 
-// The total alone, from the grid (what UpdateTotals does).
+// The total alone, from the day's rows (what UpdateTotals does).
 void BM_UpdateTotals(benchmark::State &state)
 {
     frmDailyExp *w = frmDailyExp::Get();

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 using namespace modMain;
 
@@ -131,50 +130,62 @@ frmDailyExp::~frmDailyExp()
 
 int32_t frmDailyExp::LoadDailyExp()
 {
-    bool ok = false;
-    const int32_t dayKey = forms::Tag(lblDay).toInt(&ok);
-    // The engine's "type mismatch": no day to load.
-    if (!ok)
-        return 13;
-    lstLog->SetRows(0);
-    m_unreadAmounts.clear();
-    std::vector<modDBchr::ExpenseDayRow> rows;
-    const int32_t err = modDBchr::LoadExpDay(dayKey, rows);
+    const int32_t err = m_day.Reload();
+    if (!m_day.HasDay())
+        return err;
+    ShowLoaded();
+    // The first row is current now, whatever the editor showed: it shows none until the person
+    // picks one, so that nothing typed reaches another expense than the one shown.
+    m_TimePicker->Hide();
+    MyTree->setVisible(false);
+    ClearAll();
+    SetEnable(false);
+    return err;
+}
+
+void frmDailyExp::ShowLoaded()
+{
     const bool redraw = lstLog->Redraw();
     lstLog->SetRedraw(false);
-    for (const modDBchr::ExpenseDayRow &e : rows) {
-        const int r = lstLog->Rows();
-        lstLog->AddItem(QString());
-        lstLog->SetTextMatrix(r, colPayee, e.cPayee);
-        lstLog->SetTextMatrix(r, colID, IdText(e.cID));
-        lstLog->SetTextMatrix(r, colExpID, IdText(e.cExpID));
-        lstLog->SetTextMatrix(r, colExpName, e.categoryName);
-        // Stored in the one stored form, shown in the run's number form; an earlier build's text
-        // that the opening could not read is shown as it stands.
-        lstLog->SetTextMatrix(r, colAmount, amounts::ShowStored(e.cAmount));
-        if (!amounts::ReadStored(e.cAmount))
-            m_unreadAmounts.insert(IdText(e.cID), e.cAmount);
-        lstLog->SetTextMatrix(r, colDate, QString::number(e.cDate));
-        lstLog->SetTextMatrix(r, colTime, NumberText(e.cTime));
-        lstLog->SetTextMatrix(r, colTaskID, IdText(e.cTaskID));
-        lstLog->SetTextMatrix(r, colTaskName, e.taskName);
-        lstLog->SetTextMatrix(r, colProjID, IdText(e.cProjID));
-        lstLog->SetTextMatrix(r, colProjName, e.projectName);
-        lstLog->SetTextMatrix(r, colComment, e.comment);
-        lstLog->SetTextMatrix(r, colCode, e.cCode);
-        lstLog->SetTextMatrix(r, colChk, QString::number(e.cChk));
-    }
+    lstLog->SetRows(0);
+    lstLog->SetRows(m_day.Rows());
+    for (int r = 0; r < m_day.Rows(); ++r)
+        ShowCells(r);
     if (lstLog->Rows() > 0) {
         lstLog->SetRow(0);
         SetColorsAndPics(-1);
     }
     lstLog->SetRedraw(redraw);
-    return err;
+}
+
+void frmDailyExp::ShowCells(int row)
+{
+    if (!m_day.IsRow(row) || row >= lstLog->Rows())
+        return;
+    const ExpenseDayModel::Row &r = m_day.At(row);
+    const auto id = [](const std::optional<double> &v) { return v ? IdText(*v) : QString(); };
+    lstLog->SetTextMatrix(row, colID, id(r.id));
+    lstLog->SetTextMatrix(row, colExpID, id(r.catId));
+    lstLog->SetTextMatrix(row, colExpName, r.catName);
+    lstLog->SetTextMatrix(row, colPayee, r.payee);
+    lstLog->SetTextMatrix(row, colAmount, r.amount);
+    lstLog->SetTextMatrix(row, colDate, r.day ? QString::number(*r.day) : QString());
+    lstLog->SetTextMatrix(row, colTime, NumberText(r.time));
+    lstLog->SetTextMatrix(row, colProjID, id(r.projId));
+    lstLog->SetTextMatrix(row, colProjName, r.projName);
+    lstLog->SetTextMatrix(row, colTaskID, id(r.taskId));
+    lstLog->SetTextMatrix(row, colTaskName, r.taskName);
+    lstLog->SetTextMatrix(row, colCode, r.code);
+    lstLog->SetTextMatrix(row, colComment, r.comment);
+    lstLog->SetTextMatrix(row, colChk, QString::number(r.chk));
+    lstLog->SetTextMatrix(row, colChanged, r.mark == ExpenseDayModel::Mark::Unsaved ? QStringLiteral("True")
+                                           : r.mark == ExpenseDayModel::Mark::Fresh ? QStringLiteral("False")
+                                                                                     : QString());
 }
 
 void frmDailyExp::SetColorsAndPics(int row)
 {
-    const int rows = lstLog->Rows();
+    const int rows = std::min(lstLog->Rows(), m_day.Rows());
     if (rows == 0)
         return;
     const int first = row < 0 ? 0 : row;
@@ -183,8 +194,9 @@ void frmDailyExp::SetColorsAndPics(int row)
         return;
     for (int r = first; r <= last && r < rows; ++r) {
         try {
-            const expenserules::RowLook look =
-                expenserules::LookOfRow(lstLog->TextMatrix(r, colExpID), lstLog->TextMatrix(r, colChk));
+            const ExpenseDayModel::Row &shown = m_day.At(r);
+            const expenserules::RowLook look = expenserules::LookOfRow(
+                shown.catId ? IdText(*shown.catId) : QString(), QString::number(shown.chk));
             lstLog->SetCellPictureAt(r, colPic, res::Picture(look.picture));
             for (int c = 1; c < colCount; ++c) {
                 if (lstLog->ColWidth(c) <= 10)
@@ -241,7 +253,7 @@ void frmDailyExp::ClickDay()
     lblDay->SetCaption(cmbDays->Text());
     lstLog->setVisible(true);
     SetEnable(false);
-    if (lstLog->Rows() == 0)
+    if (m_day.Rows() == 0)
         AddNewExp();
     UpdateTotals();
 }
@@ -270,8 +282,8 @@ void frmDailyExp::lblDay_Change()
     btnSave->setEnabled(false);
     forms::SetTag(lblDay, QString::number(dayKey));
     lstLog->setVisible(false);
-    lstLog->SetRows(0);
-    LoadDailyExp();
+    m_day.Load(dayKey);
+    ShowLoaded();
     lstLog->setVisible(true);
     btnNP[0]->setEnabled(true);
     btnNP[1]->setEnabled(true);
@@ -279,9 +291,5 @@ void frmDailyExp::lblDay_Change()
 
 int frmDailyExp::CheckChanged() const
 {
-    int n = 0;
-    for (int r = 0; r < lstLog->Rows(); ++r)
-        if (lstLog->TextMatrix(r, colChanged) == u"True")
-            ++n;
-    return n;
+    return m_day.UnsavedRows();
 }

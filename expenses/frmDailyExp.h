@@ -3,10 +3,10 @@
 // of the person in its grid, shows their total, and edits, stores and sends one expense at a
 // time in the editor strip below the grid.
 //
-// The grid lstLog is the day's working copy: one row per expense, every cell text (columns
-// below); a save or delete reads its values back from the grid, an upload only the id. The
-// window reaches the database only through the store (modDBchr) and the service only through
-// the transport (modHttp); its rules live in expenses/ExpenseRules.h.
+// The day's rows live in an ExpenseDayModel; the grid lstLog shows them, one row per expense
+// (every cell a text, columns below), and the editor strip hands each edit to the model, which
+// saves, deletes and sends them. The window's rules live in expenses/ExpenseRules.h.
+#include "expenses/ExpenseDayModel.h"
 #include "ui/ChildWindow.h"
 #include "ui/FormInstance.h"
 #include "platform/forms/ComboBox.h"
@@ -14,7 +14,6 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"
 
-#include <QHash>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -121,8 +120,9 @@ public:
     bool NewEntryMode = false;    // the editor holds a new expense without id
 
     // ---- the day ----------------------------------------------------------------------------
-    // Loads the day of lblDay's tag into the grid; 0, or the error number (the rows read
-    // before a failure stay). An empty or unreadable tag fails before the grid is emptied.
+    // Reads the shown day again and shows its rows, their edits dropped, the editor cleared and
+    // locked; 0, or the error number (the rows read before a failure stay). With no day shown it
+    // fails and the window stays as it is.
     int32_t LoadDailyExp();
     // Picture and colours of one row, or of every row for -1; the current row stays.
     void SetColorsAndPics(int row);
@@ -142,8 +142,8 @@ public:
     // True (after telling the person what is missing or wrong) when the editor may not be
     // saved.
     bool CheckFields();
-    // Store grid row row as a new expense, or write its edits to the stored one; 0 or the
-    // engine's error number, which the person has been told (the row keeps its edits).
+    // Store row row: as a new expense while it has no id, else its edits over the stored one;
+    // 0 or the engine's error number, which the person has been told (the row keeps its edits).
     int32_t AddDaily(int row);
     int32_t UpdateDaily(int row);
     // Deletes the current row (and its stored expense with its comment); 0 or the error
@@ -162,9 +162,9 @@ public:
     void ClearAll();
 
     // ---- the upload ---------------------------------------------------------------------------
-    // Sends the stored expense of grid row row to the service and keeps the outcome as its
-    // send state, in the database and in the grid. A row without id, or one the service has
-    // already accepted, is not sent.
+    // Sends the stored expense of row row to the service and keeps the outcome as its send
+    // state, in the database and in the row. A row without id, or one the service has already
+    // accepted, is not sent.
     void SynchExpLog(int row);
     // The number of rows the service has accepted.
     int CalcSynch() const;
@@ -222,8 +222,14 @@ private:
     bool SaveOpenRow(bool andSend);
     // The editor's Save command and its menu entry follow one another.
     void EnableSave(bool on);
-    // Writes a field into the selected row and marks it edited.
-    void WriteField(int col, const QString &text, bool markChanged = true);
+    // The grid shows the model's rows: every row as just read (the first one current), or the
+    // cells of one row (its picture and colours stay until SetColorsAndPics).
+    void ShowLoaded();
+    void ShowCells(int row);
+    // Writes the row as it stands and shows it; 0 or the error number, told to the person.
+    int32_t WriteRow(int row);
+    // The request of a send, while the window takes no input.
+    QString SendLocked(const modHttp::ServiceRequest &request);
     // The person is told that the row could not be written (message id and the engine's text).
     void TellWriteFailure(int16_t id, int32_t err, const QString &description);
     // A typed key of the amount box: false when it is dropped or put in as another character.
@@ -242,13 +248,10 @@ private:
     void DeleteSynced(int32_t dayKey);
     // A row may be sent: saved, without unsaved edits, not accepted yet.
     bool RowSendable(int row) const;
-    void TellDeleteFailure(int32_t err, const QString &detail);
-    // The row still shows, unchanged, the stored amount text that the opening could not read
-    // (an earlier build's): it is no amount, neither for the total nor for a save.
-    bool AmountUnread(int row, const QString &amount) const;
+    void TellDeleteFailure(int32_t err, const QString &description);
 
+    // The shown day's rows.
+    ExpenseDayModel m_day{[this](const modHttp::ServiceRequest &request) { return SendLocked(request); }};
     bool m_amountCheck = false;   // the amount box's check is showing its message
-    // The shown day's expenses whose stored amount is not in the stored form: id -> that text.
-    QHash<QString, QString> m_unreadAmounts;
     bool m_dropAgreed = false;    // the person agreed to drop the edits for this day change
 };

@@ -74,6 +74,7 @@ void frmDailyExp::RefillDays()
 
 void frmDailyExp::ShowNoDay()
 {
+    m_day.ShowNoDay();
     lstLog->SetRows(0);
     lblDay->SetCaption(QString());
     forms::SetTag(lblDay, QString());
@@ -118,11 +119,11 @@ void frmDailyExp::btnNewDate_Click()
     mnuDays_Add_Click();
 }
 
-void frmDailyExp::TellDeleteFailure(int32_t err, const QString &detail)
+void frmDailyExp::TellDeleteFailure(int32_t err, const QString &description)
 {
     QString text = GetLangString(343);
-    if (!detail.isEmpty())
-        text += QStringLiteral("\r\n") + detail;
+    if (!description.isEmpty())
+        text += QStringLiteral("\r\n") + description;
     ShowMsg(text + QStringLiteral(" (") + QString::number(err) + QStringLiteral(")"), 16);
 }
 
@@ -135,12 +136,9 @@ void frmDailyExp::mnuDays_Del_Click()
     }
     if (ShowMsg(GetLangString(351), 1) == 2)
         return;
-    bool ok = false;
-    const int32_t dayKey = forms::Tag(lblDay).toInt(&ok);
-    QString why;
-    const int32_t err = ok ? modDBchr::DeleteExpDay(dayKey, &why) : 13;
-    if (err != 0) {
-        TellDeleteFailure(err, why);
+    QString description;
+    if (const int32_t err = m_day.DeleteDay(&description)) {
+        TellDeleteFailure(err, description);
         return;
     }
     ShowNoDay();
@@ -157,10 +155,9 @@ void frmDailyExp::mnuDays_DelAll_Click()
     MyTree->setVisible(false);
     if (ShowMsg(GetLangString(352), 1) == 2)
         return;
-    QString why;
-    const int32_t err = modDBchr::DeleteAllExp(&why);
-    if (err != 0) {
-        TellDeleteFailure(err, why);
+    QString description;
+    if (const int32_t err = m_day.DeleteAllDays(&description)) {
+        TellDeleteFailure(err, description);
         return;
     }
     ShowNoDay();
@@ -169,7 +166,7 @@ void frmDailyExp::mnuDays_DelAll_Click()
 
 void frmDailyExp::mnuDays_Click()
 {
-    mnuDays_DelAll->setEnabled(lstLog->Rows() > 0);
+    mnuDays_DelAll->setEnabled(m_day.Rows() > 0);
 }
 
 // ---- the sent expenses --------------------------------------------------------------------
@@ -182,10 +179,9 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     // The day is read again afterwards: edits not saved would go with it.
     if (!MayDropChanges())
         return;
-    QString why;
-    const int32_t err = modDBchr::DeleteSyncedExpDay(dayKey, &why);
-    if (err != 0)
-        TellDeleteFailure(err, why);
+    QString description;
+    if (const int32_t err = m_day.DeleteSent(dayKey, &description))
+        TellDeleteFailure(err, description);
     lstLog->setVisible(false);
     if (!lblDay->Caption().isEmpty())
         LoadDailyExp();
@@ -193,7 +189,7 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     ClearAll();
     SetEnable(false);
     ui::FillPayeeCombo(cmbPayee);
-    if (lstLog->Rows() == 0)
+    if (m_day.Rows() == 0)
         lTotal->SetCaption(amounts::Show(0));
     else
         UpdateTotals();
@@ -226,18 +222,13 @@ void frmDailyExp::mnuExp_Add_Click()
 
 bool frmDailyExp::RowSendable(int row) const
 {
-    if (row < 0 || row >= lstLog->Rows())
-        return false;
-    // A row with edits not saved would go as it is stored, not as it is shown: it goes once
-    // it is saved.
-    return !lstLog->TextMatrix(row, colID).trimmed().isEmpty() && !lstLog->TextMatrix(row, colExpID).isEmpty()
-           && lstLog->TextMatrix(row, colChk) != u"1" && lstLog->TextMatrix(row, colChanged) != u"True";
+    return m_day.Sendable(row);
 }
 
 void frmDailyExp::mnuSynch_Click()
 {
     const bool free = IsConnected && !RequestGuard::Busy();
-    mnuSynch_Item->setEnabled(free && lstLog->Rows() > 0 && RowSendable(lstLog->Row()));
+    mnuSynch_Item->setEnabled(free && RowSendable(lstLog->Row()));
     mnuSynch_Day->setEnabled(free);
 }
 
@@ -253,7 +244,7 @@ void frmDailyExp::mnuSynch_Day_Click()
 {
     MyTree->setVisible(false);
     int sent = 0;
-    for (int r = 0; r < lstLog->Rows(); ++r) {
+    for (int r = 0; r < m_day.Rows(); ++r) {
         if (!RowSendable(r))
             continue;
         SynchExpLog(r);
@@ -276,6 +267,6 @@ void frmDailyExp::Form_Activate()
 {
     if (ui::Frame *main = ui::LoadedFrame())
         main->MarkToolbarEntry(2);
-    if (lstLog->Rows() > 0)
+    if (m_day.Rows() > 0)
         SetColorsAndPics(-1);
 }

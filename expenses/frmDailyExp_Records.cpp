@@ -4,10 +4,8 @@
 #include "expenses/frmDailyExp.h"
 
 #include "base/RequestGuard.h"
-#include "ui/UnsavedRows.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
-#include "platform/forms/Tag.h"
 #include "store/modDBchr.h"
 #include "expenses/frmCalc.h"
 #include "ui/clsTimePicker.h"
@@ -24,18 +22,7 @@
 #include <QTime>
 #include <QToolButton>
 
-#include <vector>
-
 using namespace modMain;
-
-namespace {
-
-double CellNumber(const forms::FlexGrid *grid, int row, int col)
-{
-    return grid->TextMatrix(row, col).trimmed().toDouble();
-}
-
-} // namespace
 
 // ---- the records -------------------------------------------------------------------------
 
@@ -48,23 +35,21 @@ void frmDailyExp::AddNewExp()
     }
     SetEnable(true);
     NewEntryMode = true;
-    const int row = lstLog->Rows();
+    // The time a new row starts with, to the minute.
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const int row = m_day.AddRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")));
     lstLog->AddItem(QString());
     lstLog->SetRow(row);
     SetColorsAndPics(-1);
     if (lstLog->Rows() >= 4)
         lstLog->SetTopRow(lstLog->Rows() - 4);
     ClearAll();
-    lstLog->SetTextMatrix(row, colPayee, PayeePrompt);
-    lstLog->SetTextMatrix(row, colAmount, amounts::Show(0));
-    lstLog->SetTextMatrix(row, colChanged, QStringLiteral("False"));
-    lstLog->SetTextMatrix(row, colChk, QStringLiteral("0"));
+    ShowCells(row);
     // The time a new row starts with is no edit of the person's: the row stays unedited.
     const bool filling = FillingFields;
     FillingFields = true;
-    lTime->SetCaption(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    lTime->SetCaption(now);
     FillingFields = filling;
-    lstLog->SetTextMatrix(row, colTime, QString::number(TimeStrToSecs(lTime->Caption() + QStringLiteral(":00"))));
     SetColorsAndPics(row);
     lstLog_Click();
 }
@@ -79,7 +64,7 @@ bool frmDailyExp::CheckFields()
     // A stored amount the opening could not read stays no amount until it is corrected: saved
     // as it stands it would be read in this run's number form, which may not be the one it
     // was written in.
-    f.amountUnread = AmountUnread(lstLog->Row(), f.amount);
+    f.amountUnread = m_day.AmountUnread(lstLog->Row(), f.amount);
     const QString problems = expenserules::FieldProblems(f, PayeePrompt);
     if (problems.isEmpty())
         return false;
@@ -96,77 +81,28 @@ void frmDailyExp::TellWriteFailure(int16_t id, int32_t err, const QString &descr
     ShowMsg(text, 16);
 }
 
-namespace {
-
-// The expense as grid row row holds it (the day comes from the shown day, the state is never
-// taken from the grid).
-modDBchr::ExpenseEntry EntryOfRow(const forms::FlexGrid *g, int row, int32_t dayKey)
+int32_t frmDailyExp::WriteRow(int row)
 {
-    modDBchr::ExpenseEntry e;
-    e.cID = CellNumber(g, row, frmDailyExp::colID);
-    e.cExpID = CellNumber(g, row, frmDailyExp::colExpID);
-    // The grid shows the amount in the run's number form; the database holds the stored form.
-    // (The field checks keep a text that is no amount from being saved; should one come here,
-    // it is kept as it stands and never sent.)
-    const QString shown = g->TextMatrix(row, frmDailyExp::colAmount);
-    e.cAmount = amounts::StoredOf(shown).value_or(shown.trimmed());
-    e.cDate = dayKey;
-    e.cTime = CellNumber(g, row, frmDailyExp::colTime);
-    e.cTaskID = CellNumber(g, row, frmDailyExp::colTaskID);
-    e.cProjID = CellNumber(g, row, frmDailyExp::colProjID);
-    e.cPayee = g->TextMatrix(row, frmDailyExp::colPayee).trimmed();
-    e.cCode = g->TextMatrix(row, frmDailyExp::colCode).trimmed();
-    e.comment = g->TextMatrix(row, frmDailyExp::colComment);
-    return e;
+    if (!m_day.IsRow(row))
+        return modDBchr::ErrExpenseMissing;
+    QString description;
+    if (const int32_t err = m_day.Write(row, &description)) {
+        TellWriteFailure(342, err, description);
+        return err;
+    }
+    ShowCells(row);
+    SetColorsAndPics(row);
+    return 0;
 }
-
-} // namespace
 
 int32_t frmDailyExp::AddDaily(int row)
 {
-    if (row < 0 || row >= lstLog->Rows())
-        return modDBchr::ErrExpenseMissing;
-    bool ok = false;
-    const int32_t dayKey = forms::Tag(lblDay).toInt(&ok);
-    if (!ok)
-        return 13;
-    modDBchr::ExpenseEntry e = EntryOfRow(lstLog, row, dayKey);
-    QString why;
-    const int32_t err = modDBchr::InsertExpense(e, &why);
-    if (err != 0) {
-        TellWriteFailure(342, err, why);
-        return err;
-    }
-    lstLog->SetTextMatrix(row, colChanged, QString());
-    lstLog->SetTextMatrix(row, colID, QString::number(static_cast<qlonglong>(e.cID)));
-    lstLog->SetTextMatrix(row, colChk, QStringLiteral("0"));
-    lstLog->SetTextMatrix(row, colDate, QString::number(dayKey));
-    lstLog->SetTextMatrix(row, colAmount, amounts::ShowStored(e.cAmount));
-    SetColorsAndPics(row);
-    return 0;
+    return WriteRow(row);
 }
 
 int32_t frmDailyExp::UpdateDaily(int row)
 {
-    if (row < 0 || row >= lstLog->Rows())
-        return modDBchr::ErrExpenseMissing;
-    // The day of a stored row is its own; the shown day only stands in for a row loaded
-    // without one.
-    bool ok = false;
-    int32_t dayKey = lstLog->TextMatrix(row, colDate).toInt(&ok);
-    if (!ok)
-        dayKey = forms::Tag(lblDay).toInt();
-    const modDBchr::ExpenseEntry e = EntryOfRow(lstLog, row, dayKey);
-    QString why;
-    const int32_t err = modDBchr::UpdateExpense(e, &why);
-    if (err != 0) {
-        TellWriteFailure(342, err, why);
-        return err;
-    }
-    lstLog->SetTextMatrix(row, colChanged, QString());
-    lstLog->SetTextMatrix(row, colAmount, amounts::ShowStored(e.cAmount));
-    SetColorsAndPics(row);
-    return 0;
+    return WriteRow(row);
 }
 
 int32_t frmDailyExp::DeleteDaily()
@@ -174,18 +110,15 @@ int32_t frmDailyExp::DeleteDaily()
     const int r = lstLog->Row();
     if (r < 0)
         return 0;
-    const QString id = lstLog->TextMatrix(r, colID).trimmed();
-    if (!id.isEmpty()) {
-        QString why;
-        const int32_t err = modDBchr::DeleteExpense(id.toDouble(), &why);
-        if (err != 0) {
-            TellWriteFailure(343, err, why);
-            return err;
-        }
+    QString description;
+    if (const int32_t err = m_day.Delete(r, &description)) {
+        TellWriteFailure(343, err, description);
+        return err;
     }
-    if (lstLog->Rows() == 1)
-        AddNewExp();
     lstLog->RemoveItem(r);
+    // The grid is never left empty: a new row takes the place of the last one.
+    if (m_day.Rows() == 0)
+        AddNewExp();
     UpdateTotals();
     return 0;
 }
@@ -201,28 +134,29 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
         return false;
     MyTree->setVisible(false);
     const int row = lstLog->Row();
-    if (row < 0)
+    if (!m_day.IsRow(row))
         return false;
-    NewEntryMode = lstLog->TextMatrix(row, colID).trimmed().isEmpty();
+    NewEntryMode = !m_day.At(row).id;
+    // The row is written and shown; while another window talks to the service it stays to be
+    // sent later. Then the day is read again, the other rows keeping their unsaved edits.
+    const ExpenseDayModel::SaveResult saved = m_day.Save(row, [&](int written) {
+        ShowCells(written);
+        SetColorsAndPics(written);
+        if (andSend && AutoSynch == 1 && !RequestGuard::Busy()) {
+            ui::TheFrame()->CheckConnection();
+            if (IsConnected)
+                SynchExpLog(written);
+        }
+    });
     // A row that was not written keeps its edits in the editor, and nothing is sent.
-    if ((NewEntryMode ? AddDaily(row) : UpdateDaily(row)) != 0)
+    if (saved.error != 0) {
+        TellWriteFailure(342, saved.error, saved.description);
         return false;
-    // While another window talks to the service the row stays to be sent later.
-    if (andSend && AutoSynch == 1 && !RequestGuard::Busy()) {
-        ui::TheFrame()->CheckConnection();
-        if (IsConnected)
-            SynchExpLog(row);
     }
-    // The day is read again below: the edits of other rows, not saved yet, go back into their
-    // rows afterwards (a row never saved at the end), so that saving one row loses none.
-    const std::vector<QStringList> kept = unsavedrows::Take(*lstLog, colChanged, row);
     lstLog->setVisible(false);
-    LoadDailyExp();
-    unsavedrows::PutBack(*lstLog, kept, colID, colChk);
-    if (!kept.empty())
-        SetColorsAndPics(-1);
+    ShowLoaded();
     lstLog->setVisible(true);
-    if (andSend || !kept.empty())
+    if (andSend || saved.unsaved > 0)
         UpdateTotals();
     ClearAll();
     SetEnable(false);
@@ -243,27 +177,9 @@ void frmDailyExp::SetEnable(bool on)
 
 void frmDailyExp::UpdateTotals()
 {
-    const int rows = lstLog->Rows();
-    if (rows == 0)
+    if (m_day.Rows() == 0)
         return;
-    QStringList shown;
-    shown.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        // An amount that could not be read counts for nothing: in another locale it would
-        // count for another amount.
-        const QString amount = lstLog->TextMatrix(r, colAmount);
-        if (!AmountUnread(r, amount))
-            shown << amount;
-    }
-    lTotal->SetCaption(amounts::Show(expenserules::DayTotal(shown)));
-}
-
-bool frmDailyExp::AmountUnread(int row, const QString &amount) const
-{
-    if (row < 0 || row >= lstLog->Rows() || m_unreadAmounts.isEmpty())
-        return false;
-    const auto it = m_unreadAmounts.constFind(lstLog->TextMatrix(row, colID).trimmed());
-    return it != m_unreadAmounts.cend() && amount.trimmed() == *it;
+    lTotal->SetCaption(amounts::Show(m_day.Total()));
 }
 
 QString frmDailyExp::GetCatName(const QString &id)
@@ -304,22 +220,14 @@ void frmDailyExp::EnableSave(bool on)
     mnuExp_Save->setEnabled(btnSave->isEnabled());
 }
 
-void frmDailyExp::WriteField(int col, const QString &text, bool markChanged)
-{
-    const int row = lstLog->Row();
-    if (row < 0)
-        return;
-    lstLog->SetTextMatrix(row, col, text);
-    if (markChanged)
-        lstLog->SetTextMatrix(row, colChanged, QStringLiteral("True"));
-}
-
 void frmDailyExp::txtPayee_Change()
 {
     if (FillingFields)
         return;
     EnableSave(true);
-    WriteField(colPayee, txtPayee->text());
+    const int row = lstLog->Row();
+    m_day.SetText(row, ExpenseDayModel::Field::Payee, txtPayee->text());
+    ShowCells(row);
 }
 
 void frmDailyExp::lstLog_Click()
@@ -327,20 +235,20 @@ void frmDailyExp::lstLog_Click()
     const int row = lstLog->Row();
     if (row < 0)
         return;
-    const QString changed = lstLog->TextMatrix(row, colChanged);
     MyTree->setVisible(false);
     // A picker left open would write its time into this row.
     m_TimePicker->Hide();
-    if (lstLog->Rows() == 0)
+    if (!m_day.IsRow(row))
         return;
-    const bool sent = lstLog->TextMatrix(row, colChk) == u"1";
-    if (sent) {
+    // A copy: filling the boxes changes nothing of the row, but reads it all first.
+    const ExpenseDayModel::Row shown = m_day.At(row);
+    if (shown.IsSent()) {
         SetEnable(false);
         // A sent row always shows its own payee.
         NewEntryMode = false;
     } else {
         SetEnable(true);
-        if (lstLog->TextMatrix(row, colPayee) == PayeePrompt) {
+        if (shown.payee == PayeePrompt) {
             ClearAll();
             NewEntryMode = true;
             EnableSave(false);
@@ -350,20 +258,18 @@ void frmDailyExp::lstLog_Click()
     }
     FillingFields = true;
     if (!NewEntryMode)
-        txtPayee->setText(lstLog->TextMatrix(row, colPayee));
-    lTask->SetCaption(lstLog->TextMatrix(row, colTaskName));
-    lProj->SetCaption(lstLog->TextMatrix(row, colProjName));
-    const QString cat = lstLog->TextMatrix(row, colExpID);
-    if (!cat.isEmpty())
-        GetCatName(cat);
+        txtPayee->setText(shown.payee);
+    lTask->SetCaption(shown.taskName);
+    lProj->SetCaption(shown.projName);
+    if (shown.catId)
+        GetCatName(QString::number(static_cast<qlonglong>(*shown.catId)));
     else
         cmbExpCat->SetListIndex(-1);
-    lTime->SetCaption(SecsToHMS(lstLog->TextMatrix(row, colTime).toDouble()));
-    txtAmount->setText(lstLog->TextMatrix(row, colAmount));
-    txtCodeID->setText(lstLog->TextMatrix(row, colCode));
-    txtComments->setPlainText(lstLog->TextMatrix(row, colComment));
+    lTime->SetCaption(SecsToHMS(shown.time));
+    txtAmount->setText(shown.amount);
+    txtCodeID->setText(shown.code);
+    txtComments->setPlainText(shown.comment);
     FillingFields = false;
-    lstLog->SetTextMatrix(row, colChanged, changed);
     mnuExp_Save->setEnabled(btnSave->isEnabled());
 }
 
@@ -373,10 +279,11 @@ void frmDailyExp::cmbExpCat_Click()
         return;
     EnableSave(true);
     const int index = cmbExpCat->ListIndex();
-    if (lstLog->Row() < 0 || index == -1)
+    const int row = lstLog->Row();
+    if (row < 0 || index == -1)
         return;
-    WriteField(colExpName, cmbExpCat->List(index), false);
-    WriteField(colExpID, QString::number(cmbExpCat->ItemData(index)));
+    m_day.SetCategory(row, cmbExpCat->ItemData(index), cmbExpCat->List(index));
+    ShowCells(row);
 }
 
 void frmDailyExp::cmbPayee_Click()
@@ -393,7 +300,9 @@ void frmDailyExp::txtAmount_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    WriteField(colAmount, txtAmount->text());
+    const int row = lstLog->Row();
+    m_day.SetText(row, ExpenseDayModel::Field::Amount, txtAmount->text());
+    ShowCells(row);
 }
 
 void frmDailyExp::txtAmount_LostFocus()
@@ -427,7 +336,9 @@ void frmDailyExp::txtCodeID_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    WriteField(colCode, txtCodeID->text());
+    const int row = lstLog->Row();
+    m_day.SetText(row, ExpenseDayModel::Field::Code, txtCodeID->text());
+    ShowCells(row);
 }
 
 void frmDailyExp::txtComments_Change()
@@ -435,7 +346,9 @@ void frmDailyExp::txtComments_Change()
     if (FillingFields || lblDay->Caption().isEmpty())
         return;
     EnableSave(true);
-    WriteField(colComment, txtComments->toPlainText());
+    const int row = lstLog->Row();
+    m_day.SetText(row, ExpenseDayModel::Field::Comment, txtComments->toPlainText());
+    ShowCells(row);
 }
 
 void frmDailyExp::lTime_Change()
@@ -449,9 +362,8 @@ void frmDailyExp::lTime_Change()
     try {
         // A changed time is an edit like any other, or it would be lost at the close; the
         // picker writing back the time the row has is none.
-        const QString secs = QString::number(TimeStrToSecs(lTime->Caption()));
-        if (secs != lstLog->TextMatrix(row, colTime))
-            WriteField(colTime, secs);
+        if (m_day.SetTime(row, TimeStrToSecs(lTime->Caption())))
+            ShowCells(row);
     } catch (...) {
     }
 }
@@ -524,12 +436,17 @@ void frmDailyExp::btnDown_Click()
 
 void frmDailyExp::MyTree_NodeClick(forms::Node *node)
 {
-    if (!node || NodeLevel(node) < 1 || lstLog->Row() < 0 || !node->Parent())
+    const int row = lstLog->Row();
+    if (!node || NodeLevel(node) < 1 || row < 0 || !node->Parent())
         return;
-    WriteField(colTaskName, node->Text(), false);
-    WriteField(colTaskID, node->Tag(), false);
-    WriteField(colProjID, node->Parent()->Tag(), false);
-    WriteField(colProjName, node->Parent()->Text());
+    // The tags of the tree's nodes hold the ids.
+    const auto id = [](const QString &tag) {
+        bool ok = false;
+        const double v = tag.trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    };
+    m_day.PickTask(row, {id(node->Tag()), node->Text(), id(node->Parent()->Tag()), node->Parent()->Text()});
+    ShowCells(row);
     btnSave->setEnabled(true);
     MyTree->setVisible(false);
     lstLog_Click();

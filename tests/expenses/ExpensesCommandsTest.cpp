@@ -347,10 +347,13 @@ TEST_F(ExpensesTest, TheMenusOfferWhatTheRowsAllow)
     EXPECT_TRUE(w->mnuExp_DelDaySynch->isEnabled());
     OpenMenu(w->mnuDays);
     EXPECT_TRUE(w->mnuDays_DelAll->isEnabled());
-    w->lstLog->SetTextMatrix(1, E::colChk, QStringLiteral("0"));
+    // The day read again once its sent expense is no longer sent, then once it has none.
+    DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 0 WHERE cID = 2"), dao::dbFailOnError);
+    w->LoadDailyExp();
     OpenMenu(w->mnuExp);
     EXPECT_FALSE(w->mnuExp_DelDaySynch->isEnabled());
-    w->lstLog->SetRows(0);
+    DB->Execute(QStringLiteral("DELETE FROM tblDailyExp"), dao::dbFailOnError);
+    w->LoadDailyExp();
     OpenMenu(w->mnuDays);
     EXPECT_FALSE(w->mnuDays_DelAll->isEnabled());
 }
@@ -465,6 +468,35 @@ TEST_F(ExpensesTest, SavingOneRowKeepsTheOtherRowsEdits)
     w->btnSave->click();
     EXPECT_EQ(w->CheckChanged(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp WHERE cPayee IN ('A2', 'B2', 'New shop')")), 3);
+}
+
+// When the synchronisation window has sent the rows, the day is read again to show their new
+// send states: the editor then shows no row, so that what a person types next reaches no other
+// expense than the one it shows (the grid's first row became current with the reload).
+TEST_F(ExpensesTest, AReloadAfterTheBulkUploadClosesTheEditor)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("A"));
+    AddExpense(2, Today(), 0, QStringLiteral("B"));
+    frmDailyExp *w = Open();
+    SelectRow(w, 1);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("B"));
+    // The service turned both down; the main window has the day read again.
+    DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 3"), dao::dbFailOnError);
+    frmMain::Get()->RefreshEditors();
+    ASSERT_EQ(Cell(w, 1, E::colChk), QStringLiteral("3"));
+    EXPECT_EQ(w->txtPayee->text(), QString());
+    EXPECT_FALSE(w->txtPayee->isEnabled());
+    EXPECT_FALSE(w->btnSave->isEnabled());
+
+    // What a person types now goes nowhere; reopened, the row takes the edit.
+    Type(w->txtPayee, QStringLiteral("B2"));
+    w->btnSave->click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 1")).toString(), QStringLiteral("A"));
+    SelectRow(w, 1);
+    w->txtPayee->setText(QStringLiteral("B2"));
+    w->btnSave->click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 1")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 2")).toString(), QStringLiteral("B2"));
 }
 
 TEST_F(ExpensesTest, ADayFromTheCalendarJoinsTheList)

@@ -1,0 +1,339 @@
+#include "expenses/ExpenseDayModel.h"
+
+#include "expenses/ExpenseRules.h"
+#include "store/modDBchr.h"
+
+#include <algorithm>
+
+namespace {
+
+// The engine's "type mismatch": there is no day to read or to write into.
+constexpr int32_t kNoDay = 13;
+
+// The expense a row holds, as the store writes it: the amount in the stored form (a text that
+// is no amount stays as it stands: the field checks keep it from a save, and it is never sent).
+modDBchr::ExpenseEntry EntryOf(const ExpenseDayModel::Row &r, int32_t day)
+{
+    modDBchr::ExpenseEntry e;
+    e.cID = r.id.value_or(0);
+    e.cExpID = r.catId.value_or(0);
+    e.cAmount = amounts::StoredOf(r.amount).value_or(r.amount.trimmed());
+    e.cDate = day;
+    e.cTime = r.time;
+    e.cTaskID = r.taskId.value_or(0);
+    e.cProjID = r.projId.value_or(0);
+    e.cPayee = r.payee.trimmed();
+    e.cCode = r.code.trimmed();
+    e.comment = r.comment;
+    return e;
+}
+
+// What a row shows of a stored amount: the run's number form, or the text as it stands when the
+// opening could not read it (then also kept as the unread text).
+void ShowAmount(ExpenseDayModel::Row &r, const QString &stored)
+{
+    r.amount = amounts::ShowStored(stored);
+    r.unreadAmount = amounts::ReadStored(stored) ? QString() : stored;
+}
+
+} // namespace
+
+ExpenseDayModel::ExpenseDayModel(Sender send) : m_send(std::move(send))
+{
+    if (!m_send)
+        m_send = [](const modHttp::ServiceRequest &request) { return modHttp::SendRequest(request, 2); };
+}
+
+void ExpenseDayModel::MarkEdited(Row &row)
+{
+    row.mark = Mark::Unsaved;
+}
+
+// ---- the day ------------------------------------------------------------------------------------
+
+int32_t ExpenseDayModel::Load(int32_t day, QString *error)
+{
+    m_day = day;
+    m_rows.clear();
+    std::vector<modDBchr::ExpenseDayRow> read;
+    const int32_t err = modDBchr::LoadExpDay(day, read, error);
+    m_rows.reserve(read.size());
+    for (const modDBchr::ExpenseDayRow &e : read) {
+        Row r;
+        r.id = e.cID;
+        r.catId = e.cExpID;
+        r.catName = e.categoryName;
+        r.payee = e.cPayee;
+        ShowAmount(r, e.cAmount);
+        r.day = e.cDate;
+        r.time = e.cTime;
+        r.taskId = e.cTaskID;
+        r.taskName = e.taskName;
+        r.projId = e.cProjID;
+        r.projName = e.projectName;
+        r.code = e.cCode;
+        r.comment = e.comment;
+        r.chk = e.cChk;
+        m_rows.push_back(r);
+    }
+    return err;
+}
+
+int32_t ExpenseDayModel::Reload(QString *error)
+{
+    if (!HasDay())
+        return kNoDay;
+    return Load(m_day, error);
+}
+
+void ExpenseDayModel::ShowNoDay()
+{
+    m_day = 0;
+    m_rows.clear();
+}
+
+int ExpenseDayModel::UnsavedRows() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.mark == Mark::Unsaved; }));
+}
+
+int ExpenseDayModel::SentRows() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.IsSent(); }));
+}
+
+amounts::Cents ExpenseDayModel::Total() const
+{
+    QStringList shown;
+    shown.reserve(Rows());
+    for (int r = 0; r < Rows(); ++r)
+        if (!AmountUnread(r, At(r).amount))
+            shown << At(r).amount;
+    return expenserules::DayTotal(shown);
+}
+
+bool ExpenseDayModel::AmountUnread(int row, const QString &amount) const
+{
+    return IsRow(row) && !At(row).unreadAmount.isEmpty() && amount.trimmed() == At(row).unreadAmount;
+}
+
+// ---- a new row -----------------------------------------------------------------------------------
+
+int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
+{
+    Row r;
+    r.payee = payeePrompt;
+    r.amount = amounts::Show(0);
+    r.time = time;
+    r.mark = Mark::Fresh;
+    m_rows.push_back(r);
+    return Rows() - 1;
+}
+
+// ---- editing a row -------------------------------------------------------------------------------
+
+void ExpenseDayModel::SetText(int row, Field field, const QString &text)
+{
+    if (!IsRow(row))
+        return;
+    Row &r = m_rows[size_t(row)];
+    switch (field) {
+    case Field::Payee:
+        r.payee = text;
+        break;
+    case Field::Amount:
+        r.amount = text;
+        break;
+    case Field::Code:
+        r.code = text;
+        break;
+    case Field::Comment:
+        r.comment = text;
+        break;
+    }
+    MarkEdited(r);
+}
+
+void ExpenseDayModel::SetCategory(int row, double id, const QString &name)
+{
+    if (!IsRow(row))
+        return;
+    Row &r = m_rows[size_t(row)];
+    r.catId = id;
+    r.catName = name;
+    MarkEdited(r);
+}
+
+bool ExpenseDayModel::SetTime(int row, double secs)
+{
+    if (!IsRow(row) || At(row).time == secs)
+        return false;
+    Row &r = m_rows[size_t(row)];
+    r.time = secs;
+    MarkEdited(r);
+    return true;
+}
+
+void ExpenseDayModel::PickTask(int row, const Pick &pick)
+{
+    if (!IsRow(row))
+        return;
+    Row &r = m_rows[size_t(row)];
+    r.taskId = pick.taskId;
+    r.taskName = pick.taskName;
+    r.projId = pick.projId;
+    r.projName = pick.projName;
+    MarkEdited(r);
+}
+
+// ---- saving --------------------------------------------------------------------------------------
+
+int32_t ExpenseDayModel::Write(int row, QString *error)
+{
+    if (!IsRow(row))
+        return modDBchr::ErrExpenseMissing;
+    Row &r = m_rows[size_t(row)];
+    if (!r.id) {
+        if (!HasDay())
+            return kNoDay;
+        modDBchr::ExpenseEntry e = EntryOf(r, m_day);
+        if (const int32_t err = modDBchr::InsertExpense(e, error))
+            return err;
+        r.id = e.cID;
+        r.chk = e.cChk;
+        r.day = m_day;
+        ShowAmount(r, e.cAmount);
+    } else {
+        // A stored row keeps its own day.
+        const modDBchr::ExpenseEntry e = EntryOf(r, r.day.value_or(m_day));
+        if (const int32_t err = modDBchr::UpdateExpense(e, error))
+            return err;
+        ShowAmount(r, e.cAmount);
+    }
+    r.mark = Mark::Untouched;
+    return 0;
+}
+
+ExpenseDayModel::SaveResult ExpenseDayModel::Save(int row, const std::function<void(int row)> &written)
+{
+    SaveResult result;
+    result.error = Write(row, &result.description);
+    if (result.error != 0)
+        return result;
+    if (written)
+        written(row);
+
+    // The day is read again; the other rows' edits not saved yet go back onto it.
+    std::vector<Row> unsaved;
+    for (int i = 0; i < Rows(); ++i)
+        if (i != row && At(i).mark == Mark::Unsaved)
+            unsaved.push_back(At(i));
+    result.unsaved = int(unsaved.size());
+    Reload();
+    for (Row &u : unsaved) {
+        if (!u.id) {
+            m_rows.push_back(u);
+            continue;
+        }
+        const auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &s) { return s.id == u.id; });
+        if (same == m_rows.end())
+            continue;
+        // What the store holds of it stays the store's: its send state and whether its stored
+        // amount could be read.
+        u.chk = same->chk;
+        u.unreadAmount = same->unreadAmount;
+        *same = u;
+    }
+    return result;
+}
+
+// ---- deleting ------------------------------------------------------------------------------------
+
+int32_t ExpenseDayModel::Delete(int row, QString *error)
+{
+    if (!IsRow(row))
+        return 0;
+    if (const auto id = At(row).id)
+        if (const int32_t err = modDBchr::DeleteExpense(*id, error))
+            return err;
+    m_rows.erase(m_rows.begin() + row);
+    return 0;
+}
+
+int32_t ExpenseDayModel::DeleteDay(QString *error)
+{
+    if (!HasDay())
+        return kNoDay;
+    const int32_t err = modDBchr::DeleteExpDay(m_day, error);
+    if (err == 0)
+        m_rows.clear();
+    return err;
+}
+
+int32_t ExpenseDayModel::DeleteAllDays(QString *error)
+{
+    const int32_t err = modDBchr::DeleteAllExp(error);
+    if (err == 0)
+        ShowNoDay();
+    return err;
+}
+
+int32_t ExpenseDayModel::DeleteSent(int32_t day, QString *error)
+{
+    return modDBchr::DeleteSyncedExpDay(day, error);
+}
+
+// ---- sending -------------------------------------------------------------------------------------
+
+bool ExpenseDayModel::Sendable(int row) const
+{
+    if (!IsRow(row))
+        return false;
+    const Row &r = At(row);
+    return r.id && r.catId && !r.IsSent() && r.mark != Mark::Unsaved;
+}
+
+ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
+{
+    SendResult result;
+    if (!IsRow(row) || !At(row).id)
+        return result;
+    modDBchr::ExpenseEntry e;
+    if (modDBchr::ReadExpense(*At(row).id, e) != 0)
+        return result;
+    const auto keepState = [&](int16_t state) {
+        for (Row &r : m_rows)
+            if (r.id == std::optional<double>(e.cID))
+                r.chk = state;
+    };
+    if (e.cChk == 1) {
+        keepState(1);
+        result.kind = SendResult::AlreadyAccepted;
+        result.state = 1;
+        return result;
+    }
+    // The values the bulk upload sends too, the amount as stored; the project is the task's as
+    // the catalogue has it now, not the one stored with the row.
+    modDBchr::UnsentExpense unsent;
+    static_cast<modDBchr::ExpenseEntry &>(unsent) = e;
+    unsent.projID = modDBchr::GetTaskProjectID(e.cTaskID);
+    const std::optional<modHttp::AddExpenseValues> values = modDBchr::UploadValuesOf(unsent);
+    if (!values) {
+        result.kind = SendResult::AmountUnread;
+        result.day = e.cDate;
+        result.payee = e.cPayee;
+        result.amount = e.cAmount;
+        return result;
+    }
+    // The rows are not used while the request waits.
+    const QString reply = m_send(modHttp::AddExpenseRequest(*values));
+    const int16_t state = expenserules::SyncStateOfReply(reply);
+    result.state = state;
+    if (modDBchr::SetExpenseState(e.cID, state) != 0) {
+        result.kind = SendResult::StateNotStored;
+        return result;
+    }
+    keepState(state);
+    result.kind = SendResult::Answered;
+    return result;
+}

@@ -1,0 +1,167 @@
+#pragma once
+// One day of the daily expenses as the window edits it, without a widget: the day's rows (the
+// stored expenses and the new ones being typed) with their ids, categories, payees, amounts,
+// tasks, codes, comments, send states and changed marks, and the commands on them. The window's
+// grid and editor boxes show these rows and hand every edit to them, so that what a box, a
+// column and the database hold cannot drift apart. The database is reached through the store,
+// the service through the request code.
+//
+// Amounts are held as the person sees and types them, in the run's number form (base/Amounts.h);
+// a write stores them in the one stored form and the row then shows what was stored.
+#include "base/Amounts.h"
+#include "base/ServiceRequests.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ExpenseDayModel {
+public:
+    // Whether a row was edited since it was read.
+    enum class Mark {
+        Untouched,  // as read, or as just saved
+        Fresh,      // a new row nothing was typed into yet: nothing to lose
+        Unsaved,    // edited and not saved
+    };
+
+    struct Row {
+        std::optional<double> id;       // the stored expense; none for a new row
+        std::optional<double> catId;    // the expense category; none until one is chosen
+        QString catName;
+        QString payee;                  // the payee prompt in a new row
+        QString amount;                 // in the run's number form, as shown or typed
+        std::optional<int32_t> day;     // the day key of a stored row
+        double time = 0;                // seconds after midnight
+        std::optional<double> projId;
+        QString projName;
+        std::optional<double> taskId;
+        QString taskName;
+        QString code;                   // receipt code; "" for none
+        QString comment;
+        int16_t chk = 0;                // send state: 0 not sent, 1 accepted, 2 to resend, 3 rejected
+        Mark mark = Mark::Untouched;
+        // The stored amount text that the opening could not read (an earlier build's, in a
+        // number form that is not certain); "" when the stored amount is in the stored form.
+        QString unreadAmount;
+
+        bool IsSent() const { return chk == 1; }
+    };
+
+    // The request that carries an expense to the service, answered with the reply's text (""
+    // when none came).
+    using Sender = std::function<QString(const modHttp::ServiceRequest &request)>;
+
+    // By default a send goes through the request code.
+    explicit ExpenseDayModel(Sender send = {});
+
+    // ---- the day --------------------------------------------------------------------------------
+    int32_t Day() const { return m_day; }   // 0 when no day is shown
+    bool HasDay() const { return m_day != 0; }
+    // Reads the day's stored expenses in order of id; every other row goes. 0, or the store's
+    // error number (*error its description; the rows read before the failure stay).
+    int32_t Load(int32_t day, QString *error = nullptr);
+    // The shown day read again, its rows' edits dropped; with no day shown, 13 (no day to read).
+    int32_t Reload(QString *error = nullptr);
+    // No day shown: no rows.
+    void ShowNoDay();
+
+    int Rows() const { return int(m_rows.size()); }
+    bool IsRow(int row) const { return row >= 0 && row < Rows(); }
+    const Row &At(int row) const { return m_rows[size_t(row)]; }
+    // The rows edited and not saved.
+    int UnsavedRows() const;
+    // The rows the service has accepted.
+    int SentRows() const;
+    // The sum of the rows' amounts that are amounts: an amount half typed, or a stored text the
+    // opening could not read, counts for nothing (in another locale it would count for another
+    // amount).
+    amounts::Cents Total() const;
+    // Whether amount, the text of the row's amount box, is still the stored text that the
+    // opening could not read: no amount until the person corrects it.
+    bool AmountUnread(int row, const QString &amount) const;
+
+    // ---- a new row ------------------------------------------------------------------------------
+    // Appends a new row: the payee prompt as its payee, a zero amount, not sent, at the time of
+    // day time, marked fresh. Its place.
+    int AddRow(const QString &payeePrompt, double time);
+
+    // ---- editing a row --------------------------------------------------------------------------
+    // Each edit marks the row unsaved; a row that is no row is left alone.
+    enum class Field { Payee, Amount, Code, Comment };
+    void SetText(int row, Field field, const QString &text);
+    void SetCategory(int row, double id, const QString &name);
+    // A new time of day; the time the row has already is no edit (false).
+    bool SetTime(int row, double secs);
+    // The task chosen in the tree, under its project.
+    struct Pick {
+        std::optional<double> taskId;
+        QString taskName;
+        std::optional<double> projId;
+        QString projName;
+    };
+    void PickTask(int row, const Pick &pick);
+
+    // ---- saving ---------------------------------------------------------------------------------
+    // Writes the row as it stands: a row without an id as a new expense of the shown day, else
+    // over its stored expense (the store never writes over one the service has accepted). The
+    // row then holds its id and the amount as stored, and is no longer marked. 0, or the store's
+    // error number with *error its description (the row keeps its edits).
+    int32_t Write(int row, QString *error = nullptr);
+
+    struct SaveResult {
+        int32_t error = 0;      // the write's error number; nothing else happened then
+        QString description;
+        int unsaved = 0;        // the other rows that held unsaved edits when the day was read again
+    };
+    // The save of one row: it is written, written(row) is told (a send of the saved row goes
+    // there), then the day is read again. The other rows' edits not saved yet stay: a row of a
+    // stored expense on that expense (with the send state stored), a row never saved at the end;
+    // a row whose expense is gone has nothing to put its edit on.
+    SaveResult Save(int row, const std::function<void(int row)> &written = {});
+
+    // ---- deleting -------------------------------------------------------------------------------
+    // Deletes the row's stored expense with its comment and removes the row (a new row touches
+    // no table); 0, or the store's error number, the row staying.
+    int32_t Delete(int row, QString *error = nullptr);
+    // Deletes every expense of the shown day; on success the day has no rows. 13 without a day.
+    int32_t DeleteDay(QString *error = nullptr);
+    // Deletes every expense of every day; on success no day is shown.
+    int32_t DeleteAllDays(QString *error = nullptr);
+    // Deletes the expenses the service has accepted, of one day or (-1) of every day. The rows
+    // stay as they are until the day is read again.
+    int32_t DeleteSent(int32_t day, QString *error = nullptr);
+
+    // ---- sending --------------------------------------------------------------------------------
+    // A row that may go to the service: stored, with a category, not accepted yet and without
+    // unsaved edits (it would go as it is stored, not as it is shown).
+    bool Sendable(int row) const;
+
+    struct SendResult {
+        enum Kind {
+            NotStored,        // no row, a new row, or its expense could not be read: nothing sent
+            AlreadyAccepted,  // accepted meanwhile (by the bulk upload): never sent twice
+            AmountUnread,     // its stored amount could not be read: never sent
+            Answered,         // sent; state is the send state the reply gave
+            StateNotStored,   // sent, but the state could not be stored: the row keeps its own
+        } kind = NotStored;
+        int16_t state = 0;
+        // The expense whose amount could not be read, for telling the person which it is.
+        int32_t day = 0;
+        QString payee;
+        QString amount;
+    };
+    // Sends the row's stored expense as it is stored (the project is its task's as the catalogue
+    // has it now) and keeps the reply as its send state in the store and in the rows of that
+    // expense.
+    SendResult Send(int row);
+
+private:
+    // The edit mark.
+    static void MarkEdited(Row &row);
+
+    int32_t m_day = 0;
+    std::vector<Row> m_rows;
+    Sender m_send;
+};
