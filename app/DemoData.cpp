@@ -136,8 +136,9 @@ int main(int argc, char **argv)
     testhooks::HandDown(env);
     InitSeparators();
 
-    if (modDBchr::CreateDB(file) != 0)
-        return Fail(QStringLiteral("the database could not be created: ") + modDBchr::LastDBError());
+    QString why;
+    if (modDBchr::CreateDB(file, &why) != 0)
+        return Fail(QStringLiteral("the database could not be created: ") + why);
 
     // The profile as the sign-in writes it after the service accepted the credentials.
     Crypto = std::make_unique<CCrypto>();
@@ -164,9 +165,9 @@ int main(int argc, char **argv)
         v.catID = e.categ;
         v.comment = QString::fromUtf8(e.comment);
         double id = 0;
-        if (modDBchr::AddDailyEntry(DateToLong(today.addDays(-e.daysBack)), v, &id) != 0
-            || (e.state != 0 && modDBchr::SetDailySendState(id, e.state) != 0))
-            return Fail(QStringLiteral("a time-log entry could not be written: ") + modDBchr::LastDailyError());
+        if (modDBchr::AddDailyEntry(DateToLong(today.addDays(-e.daysBack)), v, &id, &why) != 0
+            || (e.state != 0 && modDBchr::SetDailySendState(id, e.state, &why) != 0))
+            return Fail(QStringLiteral("a time-log entry could not be written: ") + why);
     }
     for (const DemoExpense &x : kExpenses) {
         modDBchr::ExpenseEntry e;
@@ -179,8 +180,8 @@ int main(int argc, char **argv)
         e.cPayee = QString::fromUtf8(x.payee);
         e.cCode = QString::fromUtf8(x.code);
         e.comment = QString::fromUtf8(x.comment);
-        if (modDBchr::InsertExpense(e) != 0 || (x.state != 0 && modDBchr::SetExpenseState(e.cID, x.state) != 0))
-            return Fail(QStringLiteral("an expense could not be written: ") + modDBchr::LastExpError());
+        if (modDBchr::InsertExpense(e, &why) != 0 || (x.state != 0 && modDBchr::SetExpenseState(e.cID, x.state, &why) != 0))
+            return Fail(QStringLiteral("an expense could not be written: ") + why);
     }
 
     const QString catalogue = DownloadCatalogue(user, password);

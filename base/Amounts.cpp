@@ -1,4 +1,5 @@
 #include "base/Amounts.h"
+#include "base/BaseLog.h"
 
 #include "base/modMain.h"
 
@@ -250,7 +251,9 @@ QString UnreadRowText(int32_t dayKey, const QString &payee, const QString &amoun
     QString day;
     try {
         day = modMain::ShortDateText(modMain::LongToDate(dayKey));
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A stored day that is no date is shown as it is stored.
+        qCWarning(lcBase, "the day of an unread amount: %s", e.what());
         day = QString::number(dayKey);
     }
     return day + QStringLiteral("  ") + payee + QStringLiteral("  ") + amount;

@@ -1,5 +1,6 @@
 // The two service checks of the main module: credentials and program version.
 #include "base/modMain.h"
+#include "base/BaseLog.h"
 
 #include "base/clsTagParser.h"
 #include "base/ServiceRequests.h"
@@ -50,13 +51,15 @@ QString CheckVersion(Progress *progress)
     try {
         registry::SaveSetting(SettingsApp, QStringLiteral("updates"), QStringLiteral("DateCheckedforUpdates"),
                               QString::number(DateToLong(QDate::currentDate())));
-    } catch (const registry::RegistryError &) {
+    } catch (const registry::RegistryError &e) {
+        qCWarning(lcBase, "the date of the version check was not stored: %s", e.what());
     }
     const QString version = GetBetween(reply, QStringLiteral("<VERSION>"), QStringLiteral("</VERSION>"), true);
     if (version != VersionText()) {
         try {
             registry::SaveSetting(SettingsApp, QStringLiteral("updates"), QStringLiteral("versionNew"), version);
-        } catch (const registry::RegistryError &) {
+        } catch (const registry::RegistryError &e) {
+            qCWarning(lcBase, "the new version was not stored: %s", e.what());
         }
         return version;
     }

@@ -2,6 +2,7 @@
 // open and send, progress lines with their pauses, the time-out per phase, the sign-in before
 // the first POST of a run, and the texts of the reply codes.
 #include "base/modHttp.h"
+#include "base/BaseLog.h"
 
 #include "base/Progress.h"
 #include "base/ServiceRequests.h"
@@ -194,9 +195,9 @@ QString Exchange(const QString &params, bool isPost, RequestProgress *progress)
             if (!text.isEmpty() && (answered || IsErrorPage(text)))
                 return text;
         }
-    } catch (const std::exception &) {
-        // Every failure below ends on the failure path.
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // Every failure below ends on the failure path, which the caller tells.
+        qCWarning(lcBase, "a request to the service: %s", e.what());
     }
     return QString();
 }
@@ -218,7 +219,8 @@ QString HttpRequest(const QString &params, int32_t kind, bool isPost, modMain::P
             ShowLine(929, progress);
         else
             modMain::SetStatus(817, QString());
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcBase, "the line of a failed request was not shown: %s", e.what());
     }
     return QString();
 }
@@ -233,7 +235,9 @@ void ServerLogin()
         // Whatever the reply says, an answer means the service has seen this run.
         if (request.readyState() == http::XmlHttpRequest::Done && !request.responseText().isEmpty())
             modMain::ServerLoggedIn = true;
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // Not seen by the service: the next request signs in again.
+        qCWarning(lcBase, "signing in to the service: %s", e.what());
     }
 }
 

@@ -44,13 +44,6 @@ ExpenseDayModel::ExpenseDayModel(Sender send) : m_send(std::move(send))
         m_send = [](const modHttp::ServiceRequest &request) { return modHttp::SendRequest(request, 2); };
 }
 
-int32_t ExpenseDayModel::Failed(int32_t error, QString *description)
-{
-    if (error != 0 && description)
-        *description = modDBchr::LastExpError();
-    return error;
-}
-
 void ExpenseDayModel::MarkEdited(Row &row)
 {
     row.mark = Mark::Unsaved;
@@ -63,7 +56,7 @@ int32_t ExpenseDayModel::Load(int32_t day, QString *error)
     m_day = day;
     m_rows.clear();
     std::vector<modDBchr::ExpenseDayRow> read;
-    const int32_t err = modDBchr::LoadExpDay(day, read);
+    const int32_t err = modDBchr::LoadExpDay(day, read, error);
     m_rows.reserve(read.size());
     for (const modDBchr::ExpenseDayRow &e : read) {
         Row r;
@@ -83,7 +76,7 @@ int32_t ExpenseDayModel::Load(int32_t day, QString *error)
         r.chk = e.cChk;
         m_rows.push_back(r);
     }
-    return Failed(err, error);
+    return err;
 }
 
 int32_t ExpenseDayModel::Reload(QString *error)
@@ -204,8 +197,8 @@ int32_t ExpenseDayModel::Write(int row, QString *error)
         if (!HasDay())
             return kNoDay;
         modDBchr::ExpenseEntry e = EntryOf(r, m_day);
-        if (const int32_t err = modDBchr::InsertExpense(e))
-            return Failed(err, error);
+        if (const int32_t err = modDBchr::InsertExpense(e, error))
+            return err;
         r.id = e.cID;
         r.chk = e.cChk;
         r.day = m_day;
@@ -213,8 +206,8 @@ int32_t ExpenseDayModel::Write(int row, QString *error)
     } else {
         // A stored row keeps its own day.
         const modDBchr::ExpenseEntry e = EntryOf(r, r.day.value_or(m_day));
-        if (const int32_t err = modDBchr::UpdateExpense(e))
-            return Failed(err, error);
+        if (const int32_t err = modDBchr::UpdateExpense(e, error))
+            return err;
         ShowAmount(r, e.cAmount);
     }
     r.mark = Mark::Untouched;
@@ -261,8 +254,8 @@ int32_t ExpenseDayModel::Delete(int row, QString *error)
     if (!IsRow(row))
         return 0;
     if (const auto id = At(row).id)
-        if (const int32_t err = modDBchr::DeleteExpense(*id))
-            return Failed(err, error);
+        if (const int32_t err = modDBchr::DeleteExpense(*id, error))
+            return err;
     m_rows.erase(m_rows.begin() + row);
     return 0;
 }
@@ -271,23 +264,23 @@ int32_t ExpenseDayModel::DeleteDay(QString *error)
 {
     if (!HasDay())
         return kNoDay;
-    const int32_t err = modDBchr::DeleteExpDay(m_day);
+    const int32_t err = modDBchr::DeleteExpDay(m_day, error);
     if (err == 0)
         m_rows.clear();
-    return Failed(err, error);
+    return err;
 }
 
 int32_t ExpenseDayModel::DeleteAllDays(QString *error)
 {
-    const int32_t err = modDBchr::DeleteAllExp();
+    const int32_t err = modDBchr::DeleteAllExp(error);
     if (err == 0)
         ShowNoDay();
-    return Failed(err, error);
+    return err;
 }
 
 int32_t ExpenseDayModel::DeleteSent(int32_t day, QString *error)
 {
-    return Failed(modDBchr::DeleteSyncedExpDay(day), error);
+    return modDBchr::DeleteSyncedExpDay(day, error);
 }
 
 // ---- sending -------------------------------------------------------------------------------------

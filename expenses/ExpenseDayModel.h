@@ -158,9 +158,8 @@ public:
     SendResult Send(int row);
 
 private:
-    // The edit mark and a failure's description.
+    // The edit mark.
     static void MarkEdited(Row &row);
-    static int32_t Failed(int32_t error, QString *description);
 
     int32_t m_day = 0;
     std::vector<Row> m_rows;

@@ -6,6 +6,7 @@
 #include "base/CCrypto.h"
 #include "ui/WindowRegistry.h"
 #include "base/Progress.h"
+#include "frame/FrameLog.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
 #include "recorder/CHotKey.h"
@@ -101,7 +102,8 @@ void ShutDown(bool askSave)
                 }
                 try {
                     start->SaveRunning(saveFlag, err);
-                } catch (...) {
+                } catch (const std::exception &e) {
+                    qCWarning(lcFrame, "saving the timers at the end: %s", e.what());
                     err = -1;
                 }
                 if (err != 0) {
@@ -121,7 +123,8 @@ void ShutDown(bool askSave)
                 // the unsaved segments with it.
                 try {
                     start->ParkForNextRun();
-                } catch (...) {
+                } catch (const std::exception &e) {
+                    qCWarning(lcFrame, "parking the timers at the end of the session: %s", e.what());
                 }
             }
             g_asking = false;
@@ -129,7 +132,8 @@ void ShutDown(bool askSave)
             try {
                 start->m_Hotkey.reset();
                 start->m_frmSysTray.reset();
-            } catch (...) {
+            } catch (const std::exception &e) {
+                qCWarning(lcFrame, "letting the hot key and the tray icon go: %s", e.what());
             }
         }
     }
@@ -142,7 +146,8 @@ void ShutDown(bool askSave)
     auto step = [](auto &&f) {
         try {
             f();
-        } catch (...) {
+        } catch (const std::exception &e) {
+            qCWarning(lcFrame, "a step of the shutdown: %s", e.what());
         }
     };
     step([] { winreg::UnloadLoadedWindows(); });

@@ -4,6 +4,7 @@
 
 #include "base/Amounts.h"
 #include "base/CCrypto.h"
+#include "frame/FrameLog.h"
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
 #include "base/Progress.h"
@@ -194,7 +195,8 @@ void UpdateCheck()
         try {
             registry::SaveSetting(kApp, "updates", "versionCurrent", running);
             registry::SaveSetting(kApp, "updates", "versionNew", running);
-        } catch (const registry::RegistryError &) {
+        } catch (const registry::RegistryError &e) {
+            qCWarning(lcFrame, "the running version was not stored: %s", e.what());
         }
     }
     if (step == VersionStep::AnnounceKnown)
@@ -209,7 +211,12 @@ void UpdateCheck()
 void TellUnreadAmounts()
 {
     std::vector<modDBchr::ExpenseEntry> rows;
-    if (modDBchr::LoadUnreadableAmounts(rows) != 0 || rows.empty())
+    QString why;
+    if (const int32_t error = modDBchr::LoadUnreadableAmounts(rows, &why)) {
+        qCWarning(lcFrame, "the expenses with unread amounts: error %d: %s", error, qPrintable(why));
+        return;
+    }
+    if (rows.empty())
         return;
     // A long list is cut: the first rows tell the person where to look.
     constexpr size_t kShown = 15;
@@ -340,7 +347,8 @@ int Main(int argc, char **argv)
     }
     try {
         LoadSettings();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcFrame, "the settings: %s", e.what());
     }
     InitSeparators();
     InitDateSep();
@@ -359,8 +367,7 @@ int Main(int argc, char **argv)
     try {
         StartUp();
     } catch (const std::exception &e) {
-        qWarning("start-up: %s", e.what());
-    } catch (...) {
+        qCWarning(lcFrame, "start-up: %s", e.what());
     }
     return app.exec();
 }

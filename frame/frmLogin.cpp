@@ -2,6 +2,7 @@
 #include "ui/Captions.h"
 
 #include "base/CCrypto.h"
+#include "frame/FrameLog.h"
 #include "frame/frmMain.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
@@ -345,9 +346,10 @@ void frmLogin::btn_Click(int index)
         }
         try {
             SaveSettings();
-        } catch (...) {
+        } catch (const std::exception &e) {
             // The profile row stands; the next start finds it by the logon name and writes
             // the settings again.
+            qCWarning(lcFrame, "the settings of a new profile: %s", e.what());
         }
         QApplication::restoreOverrideCursor();
         // The timers window lives in the main window, which shows with it.

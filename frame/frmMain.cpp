@@ -6,6 +6,7 @@
 #include "ui/Captions.h"
 #include "ui/WindowRegistry.h"
 
+#include "frame/FrameLog.h"
 #include "frame/frmLogin.h"
 #include "store/modDBchr.h"
 #include "base/modMain.h"
@@ -795,7 +796,8 @@ void frmMain::MDIForm_Resize()
             // size): its place on the screen is kept for the windows placed beside it.
             GetFormRect(this);
         }
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcFrame, "the main window's resize: %s", e.what());
     }
     m_resizing = false;
 }
@@ -884,7 +886,8 @@ bool frmMain::MDIForm_QueryUnload(bool closeBox)
     if (closeBox && modMain::AutoStart == 1) {
         try {
             setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
-        } catch (...) {
+        } catch (const std::exception &e) {
+            qCWarning(lcFrame, "minimising the main window: %s", e.what());
         }
         return true;
     }

@@ -2,6 +2,7 @@
 // online, the projects with their tasks and categories and the expense categories are
 // requested, read and written to the reference tables in one go.
 #include "frame/frmMain.h"
+#include "frame/FrameLog.h"
 
 #include "base/CCrypto.h"
 #include "base/ReceivedBatch.h"
@@ -65,8 +66,9 @@ void frmMain::SynchTables()
             try {
                 registry::SaveSetting(SettingsApp, section, CheckTablesDateKey, QString::number(todayKey));
                 last = todayKey;
-            } catch (const registry::RegistryError &) {
+            } catch (const registry::RegistryError &e) {
                 // Not remembered: the next start downloads again, which does no harm.
+                qCWarning(lcFrame, "the date of the download was not stored: %s", e.what());
             }
             AnnounceDownload(122);
         }
@@ -113,7 +115,8 @@ bool frmMain::UpdateTables()
                 result = SaveReceived();
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcFrame, "the download of the tables: %s", e.what());
         result = false;
     }
     m_ProjectsReply.clear();
@@ -149,9 +152,16 @@ bool frmMain::SaveReceived()
         // The projects came whole: they are kept, as a download always kept what it had read;
         // the next start brings the expense categories.
         batch.expCategories.clear();
-        modDBchr::SaveReferenceDownload(batch, false);
+        QString why;
+        if (const int32_t error = modDBchr::SaveReferenceDownload(batch, false, nullptr, &why))
+            qCWarning(lcFrame, "the projects of a download: error %d: %s", error, qPrintable(why));
         return false;
     }
     // The daily download never removes anything: only the synchronisation window sweeps.
-    return modDBchr::SaveReferenceDownload(batch, false) == 0;
+    QString why;
+    if (const int32_t error = modDBchr::SaveReferenceDownload(batch, false, nullptr, &why)) {
+        qCWarning(lcFrame, "the download of the tables: error %d: %s", error, qPrintable(why));
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "base/modMain.h"
 #include "options_help/HelpLinks.h"
 #include "options_help/HelpRules.h"
+#include "options_help/OptionsHelpLog.h"
 #include "options_help/frmVideo.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
@@ -376,8 +377,9 @@ void frmHlp::Navigate(const QString &address)
             m_Lang = 0;
         }
         OpenPage(choice.path);
-    } catch (...) {
+    } catch (const std::exception &e) {
         // A failure ends the handler; what is on the screen stays.
+        qCWarning(lcOptionsHelp, "a help link was not followed: %s", e.what());
     }
 }
 

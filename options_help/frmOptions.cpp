@@ -6,6 +6,7 @@
 #include "ui/clsTimePicker.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
+#include "options_help/OptionsHelpLog.h"
 #include "options_help/frmHlp.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Label.h"
@@ -419,7 +420,9 @@ QString frmOptions::StoredPlain(const QString &stored)
         if (!Crypto)
             Crypto = std::make_unique<CCrypto>();
         return Crypto->Decrypt(stored, CryptoPassPhrase, false, CCrypto::TypeRC2);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The box stays empty: the person types the credentials again.
+        qCWarning(lcOptionsHelp, "a stored credential: %s", e.what());
         return QString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/modMain.h"
 #include "options_help/HelpLinks.h"
+#include "options_help/OptionsHelpLog.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
@@ -333,7 +334,8 @@ void frmVideo::ApplyLang()
     try {
         ApplyTagCaptions(this);
         mnuClose->setText(GetLangString(905));
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcOptionsHelp, "the video window's captions: %s", e.what());
         ShowMsg(QStringLiteral("Error applying language settings!"), 16);
     }
 }

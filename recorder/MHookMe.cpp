@@ -1,6 +1,7 @@
 #include "recorder/MHookMe.h"
 
 #include "platform/hotkey/HotKey.h"
+#include "recorder/RecorderLog.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -58,8 +59,9 @@ private:
         QWidget *hwnd = m_hwnd.data();
         try {
             m_sink->WindowProc(hwnd, uMsg, wParam, lParam);
-        } catch (...) {
+        } catch (const std::exception &e) {
             // A failing sink loses its hook; the window carries on by itself.
+            qCWarning(lcRecorder, "a window hook failed and was removed: %s", e.what());
             frame.passedOn = true;
             UnhookWindow(hwnd, m_sink);
         }

@@ -2,6 +2,7 @@
 
 #include "base/modMain.h"
 #include "base/RecArr.h"
+#include "recorder/RecorderLog.h"
 #include "store/modDBchr.h"
 
 #include <QDate>
@@ -203,13 +204,15 @@ void TimerModel::PickCategory(int row, const Pick &pick)
 int16_t TimerModel::StartOverlap(const QDateTime &at) const
 {
     const double secs = SecondsOfDay(at);
-    try {
-        return modDBchr::DayOverlapRule(modMain::DateToLong(at.date()), secs, secs, -1);
-    } catch (const std::exception &) {
+    int16_t rule = 0;
+    QString why;
+    if (const int32_t error = modDBchr::DayOverlapRule(modMain::DateToLong(at.date()), secs, secs, -1, rule, &why)) {
         // The entries of the day cannot be read: the start goes ahead, its segment is only
         // written when it is stopped.
+        qCWarning(lcRecorder, "the overlap check of a start: error %d: %s", error, qPrintable(why));
         return 0;
     }
+    return rule;
 }
 
 void TimerModel::CountUpToNow(int row)
@@ -348,11 +351,12 @@ std::vector<TimerRecord> ParkedRecords(const TimerModel &timers, TimerModel::Hel
 
 } // namespace
 
-int32_t TimerModel::Park()
+int32_t TimerModel::Park(QString *error)
 {
     if (m_parkedForExit)
         return 0;
-    return modDBchr::ReplaceParkedTimers(ParkedRecords(*this, HeldSegments::Keep, std::vector<bool>(m_rows.size(), false)));
+    return modDBchr::ReplaceParkedTimers(ParkedRecords(*this, HeldSegments::Keep, std::vector<bool>(m_rows.size(), false)),
+                                         error);
 }
 
 int16_t TimerModel::ParkForExit(HeldSegments held, QString *why)

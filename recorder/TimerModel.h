@@ -127,8 +127,8 @@ public:
         Drop,     // the timer is parked at zero (the person chose not to record that time)
     };
     // Writes the parked records of the timers as they stand (unless the exit has parked them for
-    // good); 0 or the store's error number.
-    int32_t Park();
+    // good); 0 or the store's error number, with its description in *error when given.
+    int32_t Park(QString *error = nullptr);
     // Parks the timers for the end of the run; from then on nothing changes the records until
     // ResumeParking. 0, or -1 when a timer could not be stored (why tells why).
     int16_t ParkForExit(HeldSegments held, QString *why = nullptr);

@@ -3,6 +3,7 @@
 #include "platform/forms/Tag.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
+#include "recorder/RecorderLog.h"
 #include "recorder/frmStart.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
@@ -36,7 +37,8 @@ void Try(F &&step)
 {
     try {
         step();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcRecorder, "a step of the task loader: %s", e.what());
     }
 }
 

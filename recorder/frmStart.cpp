@@ -11,6 +11,7 @@
 #include "base/modMain_Service.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
+#include "recorder/RecorderLog.h"
 #include "recorder/frmSysTray.h"
 #include "store/modDBchr.h"
 #include "ui/Frame.h"
@@ -42,7 +43,8 @@ void Step(const std::function<void()> &step)
 {
     try {
         step();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcRecorder, "a step of loading the timers window: %s", e.what());
     }
 }
 
@@ -394,7 +396,8 @@ void frmStart::DisplayUpdatesResult(bool showAlways)
     try {
         ui::Frame *main = ui::LoadedFrame();
         result = CheckVersion(main ? main->ProgressDisplay() : nullptr);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcRecorder, "the version check: %s", e.what());
         result = QStringLiteral("#") + GetLangString(817);
     }
     // The person answers the boxes below with the normal pointer.

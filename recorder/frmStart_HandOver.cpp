@@ -7,6 +7,7 @@
 #include "recorder/frmStart.h"
 
 #include "base/modMain.h"
+#include "recorder/RecorderLog.h"
 #include "store/modDBchr.h"
 #include "ui/ShowMsg.h"
 
@@ -22,7 +23,9 @@ void frmStart::ParkLoaded()
         m_parkLater->stop();
     // A failure here leaves the records of the last change; the exit writes them again and
     // tells the person when that fails too.
-    m_timers.Park();
+    QString why;
+    if (const int32_t error = m_timers.Park(&why))
+        qCWarning(lcRecorder, "parking the timers: error %d: %s", error, qPrintable(why));
 }
 
 int16_t frmStart::ParkTimers(HeldSegments held)

@@ -12,6 +12,7 @@
 #include "store/modDBchr.h"
 
 #include "recorder/frmLoad.h"
+#include "recorder/RecorderLog.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 
@@ -326,7 +327,8 @@ void frmStart::btnLoad_Click()
 {
     try {
         frmLoad::Get()->ShowForm();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcRecorder, "the task loader did not open: %s", e.what());
     }
 }
 

@@ -14,15 +14,15 @@ bool DayHasEntries(int32_t dayKey, DayEntries which)
     static const QString timeLog =
         QStringLiteral("SELECT cID FROM tblDaily WHERE cUsrID = ? AND cDate = ? AND cStarted = 0");
     static const QString expenses = QStringLiteral("SELECT cID FROM tblDailyExp WHERE cUsrID = ? AND cDate = ?");
-    std::unique_ptr<dao::Recordset> rs;
-    detail::CloseOnExit guard{rs};
-    try {
+    bool has = false;
+    detail::Quietly("whether a day has entries", [&] {
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
         rs = detail::OpenDatabase().OpenRecordset(which == DayEntries::TimeLog ? timeLog : expenses,
                                                   dao::dbOpenSnapshot, {modMain::CurrentUserID, double(dayKey)});
-        return rs->RecordCount() != 0;
-    } catch (...) {
-        return false;
-    }
+        has = rs->RecordCount() != 0;
+    });
+    return has;
 }
 
 } // namespace modDBchr

@@ -12,6 +12,8 @@
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 #include "store/modDBchr.h"
+#include "store/StoreLog.h"
+#include "store/StoreUtil.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -52,8 +54,10 @@ Contents ReadContents(const QString &path)
         std::unique_ptr<dao::Database> db = dao::OpenDatabase(path, modDBchr::DBConnect());
         {
             auto check = db->OpenRecordset(QStringLiteral("PRAGMA integrity_check"), dao::dbOpenSnapshot);
-            if (check->RecordCount() != 1 || check->Value(0).toString() != QLatin1String("ok"))
+            if (check->RecordCount() != 1 || check->Value(0).toString() != QLatin1String("ok")) {
+                qCWarning(lcStore, "%s fails its integrity check", qPrintable(QFileInfo(path).fileName()));
                 return c;
+            }
             check->Close();
         }
         for (const QString &table : db->TableNames()) {
@@ -64,7 +68,8 @@ Contents ReadContents(const QString &path)
         c.version = db->UserVersion();
         db->Close();
         c.ok = true;
-    } catch (...) {
+    } catch (const std::exception &e) {
+        detail::LogDropped("reading what a database file holds", e);
         c.ok = false;
     }
     return c;
@@ -78,7 +83,8 @@ bool CloseDB()
     try {
         if (modMain::DB && modMain::DB->IsOpen())
             modMain::DB->Close();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        detail::LogDropped("closing the database", e);
         closed = false;
     }
     modMain::DB.reset();
@@ -108,7 +114,8 @@ bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)
         return fail();
     try {
         dao::CompactDatabase(dbPath, copy, QString(), 0, modDBchr::DBConnect());
-    } catch (...) {
+    } catch (const std::exception &e) {
+        detail::LogDropped("compacting the database", e);
         return fail();
     }
 

@@ -13,9 +13,10 @@
 #include "platform/dao/dao.h"
 #include "platform/fs/FileSystem.h"
 #include "store/ExpenseRead.h"
+#include "store/StoreLog.h"
+#include "store/StoreUtil.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <initializer_list>
 #include <iterator>
@@ -23,10 +24,6 @@
 namespace modDBchr {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcStore, "tarv.store")
-
-QString g_lastError;
 
 struct FieldSpec {
     const char *name;
@@ -133,19 +130,16 @@ QString MissingTable(const dao::Database &db)
     return QString();
 }
 
-// The way out of a failed creation: the error is kept, the database closed, what this call
-// built removed, and the screen put back as it was (unless the program is ending: its windows
-// may be gone then).
+// The way out of a failed creation: the database closed, what this call built removed, and the
+// screen put back as it was (unless the program is ending: its windows may be gone then).
 int32_t Abandon(std::unique_ptr<dao::Database> &db, const QString &work, bool created, int number,
-                const QString &description, const modMain::ProgressWatch &progress)
+                const modMain::ProgressWatch &progress)
 {
-    g_lastError = description;
     for (std::unique_ptr<dao::Database> *open : {&db, &modMain::DB}) {
         if (*open) {
-            try {
-                (*open)->Close();
-            } catch (...) {
-            }
+            // The creation has failed already; a database that will not close is let go all
+            // the same, and only the log hears of it.
+            detail::Quietly("closing an abandoned creation", [&] { (*open)->Close(); });
             open->reset();
         }
     }
@@ -164,12 +158,7 @@ struct Abandoned {};
 
 } // namespace
 
-QString LastDBError()
-{
-    return g_lastError;
-}
-
-int32_t OpenDB(const QString &path)
+int32_t OpenDB(const QString &path, QString *error)
 {
     try {
         std::unique_ptr<dao::Database> db = dao::OpenDatabase(path, DBConnect());
@@ -178,11 +167,9 @@ int32_t OpenDB(const QString &path)
         // on every query later: it is no database of ours.
         const QString missing = MissingTable(*db);
         if (!missing.isEmpty()) {
-            try {
-                db->Close();
-            } catch (...) {
-            }
-            g_lastError = QStringLiteral("The database has no table '%1'.").arg(missing);
+            detail::Quietly("closing a file that is no database of ours", [&] { db->Close(); });
+            if (error)
+                *error = QStringLiteral("The database has no table '%1'.").arg(missing);
             return dao::ErrCorrupt;
         }
         // Amounts stored by an earlier build in its locale's number form take the one stored
@@ -193,13 +180,16 @@ int32_t OpenDB(const QString &path)
             if (unread > 0)
                 qCInfo(lcStore, "%d expense amounts could not be read in one way", unread);
         } catch (const dao::DaoError &e) {
-            qCWarning(lcStore, "expense amounts left in their earlier form: %s", qPrintable(e.Description()));
+            qCWarning(lcStore, "expense amounts left in their earlier form: error %d: %s", e.Number(),
+                      qPrintable(e.Description()));
         }
         modMain::DB = std::move(db);
-        g_lastError.clear();
+        if (error)
+            error->clear();
         return 0;
     } catch (const dao::DaoError &e) {
-        g_lastError = e.Description();
+        if (error)
+            *error = e.Description();
         return e.Number();
     }
 }
@@ -231,10 +221,9 @@ int32_t CreateDB(const QString &path, QString *description, modMain::Progress *s
     std::unique_ptr<dao::Database> db;
     bool created = false;
     auto fail = [&](int number, const QString &text) {
-        const int32_t n = Abandon(db, work, created, number, text, progress);
         if (description)
-            *description = g_lastError;
-        return n;
+            *description = text;
+        return Abandon(db, work, created, number, progress);
     };
     // Each step's pause may run the shutdown: then nothing more is built or shown.
     auto step = [&](const QString &caption, int value, int16_t detail) {
@@ -293,7 +282,6 @@ int32_t CreateDB(const QString &path, QString *description, modMain::Progress *s
     } catch (const std::exception &e) {
         return fail(3000, QString::fromLocal8Bit(e.what()));
     }
-    g_lastError.clear();
     if (description)
         description->clear();
     if (progress) {

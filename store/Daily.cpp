@@ -22,9 +22,7 @@ using detail::CloseOnExit;
 using detail::ForEachRow;
 using detail::OpenDatabase;
 
-// Runs each procedure's body, turning the engine's failures into their number (kept with its
-// description).
-detail::FailureKeeper Guarded;
+using detail::Guarded;
 
 // The comment of an entry as typed: written, replaced, or removed when empty.
 void WriteComment(dao::Database &db, double cID, const QString &text)
@@ -71,24 +69,19 @@ DailyEntry ReadDailyEntry(dao::Recordset &rs)
 
 } // namespace detail
 
-QString LastDailyError()
-{
-    return Guarded.Last();
-}
-
-int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out)
+int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out, QString *error)
 {
     out.clear();
-    return Guarded([&] {
+    return Guarded(error, [&] {
         ForEachRow(detail::DailyEntrySelect + QStringLiteral("AND d.cDate = ? ORDER BY d.cStarttime, d.cID"),
                    {CurrentUserID, double(dayKey)},
                    [&](dao::Recordset &rs) { out.push_back(detail::ReadDailyEntry(rs)); });
     });
 }
 
-int32_t GetDailyEntry(double cID, DailyEntry &out)
+int32_t GetDailyEntry(double cID, DailyEntry &out, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(detail::DailyEntrySelect + QStringLiteral("AND d.cID = ?"), dao::dbOpenSnapshot,
@@ -100,19 +93,19 @@ int32_t GetDailyEntry(double cID, DailyEntry &out)
     });
 }
 
-int32_t RecordedDays(std::vector<int32_t> &out)
+int32_t RecordedDays(std::vector<int32_t> &out, QString *error)
 {
     out.clear();
-    return Guarded([&] {
+    return Guarded(error, [&] {
         detail::ForEachRow(
             QStringLiteral("SELECT DISTINCT cDate FROM tblDaily WHERE cUsrID = ? AND cStarted = 0 ORDER BY cDate"),
             {CurrentUserID}, [&](dao::Recordset &rs) { out.push_back(static_cast<int32_t>(rs.Value(0).toDouble())); });
     });
 }
 
-int32_t AddDailyEntry(int32_t dayKey, const DailyValues &values, double *newId)
+int32_t AddDailyEntry(int32_t dayKey, const DailyValues &values, double *newId, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         double last = 0;
         {
@@ -139,9 +132,9 @@ int32_t AddDailyEntry(int32_t dayKey, const DailyValues &values, double *newId)
     });
 }
 
-int32_t UpdateDailyEntry(double cID, const DailyValues &values)
+int32_t UpdateDailyEntry(double cID, const DailyValues &values, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         // The new times and the comment are stored together or not at all.
         detail::Savepoint step(db, "daily_entry");
@@ -158,9 +151,9 @@ int32_t UpdateDailyEntry(double cID, const DailyValues &values)
     });
 }
 
-int32_t DeleteDailyEntry(double cID)
+int32_t DeleteDailyEntry(double cID, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         detail::Savepoint step(db, "daily_entry");
         db.Execute(QStringLiteral("DELETE FROM tblDaily WHERE cID = ? AND cUsrID = ? AND cStarted = 0"),
@@ -170,10 +163,10 @@ int32_t DeleteDailyEntry(double cID)
     });
 }
 
-int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::TimeSpan> &out)
+int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::TimeSpan> &out, QString *error)
 {
     out.clear();
-    return Guarded([&] {
+    return Guarded(error, [&] {
         constexpr double kDay = 86400;
         const QDate day = LongToDate(dayKey);
         // Earlier days matter only for entries that pass their own midnight.
@@ -203,20 +196,21 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
     });
 }
 
-int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId)
+int32_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId, int16_t &rule, QString *error)
 {
     std::vector<modMain::TimeSpan> spans;
-    if (const int32_t error = EntrySpansAround(dayKey, ownId, spans))
-        throw dao::DaoError(error, Guarded.Last());
+    if (const int32_t failed = EntrySpansAround(dayKey, ownId, spans, error))
+        return failed;
     // No entry in the day itself (only next day's ones, or none at all) tells as an empty day.
     const bool dayHasEntries = std::any_of(spans.begin(), spans.end(), [](const modMain::TimeSpan &s) { return s.start < 86400; });
-    const int16_t rule = modMain::OverlapRule(start, end, std::move(spans));
-    return rule == 0 && !dayHasEntries ? int16_t(-1) : rule;
+    const int16_t found = modMain::OverlapRule(start, end, std::move(spans));
+    rule = found == 0 && !dayHasEntries ? int16_t(-1) : found;
+    return 0;
 }
 
-int32_t SetDailySendState(double cID, int16_t state)
+int32_t SetDailySendState(double cID, int16_t state, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         OpenDatabase().Execute(QStringLiteral("UPDATE tblDaily SET cChk = ? WHERE cID = ? AND cUsrID = ?"),
                                dao::dbFailOnError, {int(state), cID, CurrentUserID});
     });

@@ -75,8 +75,7 @@ namespace {
 using detail::CloseOnExit;
 using detail::OpenDatabase;
 
-// Runs each procedure's work and turns what it throws into the engine's number and description.
-detail::FailureKeeper Guarded;
+using detail::Guarded;
 
 // A row and its comment are written together or not at all.
 void InOneTransaction(dao::Database &db, const std::function<void()> &work)
@@ -110,14 +109,9 @@ int StoredState(dao::Database &db, double cID)
 
 } // namespace
 
-QString LastExpError()
+int32_t LoadExpDay(int32_t dayKey, std::vector<ExpenseDayRow> &rows, QString *error)
 {
-    return Guarded.Last();
-}
-
-int32_t LoadExpDay(int32_t dayKey, std::vector<ExpenseDayRow> &rows)
-{
-    return Guarded([&] {
+    return Guarded(error, [&] {
         detail::ForEachRow(QStringLiteral("SELECT * FROM tblDailyExp WHERE cUsrID = ? AND cDate = ? ORDER BY cID"),
                            {CurrentUserID, double(dayKey)}, [&](dao::Recordset &rs) {
                                ExpenseDayRow row;
@@ -131,10 +125,10 @@ int32_t LoadExpDay(int32_t dayKey, std::vector<ExpenseDayRow> &rows)
     });
 }
 
-int32_t InsertExpense(ExpenseEntry &entry)
+int32_t InsertExpense(ExpenseEntry &entry, QString *error)
 {
     double newId = 0;
-    const int32_t err = Guarded([&] {
+    const int32_t err = Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         newId = std::round(GetLastID(QStringLiteral("tblDailyExp"), QStringLiteral("cID"))) + 1.0;
         InOneTransaction(db, [&] {
@@ -155,9 +149,9 @@ int32_t InsertExpense(ExpenseEntry &entry)
     return err;
 }
 
-int32_t UpdateExpense(const ExpenseEntry &entry)
+int32_t UpdateExpense(const ExpenseEntry &entry, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         InOneTransaction(db, [&] {
             const int state = StoredState(db, entry.cID);
@@ -177,9 +171,9 @@ int32_t UpdateExpense(const ExpenseEntry &entry)
     });
 }
 
-int32_t DeleteExpense(double cID)
+int32_t DeleteExpense(double cID, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         InOneTransaction(db, [&] {
             db.Execute(QStringLiteral("DELETE FROM tblDailyExp WHERE cID = ? AND cUsrID = ?"), dao::dbFailOnError,
@@ -190,9 +184,9 @@ int32_t DeleteExpense(double cID)
     });
 }
 
-int32_t ReadExpense(double cID, ExpenseEntry &entry)
+int32_t ReadExpense(double cID, ExpenseEntry &entry, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(QStringLiteral("SELECT * FROM tblDailyExp WHERE cID = ? AND cUsrID = ?"),
@@ -205,9 +199,9 @@ int32_t ReadExpense(double cID, ExpenseEntry &entry)
     });
 }
 
-int32_t SetExpenseState(double cID, int16_t state)
+int32_t SetExpenseState(double cID, int16_t state, QString *error)
 {
-    return Guarded([&] {
+    return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         db.Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = ? WHERE cID = ? AND cUsrID = ?"), dao::dbFailOnError,
                    {int(state), cID, CurrentUserID});
@@ -216,10 +210,10 @@ int32_t SetExpenseState(double cID, int16_t state)
     });
 }
 
-int32_t LoadUnreadableAmounts(std::vector<ExpenseEntry> &rows)
+int32_t LoadUnreadableAmounts(std::vector<ExpenseEntry> &rows, QString *error)
 {
     rows.clear();
-    return Guarded([&] {
+    return Guarded(error, [&] {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(

@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 using namespace modMain;
 
 namespace modDBchr {
@@ -28,30 +30,36 @@ struct EntryTables {
 const EntryTables Daily{"tblDaily", "tblDailyComments", true};
 const EntryTables Exp{"tblDailyExp", "tblDailyExpComments", false};
 
-// Runs f and turns its failure into the engine's error number (0 when it succeeds). What f
-// wrote stays only when all of it could be written: a delete that fails half way leaves every
-// row and every comment as it was.
+// Runs f and turns its failure into the engine's error number (0 when it succeeds), with its
+// description in *error when given. What f wrote stays only when all of it could be written: a
+// delete that fails half way leaves every row and every comment as it was.
 template <typename F>
-int32_t ErrorNumberOf(F &&f)
+int32_t ErrorNumberOf(QString *error, F &&f)
 {
     try {
         dao::Database &db = OpenDatabase();
         detail::Savepoint step(db, "day_delete");
         f(db);
         step.Release();
+        if (error)
+            error->clear();
         return 0;
     } catch (const dao::DaoError &e) {
+        if (error)
+            *error = e.Description();
         return e.Number();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
         // Not the engine's: a failure of the kind "not applicable here".
         return 5;
     }
 }
 
 // Deletes the comments of the rows that filter selects, then the rows themselves.
-int32_t DeleteWithComments(const EntryTables &t, const QString &filter, const QVariantList &params)
+int32_t DeleteWithComments(const EntryTables &t, const QString &filter, const QVariantList &params, QString *error)
 {
-    return ErrorNumberOf([&](dao::Database &db) {
+    return ErrorNumberOf(error, [&](dao::Database &db) {
         db.Execute(QStringLiteral("DELETE FROM %1 WHERE cID IN (SELECT cID FROM %2 WHERE ")
                            .arg(QLatin1String(t.comments), QLatin1String(t.entries))
                        + filter + t.EntriesOnly() + u')',
@@ -61,9 +69,9 @@ int32_t DeleteWithComments(const EntryTables &t, const QString &filter, const QV
     });
 }
 
-int32_t DeleteAllOf(const EntryTables &t)
+int32_t DeleteAllOf(const EntryTables &t, QString *error)
 {
-    return ErrorNumberOf([&](dao::Database &db) {
+    return ErrorNumberOf(error, [&](dao::Database &db) {
         // The entries go first, then every comment of the user in one statement, except those
         // of the rows that stay (the parked timers).
         db.Execute(QStringLiteral("DELETE FROM %1 WHERE cUsrID = ?").arg(QLatin1String(t.entries)) + t.EntriesOnly(),
@@ -80,7 +88,8 @@ int32_t DeleteAllOf(const EntryTables &t)
 
 QString NextPrevDate(const EntryTables &t, const QDate &date, bool later)
 {
-    try {
+    std::optional<QString> found;
+    detail::Quietly("the nearest day with entries", [&] {
         const int32_t key = DateToLong(date);
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
@@ -88,16 +97,17 @@ QString NextPrevDate(const EntryTables &t, const QDate &date, bool later)
             QStringLiteral("SELECT cDate FROM %1 WHERE cUsrID = ? AND cDate %2 ?%3 ORDER BY cDate")
                 .arg(QLatin1String(t.entries), later ? QStringLiteral(">") : QStringLiteral("<"), t.EntriesOnly()),
             dao::dbOpenDefault, {CurrentUserID, double(key)});
-        if (rs->RecordCount() > 0) {
-            // The smallest later day, or the largest earlier one.
-            if (later)
-                rs->MoveFirst();
-            else
-                rs->MoveLast();
-            return ShortDateText(LongToDate(static_cast<int32_t>(rs->Value(0).toDouble())));
-        }
-    } catch (...) {
-    }
+        if (rs->RecordCount() == 0)
+            return;
+        // The smallest later day, or the largest earlier one.
+        if (later)
+            rs->MoveFirst();
+        else
+            rs->MoveLast();
+        found = ShortDateText(LongToDate(static_cast<int32_t>(rs->Value(0).toDouble())));
+    });
+    if (found)
+        return *found;
     // Looking forward from a day in the past always reaches today.
     const QDate today = QDate::currentDate();
     if (later && date.isValid() && date < today)
@@ -107,32 +117,32 @@ QString NextPrevDate(const EntryTables &t, const QDate &date, bool later)
 
 } // namespace
 
-int32_t DeleteDailyDay(int32_t dayKey)
+int32_t DeleteDailyDay(int32_t dayKey, QString *error)
 {
-    return DeleteWithComments(Daily, QStringLiteral("cUsrID = ? AND cDate = ?"), {CurrentUserID, double(dayKey)});
+    return DeleteWithComments(Daily, QStringLiteral("cUsrID = ? AND cDate = ?"), {CurrentUserID, double(dayKey)}, error);
 }
 
-int32_t DeleteExpDay(int32_t dayKey)
+int32_t DeleteExpDay(int32_t dayKey, QString *error)
 {
-    return DeleteWithComments(Exp, QStringLiteral("cUsrID = ? AND cDate = ?"), {CurrentUserID, double(dayKey)});
+    return DeleteWithComments(Exp, QStringLiteral("cUsrID = ? AND cDate = ?"), {CurrentUserID, double(dayKey)}, error);
 }
 
-int32_t DeleteSyncedExpDay(int32_t dayKey)
+int32_t DeleteSyncedExpDay(int32_t dayKey, QString *error)
 {
     if (dayKey == -1)
-        return DeleteWithComments(Exp, QStringLiteral("cUsrID = ? AND cChk = 1"), {CurrentUserID});
+        return DeleteWithComments(Exp, QStringLiteral("cUsrID = ? AND cChk = 1"), {CurrentUserID}, error);
     return DeleteWithComments(Exp, QStringLiteral("cUsrID = ? AND cChk = 1 AND cDate = ?"),
-                              {CurrentUserID, double(dayKey)});
+                              {CurrentUserID, double(dayKey)}, error);
 }
 
-int32_t DeleteAllDaily()
+int32_t DeleteAllDaily(QString *error)
 {
-    return DeleteAllOf(Daily);
+    return DeleteAllOf(Daily, error);
 }
 
-int32_t DeleteAllExp()
+int32_t DeleteAllExp(QString *error)
 {
-    return DeleteAllOf(Exp);
+    return DeleteAllOf(Exp, error);
 }
 
 QString GetNextPrevDailyDate(const QDate &date, bool later)
@@ -147,36 +157,34 @@ QString GetNextPrevExpDate(const QDate &date, bool later)
 
 bool DayHasRecords(int32_t dayKey, const QString &table)
 {
-    std::unique_ptr<dao::Recordset> rs;
-    CloseOnExit guard{rs};
-    try {
+    bool has = false;
+    detail::Quietly("whether a day has records", [&] {
         // The timers window's parked timers in tblDaily are no entries.
         const QString entriesOnly = table.compare(QLatin1String("tblDaily"), Qt::CaseInsensitive) == 0
             ? QStringLiteral(" AND ") + modDBchr::EntriesOnly
             : QString();
+        std::unique_ptr<dao::Recordset> rs;
+        CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(QStringLiteral("SELECT cDate FROM ") + table +
                                               QStringLiteral(" WHERE cUsrID = ? AND cDate = ?") + entriesOnly,
                                           dao::dbOpenDefault, {CurrentUserID, double(dayKey)});
-        rs->MoveLast();
-        return rs->RecordCount() != 0;
-    } catch (...) {
-        return false;
-    }
+        has = rs->RecordCount() != 0;
+    });
+    return has;
 }
 
 bool CountExpenseProjects()
 {
-    std::unique_ptr<dao::Recordset> rs;
-    CloseOnExit guard{rs};
-    try {
+    bool any = false;
+    detail::Quietly("whether a project takes expenses", [&] {
+        std::unique_ptr<dao::Recordset> rs;
+        CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(
             QStringLiteral("SELECT cExp FROM tblProjects WHERE cUsrID = ? AND cExp <> -1"),
             dao::dbOpenDefault, {CurrentUserID});
-        rs->MoveLast();
-        return rs->RecordCount() != 0;
-    } catch (...) {
-        return false;
-    }
+        any = rs->RecordCount() != 0;
+    });
+    return any;
 }
 
 } // namespace modDBchr

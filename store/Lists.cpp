@@ -19,13 +19,13 @@ using detail::ForEachRowQuietly;
 using detail::OpenDatabase;
 
 // The distinct days of the rows, in the order they come (the rows come ordered by day).
-std::vector<int32_t> Days(const QString &defaultQuery, const QString &query)
+std::vector<int32_t> Days(const char *what, const QString &defaultQuery, const QString &query)
 {
     std::vector<int32_t> days;
     const bool own = query.isEmpty();
     int32_t previous = 0;
     ForEachRowQuietly(
-        own ? defaultQuery : query, own ? QVariantList{CurrentUserID} : QVariantList(),
+        what, own ? defaultQuery : query, own ? QVariantList{CurrentUserID} : QVariantList(),
         [&](dao::Recordset &rs) {
             const int32_t key = static_cast<int32_t>(rs.Value(0).toDouble());
             if (key != previous)
@@ -40,12 +40,12 @@ void InsertComment(const char *table, double cID, const QString &text)
 {
     if (text.isEmpty())
         return;
-    try {
+    // The writers of a comment tell nobody (see modDBchr.h): the log keeps a failure.
+    detail::Quietly("inserting a comment", [&] {
         OpenDatabase().Execute(QStringLiteral("INSERT INTO %1 (cID, cUsrID, cComments) VALUES (?, ?, ?)")
                                    .arg(QLatin1String(table)),
                                0, {cID, CurrentUserID, text});
-    } catch (...) {
-    }
+    });
 }
 
 void UpdateComment(const char *table, double cID, const QString &text)
@@ -53,20 +53,18 @@ void UpdateComment(const char *table, double cID, const QString &text)
     // The column takes no empty text: the old comment stays (the caller deletes it instead).
     if (text.isEmpty())
         return;
-    try {
+    detail::Quietly("updating a comment", [&] {
         OpenDatabase().Execute(
             QStringLiteral("UPDATE %1 SET cComments = ? WHERE cID = ?").arg(QLatin1String(table)), 0,
             {text, cID});
-    } catch (...) {
-    }
+    });
 }
 
 void DeleteComment(const char *table, double cID)
 {
-    try {
+    detail::Quietly("deleting a comment", [&] {
         OpenDatabase().Execute(QStringLiteral("DELETE FROM %1 WHERE cID = ?").arg(QLatin1String(table)), 0, {cID});
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace
@@ -74,7 +72,7 @@ void DeleteComment(const char *table, double cID)
 std::vector<NamedId> ExpCategRows()
 {
     return detail::NamedIdRows(
-        QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"), {CurrentUserID});
+        "the expense categories", QStringLiteral("Select cExpID, cExpName from tblExpCategs WHERE cUsrID = ? order by cExpName"), {CurrentUserID});
 }
 
 QStringList PayeeNames()
@@ -84,7 +82,7 @@ QStringList PayeeNames()
     // away: "Bob", "bob" and "Bob " may interleave. Each payee is listed once.
     QSet<QString> listed;
     ForEachRowQuietly(
-        QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), {CurrentUserID},
+        "the payees", QStringLiteral("SELECT cPayee from tblDailyExp WHERE cUsrID = ? ORDER BY cPayee"), {CurrentUserID},
         [&](dao::Recordset &rs) {
             const QVariant v = rs.Value(0);
             if (v.isNull())
@@ -102,33 +100,33 @@ QStringList PayeeNames()
 std::vector<int32_t> DailyDays(const QString &query)
 {
     // The timers window's parked timers are no entries: their days are not listed.
-    return Days(QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly + QStringLiteral(" ORDER BY cDate"),
+    return Days("the days with entries", QStringLiteral("SELECT cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly + QStringLiteral(" ORDER BY cDate"),
                 query);
 }
 
 std::vector<int32_t> ExpDays(const QString &query)
 {
-    return Days(QStringLiteral("SELECT cDate FROM tblDailyExp WHERE cUsrID = ? ORDER BY cDate"), query);
+    return Days("the days with expenses", QStringLiteral("SELECT cDate FROM tblDailyExp WHERE cUsrID = ? ORDER BY cDate"), query);
 }
 
 QString GetDailyComment(double cID)
 {
-    return FirstText(QStringLiteral("SELECT cComments FROM tblDailyComments WHERE cID = ?"), cID);
+    return FirstText("the comment of an entry", QStringLiteral("SELECT cComments FROM tblDailyComments WHERE cID = ?"), cID);
 }
 
 QString GetExpComment(double cID)
 {
-    return FirstText(QStringLiteral("SELECT cComments from tblDailyExpComments WHERE cID = ?"), cID);
+    return FirstText("the comment of an expense", QStringLiteral("SELECT cComments from tblDailyExpComments WHERE cID = ?"), cID);
 }
 
 QString GetTaskName(double cTaskID)
 {
-    return FirstText(QStringLiteral("SELECT cTaskName FROM tblProjTasks WHERE cTaskID = ?"), cTaskID);
+    return FirstText("the name of a task", QStringLiteral("SELECT cTaskName FROM tblProjTasks WHERE cTaskID = ?"), cTaskID);
 }
 
 QString GetExpCategName(double cExpID)
 {
-    return FirstText(QStringLiteral("SELECT cExpName FROM tblExpCategs WHERE cExpID = ?"), cExpID);
+    return FirstText("the name of an expense category", QStringLiteral("SELECT cExpName FROM tblExpCategs WHERE cExpID = ?"), cExpID);
 }
 
 void InsertDailyComment(double cID, const QString &text)

@@ -28,7 +28,7 @@ std::vector<NamedId> ProjectRows(bool expensesOnly)
 {
     const QString filter = expensesOnly ? QStringLiteral(" AND cExp <> -1") : QString();
     return detail::NamedIdRows(
-        QStringLiteral("SELECT cProjID, cName FROM tblProjects WHERE cUsrID = ?") + filter + QStringLiteral(" ORDER BY cName"),
+        "the projects", QStringLiteral("SELECT cProjID, cName FROM tblProjects WHERE cUsrID = ?") + filter + QStringLiteral(" ORDER BY cName"),
         {CurrentUserID});
 }
 
@@ -36,7 +36,7 @@ std::vector<NamedId> TaskRows(double projID, bool expensesOnly)
 {
     const QString filter = expensesOnly ? QStringLiteral(" AND cExp <> -1") : QString();
     return detail::NamedIdRows(
-        QStringLiteral("SELECT cTaskID, cTaskName FROM tblProjTasks WHERE +cUsrID = ? AND cProjID = ?") + filter,
+        "the tasks of a project", QStringLiteral("SELECT cTaskID, cTaskName FROM tblProjTasks WHERE +cUsrID = ? AND cProjID = ?") + filter,
         {CurrentUserID, projID});
 }
 
@@ -46,7 +46,7 @@ std::vector<NamedId> TaskCategRows(double taskID)
     // whichever user stored it), read in the same statement: a tree of a few thousand tasks
     // would otherwise run one more statement per link.
     return detail::NamedIdRows(
-        QStringLiteral("SELECT l.cCatID, (SELECT c.cName FROM tblCategs c WHERE c.cCatID = l.cCatID LIMIT 1) "
+        "the categories of a task", QStringLiteral("SELECT l.cCatID, (SELECT c.cName FROM tblCategs c WHERE c.cCatID = l.cCatID LIMIT 1) "
                        "FROM tblTaskCategs l WHERE +l.cUsrID = ? AND l.cTaskID = ?"),
         {CurrentUserID, taskID});
 }
@@ -55,28 +55,28 @@ std::vector<NamedId> TaskCategRows(double taskID)
 
 QString GetCategName(double cCatID)
 {
-    return FirstText(QStringLiteral("SELECT cName FROM tblCategs WHERE cCatID = ?"), cCatID);
+    return FirstText("the name of a category", QStringLiteral("SELECT cName FROM tblCategs WHERE cCatID = ?"), cCatID);
 }
 
 QString GetProjectName(double cProjID)
 {
-    return FirstText(QStringLiteral("SELECT cName FROM tblProjects WHERE cProjID = ?"), cProjID);
+    return FirstText("the name of a project", QStringLiteral("SELECT cName FROM tblProjects WHERE cProjID = ?"), cProjID);
 }
 
 double GetTaskProjectID(double cTaskID)
 {
-    try {
+    double projID = 0;
+    detail::Quietly("the project of a task", [&] {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(QStringLiteral("SELECT cProjID FROM tblProjTasks WHERE +cUsrID = ? AND cTaskID = ?"),
                                           dao::dbOpenDefault, {CurrentUserID, cTaskID});
         if (rs->RecordCount() == 0)
-            return 0;
+            return;
         rs->MoveFirst();
-        return rs->Value(0).toDouble();
-    } catch (...) {
-        return 0;
-    }
+        projID = rs->Value(0).toDouble();
+    });
+    return projID;
 }
 
 } // namespace modDBchr

@@ -1,6 +1,7 @@
 #include "store/StoreUtil.h"
 
 #include "base/modMain.h"
+#include "store/StoreLog.h"
 
 namespace modMain {
 std::unique_ptr<dao::Database> DB;
@@ -28,34 +29,39 @@ void ForEachRow(const QString &sql, const QVariantList &params, const std::funct
         row(*rs);
 }
 
-void ForEachRowQuietly(const QString &sql, const QVariantList &params,
-                       const std::function<void(dao::Recordset &)> &row, int type)
+void LogDropped(const char *what, const std::exception &e)
 {
-    try {
-        ForEachRow(sql, params, row, type);
-    } catch (...) {
-    }
+    if (const auto *engine = dynamic_cast<const dao::DaoError *>(&e))
+        qCWarning(lcStore, "%s: error %d: %s", what, engine->Number(), qPrintable(engine->Description()));
+    else
+        qCWarning(lcStore, "%s: %s", what, e.what());
 }
 
-QString FirstText(const QString &sql, double id)
+void ForEachRowQuietly(const char *what, const QString &sql, const QVariantList &params,
+                       const std::function<void(dao::Recordset &)> &row, int type)
 {
-    try {
+    Quietly(what, [&] { ForEachRow(sql, params, row, type); });
+}
+
+QString FirstText(const char *what, const QString &sql, double id)
+{
+    QString text;
+    Quietly(what, [&] {
         std::unique_ptr<dao::Recordset> rs;
         CloseOnExit guard{rs};
         rs = OpenDatabase().OpenRecordset(sql, dao::dbOpenDefault, {id});
         if (rs->RecordCount() == 0)
-            return QString();
+            return;
         rs->MoveFirst();
-        return rs->Value(0).toString().trimmed();
-    } catch (...) {
-        return QString();
-    }
+        text = rs->Value(0).toString().trimmed();
+    });
+    return text;
 }
 
-std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params)
+std::vector<NamedId> NamedIdRows(const char *what, const QString &sql, const QVariantList &params)
 {
     std::vector<NamedId> rows;
-    ForEachRowQuietly(sql, params, [&](dao::Recordset &rs) {
+    ForEachRowQuietly(what, sql, params, [&](dao::Recordset &rs) {
         rows.push_back({rs.Value(0).toDouble(), rs.Value(1).toString().trimmed()});
     });
     return rows;

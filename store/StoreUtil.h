@@ -29,10 +29,28 @@ dao::Database &OpenDatabase();
 void ForEachRow(const QString &sql, const QVariantList &params, const std::function<void(dao::Recordset &)> &row,
                 int type = dao::dbOpenSnapshot);
 
-// The same for a list that shows what could be read: a failure ends the walk without a word,
-// and the rows handed over so far stand.
-void ForEachRowQuietly(const QString &sql, const QVariantList &params,
+// The same for a list that shows what could be read: a failure ends the walk, the rows handed
+// over so far stand, and the failure goes to the store's log under what (the list's name).
+void ForEachRowQuietly(const char *what, const QString &sql, const QVariantList &params,
                        const std::function<void(dao::Recordset &)> &row, int type = dao::dbOpenSnapshot);
+
+// Writes to the store's log that what answered with its default because of the failure e: the
+// engine's number and text, or the text of a failure that is not the engine's.
+void LogDropped(const char *what, const std::exception &e);
+
+// Runs body for an answer that stands without it (a list, a look-up, a write nobody is told
+// of): a failure is logged under what and goes no further. True when body ran through.
+template <class F>
+bool Quietly(const char *what, F &&body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception &e) {
+        LogDropped(what, e);
+    }
+    return false;
+}
 
 // A savepoint of db, undone unless it is released: what was written under it stays all
 // together or not at all. A savepoint, so that it also nests inside a caller's transaction.
@@ -49,7 +67,10 @@ public:
         try {
             m_db.Execute(QStringLiteral("ROLLBACK TO ") + m_name);
             m_db.Execute(QStringLiteral("RELEASE ") + m_name);
-        } catch (...) {
+        } catch (const std::exception &e) {
+            // The failure that brought us here is already on its way to the caller; this one
+            // can only be told in the log.
+            LogDropped("undoing a savepoint", e);
         }
     }
     Savepoint(const Savepoint &) = delete;
@@ -68,12 +89,13 @@ private:
 };
 
 // The rows of sql with its parameters as ids (the first column) with trimmed names (the second),
-// in the order they come; when the database fails part-way, the rows read before the failure.
-std::vector<NamedId> NamedIdRows(const QString &sql, const QVariantList &params);
+// in the order they come; when the database fails part-way, the rows read before the failure
+// (and the failure in the log under what).
+std::vector<NamedId> NamedIdRows(const char *what, const QString &sql, const QVariantList &params);
 
 // The first row's only column of sql with the one parameter id, trimmed; "" when there is no
-// row, the value is Null or the database cannot answer.
-QString FirstText(const QString &sql, double id);
+// row, the value is Null or the database cannot answer (that one logged under what).
+QString FirstText(const char *what, const QString &sql, double id);
 
 using modDBchr::IdText;
 
@@ -97,38 +119,25 @@ inline QVariant NameValue(const QString &text, int size)
     return text.left(text.at(size - 1).isHighSurrogate() ? size - 1 : size);
 }
 
-// Runs body, turning the engine's failures into their number (0 when body ran through) and
-// keeping their description in lastError ("" after a success).
+// Runs body, turning the engine's failures into their number (0 when body ran through); the
+// description goes to *error when given ("" after a success).
 template <class F>
-int32_t Guarded(QString &lastError, F &&body)
+int32_t Guarded(QString *error, F &&body)
 {
     try {
-        lastError.clear();
         body();
+        if (error)
+            error->clear();
         return 0;
     } catch (const dao::DaoError &e) {
-        lastError = e.Description();
+        if (error)
+            *error = e.Description();
         return e.Number() ? e.Number() : dao::ErrDiskError;
     } catch (const std::exception &e) {
-        lastError = QString::fromLocal8Bit(e.what());
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
         return dao::ErrDiskError;
     }
 }
-
-// The last failure of one group of procedures: each procedure runs its body through it
-// (Guarded(body) is 0 or the engine's number), and Last() describes the failure ("" after a
-// success).
-class FailureKeeper {
-public:
-    template <class F>
-    int32_t operator()(F &&body)
-    {
-        return Guarded(m_last, std::forward<F>(body));
-    }
-    const QString &Last() const { return m_last; }
-
-private:
-    QString m_last;
-};
 
 } // namespace modDBchr::detail

@@ -18,7 +18,7 @@ namespace {
 
 using detail::ForEachRow;
 
-detail::FailureKeeper Guarded;
+using detail::Guarded;
 
 // The range's condition on the day column col, and its parameters appended to params.
 QString RangeCondition(const DayRange &range, const char *col, QVariantList &params)
@@ -31,15 +31,10 @@ QString RangeCondition(const DayRange &range, const char *col, QVariantList &par
 
 } // namespace
 
-QString LastSynchError()
-{
-    return Guarded.Last();
-}
-
-int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out)
+int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out, QString *error)
 {
     out.clear();
-    return Guarded([&] {
+    return Guarded(error, [&] {
         QVariantList params{CurrentUserID};
         const QString sql = detail::DailyEntrySelect + QStringLiteral("AND d.cChk <> 1 ")
                             + RangeCondition(range, "d.cDate", params)
@@ -48,10 +43,10 @@ int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out)
     });
 }
 
-int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &out)
+int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &out, QString *error)
 {
     out.clear();
-    return Guarded([&] {
+    return Guarded(error, [&] {
         QVariantList params{CurrentUserID};
         // The row's own fields, then the project of its task and the expense's own comment (by
         // its id).

@@ -96,9 +96,7 @@ int32_t AddTimerEntry(const TimerRecord &entry, double &newId, QString *descript
     const DailyValues values{entry.name, entry.startSecs, entry.secs, entry.task.value_or(0), *entry.category,
                              entry.comment};
     double id = 0;
-    const int32_t err = AddDailyEntry(entry.day, values, &id);
-    if (description)
-        *description = err == 0 ? QString() : LastDailyError();
+    const int32_t err = AddDailyEntry(entry.day, values, &id, description);
     if (err == 0)
         newId = id;
     return err;

@@ -48,7 +48,8 @@ int16_t GetUserID(const QString &logonName)
             rs->MoveFirst();
             result = ToInt16(rs->Value(0));
         }
-    } catch (...) {
+    } catch (const std::exception &e) {
+        detail::LogDropped("the profile of a logon name", e);
     }
     CloseQuietly(rs);
     return result;
@@ -82,7 +83,8 @@ int16_t LoadUserSettings(const QString &logonName)
             TimeOut = ToInt16(rs->Value(14));
             result = ToInt16(rs->Value(0));
         }
-    } catch (...) {
+    } catch (const std::exception &e) {
+        detail::LogDropped("loading a profile", e);
     }
     CloseQuietly(rs);
     return result;
@@ -116,7 +118,8 @@ int16_t CreateUser()
         if (rs->RecordCount() != 0)
             result = newId;
         SetStartupShortcut(true);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        detail::LogDropped("creating a profile", e);
     }
     CloseQuietly(rs);
     return result;
@@ -131,9 +134,13 @@ int16_t CountCategs()
             return result;
         rs = DB->OpenRecordset(QStringLiteral("SELECT cCatID FROM tblCategs WHERE cUsrID = ") +
                                QString::number(CurrentUserID));
-        rs->MoveLast();
-        result = static_cast<int16_t>(rs->RecordCount());
-    } catch (...) {
+        // No category is no failure.
+        if (rs->RecordCount() != 0) {
+            rs->MoveLast();
+            result = static_cast<int16_t>(rs->RecordCount());
+        }
+    } catch (const std::exception &e) {
+        detail::LogDropped("counting the categories", e);
     }
     CloseQuietly(rs);
     return result;
@@ -152,9 +159,13 @@ double GetLastID(QString table, QString column)
             return 0;
         rs = DB->OpenRecordset(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
                                QStringLiteral(" ORDER BY ") + column);
-        rs->MoveLast();
-        result = rs->Value(0).toDouble();
-    } catch (...) {
+        // An empty table is no failure: its last id is 0.
+        if (rs->RecordCount() != 0) {
+            rs->MoveLast();
+            result = rs->Value(0).toDouble();
+        }
+    } catch (const std::exception &e) {
+        detail::LogDropped("the last id of a table", e);
         result = 0;
     }
     CloseQuietly(rs);

@@ -34,23 +34,20 @@ inline QString DBConnect() { return QStringLiteral(";pwd=") + DBPassword; }
 // Returns 0, or the engine's error number: 3024 when the file does not exist, another number
 // (3031 another password, 3343 not a database, 3045 in use, 3049 a database without one of
 // the ten tables, ...) for a file that exists but cannot be used. On failure modMain::DB is
-// left as it was and LastDBError() describes it.
-int32_t OpenDB(const QString &path);
+// left as it was and *error, when given, describes it ("" after a success).
+int32_t OpenDB(const QString &path, QString *error = nullptr);
 
 // Creates the file at path with the ten tables and their indexes and sets modMain::DB to it,
 // showing its steps on progress when one is handed in (without one nothing is shown and
 // nothing pauses). The database is built as path + ".creating" and takes its name only when
 // complete, so that an interrupted creation never leaves a half-built file at path. Returns 0
 // when all ten tables stand. On failure it returns the engine's error number, hands the
-// description to *description when given (LastDBError() gives it too), closes and clears
+// description to *description when given ("" after a success), closes and clears
 // modMain::DB, removes what it built, hides the progress bar and restores the pointer; the
 // program goes on. A file that already stands at path is refused (3204) and left alone.
 // When the program starts ending during a step's pause the creation stops there, builds and
 // shows nothing more, and returns 3000.
 int32_t CreateDB(const QString &path, QString *description = nullptr, modMain::Progress *progress = nullptr);
-
-// The description of the last failure of OpenDB or CreateDB ("" after a success).
-QString LastDBError();
 
 // One progress step: the progress bar's value (0..100), the caption as the step's main line
 // and, unless detail is "", two spaces and detail as its detail line; then a pause of a second
@@ -99,18 +96,19 @@ namespace modDBchr {
 // Day deletes and day navigation (tblDaily, tblDailyExp and their comments)
 // ======================================================================================
 // The deletes work on the current user's rows only, always with the entries' comments, and
-// return 0 or the engine's error number of the first statement that failed (the statements
-// before it stay done).
+// return 0 or the engine's error number, with its description in *error when given ("" after a
+// success). A delete happens whole or not at all: when a statement fails, every row and every
+// comment stays as it was.
 
 // The entries of one day (a day key yyyymmdd) with their comments.
-int32_t DeleteDailyDay(int32_t dayKey);
-int32_t DeleteExpDay(int32_t dayKey);
+int32_t DeleteDailyDay(int32_t dayKey, QString *error = nullptr);
+int32_t DeleteExpDay(int32_t dayKey, QString *error = nullptr);
 // The expenses already accepted by the service (cChk 1) of one day, or of every day for -1,
 // with their comments.
-int32_t DeleteSyncedExpDay(int32_t dayKey);
+int32_t DeleteSyncedExpDay(int32_t dayKey, QString *error = nullptr);
 // Every entry of the current user with its comment.
-int32_t DeleteAllDaily();
-int32_t DeleteAllExp();
+int32_t DeleteAllDaily(QString *error = nullptr);
+int32_t DeleteAllExp(QString *error = nullptr);
 
 // The nearest day after (later true) or before the date that has entries of the current user,
 // as ShortDateText. When there is none: today's date text when looking later from a day before
@@ -130,7 +128,9 @@ bool CountExpenseProjects();
 // Comments, names and list fillers
 // ======================================================================================
 // The windows fill their lists from these (ui/Lists.h). Each gives its rows in order; when the
-// database fails part-way it gives the rows read before the failure.
+// database fails part-way it gives the rows read before the failure, and the failure goes to the
+// store's log ("tarv.store", store/StoreLog.h). So do the look-ups below that answer "" or
+// false when the database cannot answer.
 
 // An id held as a Double written as plain decimal digits (node tags, texts).
 inline QString IdText(double id)
@@ -164,7 +164,8 @@ QString GetExpComment(double cID);
 QString GetTaskName(double cTaskID);
 QString GetExpCategName(double cExpID);
 
-// The comment writers store the text exactly as typed (apostrophes too) and report nothing.
+// The comment writers store the text exactly as typed (apostrophes too) and report nothing (a
+// failure goes to the store's log).
 // An insert with an empty text stores nothing; an insert for an entry that already has a
 // comment changes nothing. An update with an empty text keeps the old comment (the caller
 // deletes it instead). Only the named entry's row is ever touched.

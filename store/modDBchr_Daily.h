@@ -4,8 +4,9 @@
 //
 // Only recorded entries (cStarted 0) are read or written here: the timers window keeps its
 // running and parked timers in tblDaily as well (cStarted 1 and 2), and those rows belong to it.
-// Every procedure works on the current user's rows and returns 0 or the engine's error number
-// (with LastDailyError() describing it); nothing is shown to the person.
+// Every procedure works on the current user's rows and returns 0 or the engine's error number,
+// with the engine's description in *error when given ("" after a success); nothing is shown to
+// the person.
 #include "base/modMain_Helpers.h"
 
 #include <QString>
@@ -45,41 +46,41 @@ inline constexpr int32_t ErrEntryLocked = 3197;
 // The error number of an entry that is not there (no current record).
 inline constexpr int32_t ErrNoEntry = 3021;
 
-// The description of the last failure of these procedures ("" after a success).
-QString LastDailyError();
-
 // The day's recorded entries in order of start (ties by id), each with its comment and project.
-int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out);
+int32_t LoadDailyEntries(int32_t dayKey, std::vector<DailyEntry> &out, QString *error = nullptr);
 // One recorded entry by id; ErrNoCurrentRecord (3021) when there is none.
-int32_t GetDailyEntry(double cID, DailyEntry &out);
+int32_t GetDailyEntry(double cID, DailyEntry &out, QString *error = nullptr);
 
 // The days that have recorded entries, once each, in day order (day keys); on a failure the
 // days read before it.
-int32_t RecordedDays(std::vector<int32_t> &out);
+int32_t RecordedDays(std::vector<int32_t> &out, QString *error = nullptr);
 
 // Inserts a new entry of the day (cStarted 0, cChk 0) with the next free id and its comment
 // when there is one. On success *newId is the id. The entry and its comment are written
 // together or not at all: a failed save leaves nothing behind.
-int32_t AddDailyEntry(int32_t dayKey, const DailyValues &values, double *newId);
+int32_t AddDailyEntry(int32_t dayKey, const DailyValues &values, double *newId, QString *error = nullptr);
 // Changes name, start, duration, task, category and comment of an entry not yet accepted by
 // the service, all of it or (on a failure) nothing; ErrEntryLocked when there is no such entry.
-int32_t UpdateDailyEntry(double cID, const DailyValues &values);
+int32_t UpdateDailyEntry(double cID, const DailyValues &values, QString *error = nullptr);
 // Deletes an entry and its comment, both or neither.
-int32_t DeleteDailyEntry(double cID);
+int32_t DeleteDailyEntry(double cID, QString *error = nullptr);
 // Writes an entry's send state.
-int32_t SetDailySendState(double cID, int16_t state);
+int32_t SetDailySendState(double cID, int16_t state, QString *error = nullptr);
 
 // The spans of the current user's recorded entries that reach into the day or the next day,
 // in seconds after midnight of the day (modMain::TimeSpan), leaving out the entry ownId (-1 for
 // none): the day's and the next day's entries, and every entry of an earlier day that runs
 // past that day's midnight into them (a timer segment is stored on its start day with its
 // whole length). In order of day and start.
-int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::TimeSpan> &out);
+int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::TimeSpan> &out,
+                         QString *error = nullptr);
 
 // The overlap rule (modMain::OverlapRule) of a span of the day against the entries
-// EntrySpansAround gives: an end past 24:00 meets the next day's entries, a start the earlier
-// entries that reach into the day. -1 also when the day itself has no entry. Nothing is shown;
-// a database failure is thrown (dao::DaoError).
-int16_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId);
+// EntrySpansAround gives, in rule: an end past 24:00 meets the next day's entries, a start the
+// earlier entries that reach into the day; -1 also when the day itself has no entry. Nothing is
+// shown. Returns 0, or the engine's error number of a database that cannot answer (rule is then
+// left as it was).
+int32_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId, int16_t &rule,
+                       QString *error = nullptr);
 
 } // namespace modDBchr

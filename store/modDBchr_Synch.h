@@ -4,7 +4,8 @@
 // written as the single uploads write them: SetDailySendState and SetExpenseState.)
 //
 // Every procedure binds its values as parameters and returns 0 or the engine's error number,
-// with LastSynchError() describing it; nothing is shown to the person.
+// with the engine's description in *error when given ("" after a success); nothing is shown to
+// the person.
 #include "base/ServiceRequests.h"
 #include "store/modDBchr_Daily.h"
 #include "store/modDBchr_Exp.h"
@@ -32,10 +33,11 @@ struct UnsentExpense : ExpenseEntry {
 // The current user's recorded time-log entries (cStarted 0: never the timers window's running
 // or parked rows) of the range whose send state is not 1, by day, start and id, each with its
 // comment and the project of its task.
-int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out);
+int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out, QString *error = nullptr);
 // The current user's expenses of the range whose send state is not 1, by day and id, each with
 // its own comment and the project of its task.
-int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &out);
+int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &out,
+                           QString *error = nullptr);
 
 // What the service is sent of a stored entry or expense. Both senders of an expense (the
 // expenses window's and the bulk upload) take its values from here, the amount as stored
@@ -43,8 +45,5 @@ int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &ou
 // earlier build's text that the opening could not read): it is never sent.
 modHttp::AddTimeValues UploadValuesOf(const DailyEntry &entry);
 std::optional<modHttp::AddExpenseValues> UploadValuesOf(const UnsentExpense &expense);
-
-// The description of the last failure of the procedures above ("" after a success).
-QString LastSynchError();
 
 } // namespace modDBchr

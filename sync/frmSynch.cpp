@@ -16,6 +16,7 @@
 #include "platform/forms/Units.h"
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
+#include "sync/SyncLog.h"
 #include "sync/SynchRules.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
@@ -557,7 +558,8 @@ bool frmSynch::LoadCredentials()
             UserNameURL = modHttp::URLEncode(user);
             return true;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcSync, "the stored credentials: %s", e.what());
     }
     UpdateLog(GetLangString(821), 1);
     UpdateLog(GetLangString(862), 3);
@@ -715,9 +717,10 @@ void frmSynch::SendTimeLogs()
     UpdateLog(GetLangString(835) + QStringLiteral(" "), 1);
     LogRange(cmbTimeFrom, cmbTimeTo, 836, 837, 838);
     std::vector<modDBchr::DailyEntry> loaded;
-    if (modDBchr::LoadUnsentDaily(synchrules::RangeOf(PairOf(cmbTimeFrom, cmbTimeTo)), loaded) != 0) {
+    QString why;
+    if (modDBchr::LoadUnsentDaily(synchrules::RangeOf(PairOf(cmbTimeFrom, cmbTimeTo)), loaded, &why) != 0) {
         UpdateLog(GetLangString(821), 1);
-        UpdateLog(modDBchr::LastSynchError(), 3);
+        UpdateLog(why, 3);
         return;
     }
     // Only what has ended goes out: an entry still under way would be sent short.
@@ -732,7 +735,9 @@ void frmSynch::SendTimeLogs()
             return std::optional<modHttp::ServiceRequest>(modHttp::AddTimeRequest(modDBchr::UploadValuesOf(e)));
         },
         [](const modDBchr::DailyEntry &e, int16_t state) {
-            return modDBchr::SetDailySendState(e.cID, state) == 0 ? QString() : modDBchr::LastDailyError();
+            QString failure;
+            modDBchr::SetDailySendState(e.cID, state, &failure);
+            return failure;
         });
 }
 
@@ -741,9 +746,10 @@ void frmSynch::SendExpenses()
     UpdateLog(GetLangString(855) + QStringLiteral(" "), 1);
     LogRange(cmbExpFrom, cmbExpTo, 856, 857, 857);
     std::vector<modDBchr::UnsentExpense> rows;
-    if (modDBchr::LoadUnsentExpenses(synchrules::RangeOf(PairOf(cmbExpFrom, cmbExpTo)), rows) != 0) {
+    QString why;
+    if (modDBchr::LoadUnsentExpenses(synchrules::RangeOf(PairOf(cmbExpFrom, cmbExpTo)), rows, &why) != 0) {
         UpdateLog(GetLangString(821), 1);
-        UpdateLog(modDBchr::LastSynchError(), 3);
+        UpdateLog(why, 3);
         return;
     }
     if (rows.empty()) {
@@ -764,7 +770,9 @@ void frmSynch::SendExpenses()
             return modHttp::AddExpenseRequest(*values);
         },
         [](const modDBchr::UnsentExpense &e, int16_t state) {
-            return modDBchr::SetExpenseState(e.cID, state) == 0 ? QString() : modDBchr::LastExpError();
+            QString failure;
+            modDBchr::SetExpenseState(e.cID, state, &failure);
+            return failure;
         });
 }
 
@@ -854,7 +862,9 @@ bool frmSynch::SaveReceived()
     try {
         registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"),
                               QString::number(DateToLong(QDate::currentDate())));
-    } catch (const registry::RegistryError &) {
+    } catch (const registry::RegistryError &e) {
+        // The download stands; only the date of the last one is not remembered.
+        qCWarning(lcSync, "the date of the download was not stored: %s", e.what());
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "timelog/DailyRules.h"
 #include "timelog/EditorRules.h"
 #include "timelog/FreeTime.h"
+#include "timelog/TimelogLog.h"
 
 #include <QDate>
 
@@ -78,14 +79,14 @@ QString DayModel::TimeText(double secs) const
     return modMain::FormatDateTimeStr(QDateTime(day, QTime(0, 0)).addMSecs(qint64(secs * 1000)), true);
 }
 
-int32_t DayModel::Load(int32_t day)
+int32_t DayModel::Load(int32_t day, QString *errorText)
 {
     m_day = day;
     m_rows.clear();
     if (day == 0)
         return 0;
     std::vector<modDBchr::DailyEntry> entries;
-    const int32_t error = modDBchr::LoadDailyEntries(day, entries);
+    const int32_t error = modDBchr::LoadDailyEntries(day, entries, errorText);
     m_rows.reserve(entries.size());
     for (const modDBchr::DailyEntry &e : entries) {
         Row r;
@@ -253,8 +254,14 @@ DayModel::RowMap DayModel::RefreshFreeTime()
 std::vector<std::pair<double, double>> DayModel::OtherDaysSpans() const
 {
     std::vector<modMain::TimeSpan> spans;
-    if (!HasDay() || modDBchr::EntrySpansAround(m_day, -1, spans) != 0)
+    if (!HasDay())
         return {};
+    QString why;
+    if (const int32_t error = modDBchr::EntrySpansAround(m_day, -1, spans, &why)) {
+        // The free time is then made from the day's own rows alone.
+        qCWarning(lcTimelog, "the entries reaching into the day: error %d: %s", error, qPrintable(why));
+        return {};
+    }
     // The day's own entries are its rows, edits included.
     std::vector<std::pair<double, double>> out;
     for (const modMain::TimeSpan &s : spans)
@@ -468,9 +475,8 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     // Exactly the span that is stored must not overlap: the day's entries, the earlier ones
     // that reach into it and, for an end past 24:00, the next day's.
     int16_t rule = -1;
-    try {
-        rule = modDBchr::DayOverlapRule(m_day, start, end, ownId.value_or(-1));
-    } catch (const std::exception &) {
+    if (modDBchr::DayOverlapRule(m_day, start, end, ownId.value_or(-1), rule, &result.errorText) != 0) {
+        // Told as the engine's "disk or network error", whatever the engine's own number.
         result.kind = SaveResult::Failed;
         result.error = 3043;
         return result;
@@ -483,7 +489,7 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
 
     m_rows[size_t(row)].start = start;
     m_rows[size_t(row)].sec = sec;
-    if (const int32_t error = Write(row, &result.id)) {
+    if (const int32_t error = Write(row, &result.id, &result.errorText)) {
         // The row stays as it is, to be saved again.
         result.kind = SaveResult::Failed;
         result.error = error;
@@ -498,7 +504,10 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     for (int i = 0; i < Rows(); ++i)
         if (i != row && At(i).mark == Mark::Unsaved)
             unsaved.push_back(At(i));
-    Reload();
+    // The entry is saved whatever the reading shows: a day read short is only logged.
+    QString why;
+    if (const int32_t error = Reload(&why))
+        qCWarning(lcTimelog, "the day after a save: error %d: %s", error, qPrintable(why));
     for (Row &u : unsaved) {
         if (!u.id) {
             m_rows.push_back(u);
@@ -515,14 +524,14 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     return result;
 }
 
-int32_t DayModel::Write(int row, double *id)
+int32_t DayModel::Write(int row, double *id, QString *errorText)
 {
     if (!IsRow(row))
         return modDBchr::ErrNoEntry;
     Row &r = m_rows[size_t(row)];
     double newId = 0;
-    const int32_t error = r.id ? modDBchr::UpdateDailyEntry(*r.id, ValuesOf(r))
-                               : modDBchr::AddDailyEntry(m_day, ValuesOf(r), &newId);
+    const int32_t error = r.id ? modDBchr::UpdateDailyEntry(*r.id, ValuesOf(r), errorText)
+                               : modDBchr::AddDailyEntry(m_day, ValuesOf(r), &newId, errorText);
     if (error != 0)
         return error;
     if (!r.id)
@@ -534,28 +543,28 @@ int32_t DayModel::Write(int row, double *id)
 
 // ---- deleting -------------------------------------------------------------------------------------
 
-int32_t DayModel::Delete(int row)
+int32_t DayModel::Delete(int row, QString *errorText)
 {
     if (!IsRow(row))
         return 0;
     if (const auto id = At(row).id)
-        if (const int32_t error = modDBchr::DeleteDailyEntry(*id))
+        if (const int32_t error = modDBchr::DeleteDailyEntry(*id, errorText))
             return error;
     m_rows.erase(m_rows.begin() + row);
     return 0;
 }
 
-int32_t DayModel::DeleteDay()
+int32_t DayModel::DeleteDay(QString *errorText)
 {
-    const int32_t error = modDBchr::DeleteDailyDay(m_day);
+    const int32_t error = modDBchr::DeleteDailyDay(m_day, errorText);
     if (error == 0)
         m_rows.clear();
     return error;
 }
 
-int32_t DayModel::DeleteAllDays()
+int32_t DayModel::DeleteAllDays(QString *errorText)
 {
-    const int32_t error = modDBchr::DeleteAllDaily();
+    const int32_t error = modDBchr::DeleteAllDaily(errorText);
     if (error == 0)
         ShowNoDay();
     return error;
@@ -582,15 +591,21 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
     tell(289, QStringLiteral(" %1...").arg(row));
 
     modDBchr::DailyEntry entry;
-    if (modDBchr::GetDailyEntry(*r.id, entry) != 0)
+    QString why;
+    if (const int32_t error = modDBchr::GetDailyEntry(*r.id, entry, &why)) {
+        qCWarning(lcTimelog, "the entry to send: error %d: %s", error, qPrintable(why));
         return std::nullopt;
+    }
     // The rows may be read again while the request waits: r is not used after it.
     const QString reply = m_send(modHttp::AddTimeRequest(modDBchr::UploadValuesOf(entry)));
     const int16_t state = SendStateOf(modHttp::AddReplyCode(reply));
-    const int32_t stored = modDBchr::SetDailySendState(entry.cID, state);
+    const int32_t stored = modDBchr::SetDailySendState(entry.cID, state, &why);
     tell(SendStatusOf(state), QString());
-    if (stored != 0)
+    if (stored != 0) {
+        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(modDBchr::IdText(entry.cID)),
+                  stored, qPrintable(why));
         return std::nullopt;
+    }
     for (int i = 0; i < Rows(); ++i) {
         if (At(i).id != std::optional<double>(entry.cID))
             continue;

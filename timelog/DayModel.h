@@ -62,9 +62,10 @@ public:
     int32_t Day() const { return m_day; }   // 0 when no day is shown
     bool HasDay() const { return m_day != 0; }
     // Reads the day's stored entries in order of start; every other row goes. 0, or the store's
-    // error number (the rows read before the failure stay).
-    int32_t Load(int32_t day);
-    int32_t Reload() { return Load(m_day); }
+    // error number with its description in *error when given (the rows read before the failure
+    // stay).
+    int32_t Load(int32_t day, QString *error = nullptr);
+    int32_t Reload(QString *error = nullptr) { return Load(m_day, error); }
     // No day shown: no rows.
     void ShowNoDay();
 
@@ -147,6 +148,7 @@ public:
         int16_t message = 0;
         int16_t overlapRule = 0;
         int32_t error = 0;
+        QString errorText;   // the store's description of error
         double sec = 0;      // the length the row's times give (for the duration shown)
         double id = 0;       // the saved entry
     };
@@ -159,18 +161,19 @@ public:
     // The checks of the save that need no database, in the save's order: Ready when they pass.
     SaveResult Check(int row, bool timerRunning, const QDateTime &timerStart) const;
     // Writes the row as it stands, without the checks of the save: a row without an entry as a
-    // new one (*id its id), else over its entry. 0, or the store's error number (an entry the
-    // service has accepted is never written over).
-    int32_t Write(int row, double *id);
+    // new one (*id its id), else over its entry. 0, or the store's error number with its
+    // description in *error when given (an entry the service has accepted is never written over).
+    int32_t Write(int row, double *id, QString *error = nullptr);
 
     // ---- deleting -------------------------------------------------------------------------------
+    // Each returns 0 or the store's error number, with its description in *error when given.
     // Deletes the row's entry with its comment and removes the row (a row without an entry
-    // touches no table); 0 or the store's error number, the row staying.
-    int32_t Delete(int row);
+    // touches no table); on a failure the row stays.
+    int32_t Delete(int row, QString *error = nullptr);
     // Deletes every entry of the day; on success the day has no rows.
-    int32_t DeleteDay();
+    int32_t DeleteDay(QString *error = nullptr);
     // Deletes every entry of every day; on success no day is shown.
-    int32_t DeleteAllDays();
+    int32_t DeleteAllDays(QString *error = nullptr);
 
     // ---- sending --------------------------------------------------------------------------------
     // Sends the row's stored entry and keeps the reply as its send state in the store and in

@@ -9,6 +9,7 @@
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
+#include "timelog/TimelogLog.h"
 #include "ui/clsTimePicker.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
@@ -524,7 +525,11 @@ void frmDaily::ShowLoaded()
 
 bool frmDaily::LoadDailyLog()
 {
-    const int32_t error = m_day->Reload();
+    QString why;
+    const int32_t error = m_day->Reload(&why);
+    // The grid shows what could be read.
+    if (error != 0)
+        qCWarning(lcTimelog, "the day's entries: error %d: %s", error, qPrintable(why));
     ShowLoaded();
     return error != 0;
 }
@@ -581,7 +586,10 @@ void frmDaily::lblDay_Change()
     m_openRow = -1;
     forms::SetTag(lblDay, QString::number(day));
     lstLog->setVisible(false);
-    m_day->Load(day);
+    QString why;
+    // The grid shows what could be read.
+    if (const int32_t error = m_day->Load(day, &why))
+        qCWarning(lcTimelog, "the day's entries: error %d: %s", error, qPrintable(why));
     ShowLoaded();
     if (mnuLogs_FreeBusy->isChecked())
         AddFreeTime();

@@ -62,8 +62,9 @@ public:
     void btnSave_Click();
     // Writes the entry of the row as it stands; 0 or the engine's error number.
     int32_t UpdateDaily(int row);
-    // Deletes the entry of the current row and removes the row; 0 or the error number.
-    int32_t DeleteDaily();
+    // Deletes the entry of the current row and removes the row; 0 or the error number, with the
+    // engine's description in *error when given.
+    int32_t DeleteDaily(QString *error = nullptr);
     // The editor becomes read-only (an entry the service has accepted).
     void DisableAll();
 
@@ -219,8 +220,8 @@ private:
     // The commands that change or delete stored rows follow the busy state of the requests.
     void ApplyBusy();
     // Tells the person that a write (or, with 1033, a delete) failed, with the engine's
-    // description.
-    void TellWriteFailure(int32_t error, int16_t what = 1032);
+    // description (detail; "" gives the number alone).
+    void TellWriteFailure(int32_t error, const QString &detail, int16_t what = 1032);
     // True when no row has unsaved edits, or the person agrees to drop them (No keeps them).
     // closing chooses the question's ending: the window closes, or the rows are read again.
     bool MayDropUnsaved(bool closing);

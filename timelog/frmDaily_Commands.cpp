@@ -102,10 +102,11 @@ void frmDaily::ShowNoDay()
 
 bool frmDaily::DeleteShownDay()
 {
-    const int32_t error = m_day->DeleteDay();
+    QString why;
+    const int32_t error = m_day->DeleteDay(&why);
     if (error == 0)
         return true;
-    TellWriteFailure(error, 1033);
+    TellWriteFailure(error, why, 1033);
     // The grid shows what the database still holds.
     ReloadDay();
     return false;
@@ -144,10 +145,11 @@ void frmDaily::btnDel_Click()
         return;
     if (ShowMsg(GetLangString(1034, false), 1) == 2)
         return;
-    const int32_t error = DeleteDaily();
+    QString why;
+    const int32_t error = DeleteDaily(&why);
     if (error != 0) {
         // The entry is still there, and the grid says so.
-        TellWriteFailure(error, 1033);
+        TellWriteFailure(error, why, 1033);
         return;
     }
     CloseEditor();
@@ -303,9 +305,10 @@ void frmDaily::mnuDays_DelAll_Click()
         return;
     if (ShowMsg(GetLangString(352, false), 49) == 2)
         return;
-    const int32_t error = m_day->DeleteAllDays();
+    QString why;
+    const int32_t error = m_day->DeleteAllDays(&why);
     if (error != 0) {
-        TellWriteFailure(error, 1033);
+        TellWriteFailure(error, why, 1033);
         RefillDays();
         if (m_day->HasDay()) {
             // The list chooses the shown day again (its click finds nothing to do).

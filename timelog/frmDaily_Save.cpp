@@ -61,12 +61,10 @@ void frmDaily::DisableAll()
 
 // ---- saving --------------------------------------------------------------------------------------
 
-void frmDaily::TellWriteFailure(int32_t error, int16_t what)
+void frmDaily::TellWriteFailure(int32_t error, const QString &detail, int16_t what)
 {
-    QString detail = modDBchr::LastDailyError();
-    if (detail.isEmpty())
-        detail = QStringLiteral("Error %1").arg(error);
-    ShowMsg(GetLangString(what, false) + QStringLiteral("~") + detail + QStringLiteral(" (") + QString::number(error)
+    const QString why = detail.isEmpty() ? QStringLiteral("Error %1").arg(error) : detail;
+    ShowMsg(GetLangString(what, false) + QStringLiteral("~") + why + QStringLiteral(" (") + QString::number(error)
                 + u')',
             16);
 }
@@ -114,7 +112,7 @@ void frmDaily::btnSave_Click()
     if (saved.kind != DayModel::SaveResult::Saved) {
         // A failed write keeps the editor as it is and sends nothing.
         ShowRow(row);
-        TellWriteFailure(saved.error);
+        TellWriteFailure(saved.error, saved.errorText);
         return;
     }
 
@@ -163,12 +161,12 @@ int32_t frmDaily::UpdateDaily(int row)
     return m_day->Write(row, &id);
 }
 
-int32_t frmDaily::DeleteDaily()
+int32_t frmDaily::DeleteDaily(QString *errorText)
 {
     const int row = lstLog->Row();
     if (row < 0)
         return 0;
-    if (const int32_t error = m_day->Delete(row))
+    if (const int32_t error = m_day->Delete(row, errorText))
         return error;
     if (lstLog->Rows() == 1)
         lstLog->SetRows(0);

@@ -4,6 +4,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
 #include "ui/ShowMsg.h"
+#include "ui/UiLog.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -17,7 +18,8 @@ void ApplyLangOrTell(const std::function<void()> &apply)
         return;
     try {
         apply();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcUi, "applying the language: %s", e.what());
         ShowMsg(QStringLiteral("Error applying language settings!"), 16);
         LangID = PrevLangID;
     }

@@ -5,6 +5,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
 #include "store/modDBchr.h"
+#include "ui/UiLog.h"
 #include "ui/WindowHelpers.h"
 
 #include <vector>
@@ -67,7 +68,11 @@ int32_t FillRecordedDatesCombo(forms::ComboBox *list)
         return 0;
     list->Clear();
     std::vector<int32_t> days;
-    const int32_t error = modDBchr::RecordedDays(days);
+    QString why;
+    const int32_t error = modDBchr::RecordedDays(days, &why);
+    // The list shows the days that could be read.
+    if (error != 0)
+        qCWarning(lcUi, "the days with entries: error %d: %s", error, qPrintable(why));
     if (days.empty())
         return error;
     // The list does not paint or resize item by item while it fills.

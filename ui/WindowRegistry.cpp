@@ -1,5 +1,8 @@
 #include "ui/WindowRegistry.h"
 
+#include "ui/UiLog.h"
+
+#include <exception>
 #include <map>
 
 namespace winreg {
@@ -26,7 +29,9 @@ void Call(modMain::FormIndex index, std::function<void()> Entry::*which)
         return;
     try {
         call();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A window that fails here does not take its caller down with it.
+        qCWarning(lcUi, "a call to window %d: %s", int(index), e.what());
     }
 }
 

@@ -14,7 +14,9 @@ inline void CloseQuietly(std::unique_ptr<Recordset> &rs)
         return;
     try {
         rs->Close();
-    } catch (...) {
+    } catch (const DaoError &) {
+        // A record set's close fails only when it was closed already: there is nothing left to
+        // let go, and nothing to tell.
     }
     rs.reset();
 }

@@ -1,5 +1,6 @@
 // The database engine over SQLCipher. See dao.h for what it promises.
 #include "platform/dao/dao.h"
+#include "platform/dao/DaoLog.h"
 
 #include "platform/fs/FileSystem.h"
 
@@ -737,7 +738,11 @@ Database::~Database()
 {
     try {
         Close();
-    } catch (...) {
+    } catch (const DaoError &e) {
+        // Nobody is left to tell: the engine lets the file go once its last statement ends.
+        qCWarning(lcDao, "closing %s: error %d: %s", qPrintable(m_name), e.Number(), qPrintable(e.Description()));
+    } catch (const std::exception &e) {
+        qCWarning(lcDao, "closing %s: %s", qPrintable(m_name), e.what());
     }
 }
 
@@ -1132,7 +1137,10 @@ void CompactDatabase(const QString &src, const QString &dst, const QString &dstL
         sqlite3_exec(h, "DETACH DATABASE dao_compact", nullptr, nullptr, nullptr);
         try {
             db->Close();
-        } catch (...) {
+        } catch (const DaoError &e) {
+            // The compaction's own failure goes on to the caller; this one only to the log.
+            qCWarning(lcDao, "closing %s after a failed compaction: error %d: %s", qPrintable(src), e.Number(),
+                      qPrintable(e.Description()));
         }
         RemoveDbFiles(dst);
         throw;

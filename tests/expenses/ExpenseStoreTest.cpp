@@ -40,7 +40,8 @@ TEST_F(ExpenseStore, TheFirstExpenseGetsIdOneAndANewOneTheNextId)
 {
     ExpenseEntry a = Entry();
     a.cChk = 1;   // never taken from the caller
-    ASSERT_EQ(InsertExpense(a), 0) << LastExpError().toStdString();
+    QString why;
+    ASSERT_EQ(InsertExpense(a, &why), 0) << why.toStdString();
     EXPECT_EQ(a.cID, 1);
     EXPECT_EQ(Field("cChk", 1).toInt(), 0);
     EXPECT_EQ(Field("cUsrID", 1).toInt(), 1);
@@ -92,7 +93,8 @@ TEST_F(ExpenseStore, AnUpdateWritesTheFieldsButNeverTheIdDayOwnerOrSendState)
     edit.cDate = 20991231;   // a day from the grid is never written back
     edit.cChk = 0;           // nor a state
     edit.comment = QStringLiteral("second");
-    ASSERT_EQ(UpdateExpense(edit), 0) << LastExpError().toStdString();
+    QString why;
+    ASSERT_EQ(UpdateExpense(edit, &why), 0) << why.toStdString();
     ExpenseEntry back;
     ASSERT_EQ(ReadExpense(e.cID, back), 0);
     EXPECT_EQ(back.cExpID, 4);
@@ -127,8 +129,9 @@ TEST_F(ExpenseStore, AnAcceptedOrMissingExpenseIsNeverUpdated)
     ExpenseEntry edit = e;
     edit.cAmount = QStringLiteral("99.00");
     edit.comment.clear();
-    EXPECT_EQ(UpdateExpense(edit), ErrExpenseSent);
-    EXPECT_FALSE(LastExpError().isEmpty());
+    QString why;
+    EXPECT_EQ(UpdateExpense(edit, &why), ErrExpenseSent);
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(Field("cAmount", e.cID).toString(), QStringLiteral("12.50"));
     EXPECT_EQ(Comment(e.cID).toString(), QStringLiteral("kept"));
 
@@ -165,17 +168,18 @@ TEST_F(ExpenseStore, AFailedWriteChangesNothingAndSaysWhy)
     // A payee longer than its column: the row is refused, and its comment with it.
     ExpenseEntry e = Entry(QString(61, QLatin1Char('x')));
     e.comment = QStringLiteral("with the row or not at all");
-    const int32_t err = InsertExpense(e);
+    QString why;
+    const int32_t err = InsertExpense(e, &why);
     EXPECT_EQ(err, dao::ErrTextTooLong);
-    EXPECT_FALSE(LastExpError().isEmpty());
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(e.cID, 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExpComments")), 0);
 
     // An update whose comment cannot be written leaves the row as it was.
     ExpenseEntry ok = Entry();
-    ASSERT_EQ(InsertExpense(ok), 0);
-    EXPECT_TRUE(LastExpError().isEmpty());
+    ASSERT_EQ(InsertExpense(ok, &why), 0);
+    EXPECT_TRUE(why.isEmpty());
     ExpenseEntry edit = ok;
     edit.cAmount = QStringLiteral("5.00");
     edit.cCode = QString(31, QLatin1Char('c'));

@@ -3,9 +3,12 @@
 // page, opening files and the fixed pause.
 #include "tests/store_queries/StoreFixture.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/LogCapture.h"
 
+#include "ui/Captions.h"
 #include "ui/FMessage.h"
 #include "ui/WindowHelpers.h"
+#include "ui/WindowRegistry.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
 
@@ -18,7 +21,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -54,7 +59,8 @@ protected:
     // tells the person the rule it broke.
     static int16_t CheckAndTell(int32_t day, double start, double end, double ownId)
     {
-        const int16_t rule = modDBchr::DayOverlapRule(day, start, end, ownId);
+        int16_t rule = -1;
+        EXPECT_EQ(modDBchr::DayOverlapRule(day, start, end, ownId, rule), 0);
         modMain::TellOverlap(rule);
         return rule;
     }
@@ -152,7 +158,48 @@ TEST_F(Overlap, AcrossMidnightTheEarlierAndTheNextDaysEntriesCount)
 TEST_F(Overlap, ADatabaseFailureReachesTheCaller)
 {
     modMain::DB->Close();
-    EXPECT_THROW(modDBchr::DayOverlapRule(kDay, 0, 1, -1), dao::DaoError);
+    int16_t rule = -1;
+    QString why;
+    // The engine's failure reaches the caller with its number and text, and no rule is given.
+    EXPECT_NE(modDBchr::DayOverlapRule(kDay, 0, 1, -1, rule, &why), 0);
+    EXPECT_EQ(rule, -1);
+    EXPECT_FALSE(why.isEmpty());
+}
+
+// What the shared helpers pass over goes to the log of their layer, with the reason.
+TEST_F(Overlap, WhatTheSharedHelpersPassOverIsWrittenToTheirLog)
+{
+    const struct {
+        const char *name;
+        std::function<void()> run;
+        const char *reason;
+    } cases[] = {
+        {"a window's captions through the registry",
+         [] {
+             const bool loaded = modMain::FormLoaded[modMain::fiVideo];
+             winreg::Register(modMain::fiVideo, {[] { throw std::runtime_error("captions failed"); }, {}, {}});
+             modMain::FormLoaded[modMain::fiVideo] = true;
+             winreg::ApplyLangToLoadedWindows();
+             winreg::Deregister(modMain::fiVideo);
+             modMain::FormLoaded[modMain::fiVideo] = loaded;
+         },
+         "captions failed"},
+        {"captions that fail",
+         [] {
+             const int16_t lang = modMain::LangID;
+             modMain::ApplyLangOrTell([] { throw std::runtime_error("no such label"); });
+             modMain::LangID = lang;
+         },
+         "no such label"},
+    };
+    for (const auto &c : cases) {
+        BoxWatcher watch;
+        testenv::LogCapture log;
+        c.run();
+        const auto warnings = log.Warnings("tarv.ui");
+        ASSERT_EQ(warnings.size(), 1u) << c.name;
+        EXPECT_TRUE(warnings[0].text.contains(QLatin1String(c.reason))) << c.name << ": " << warnings[0].text.toStdString();
+    }
 }
 
 using Queries = StoreFixture;

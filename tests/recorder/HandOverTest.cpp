@@ -285,7 +285,9 @@ TEST_F(HandOver, TheLoadedTimersStandParkedWhileTheProgramRunsAndComeBackWithout
     EXPECT_EQ(parked[1].comment, "inbox");
     // Nothing parked is an entry: the day shows none and a start is not refused by them.
     EXPECT_FALSE(modDBchr::DayHasRecords(20260310, "tblDaily"));
-    EXPECT_EQ(modDBchr::DayOverlapRule(20260310, 36010, 36010, -1), -1);
+    int16_t rule = 0;
+    EXPECT_EQ(modDBchr::DayOverlapRule(20260310, 36010, 36010, -1, rule), 0);
+    EXPECT_EQ(rule, -1);
 
     // The run ends without any exit (the window simply goes, as in a crash).
     Advance(600);

@@ -268,7 +268,9 @@ TEST_F(Recording, ASegmentAcrossMidnightIsStoredOnTheDayItStartedWithItsFullLeng
         ASSERT_TRUE(refused->shown);
         EXPECT_TRUE(refused->text.contains(GetLangString(1003).section("\r\n", 0, 0))) << refused->text.toStdString();
         EXPECT_EQ(RunningRows(), 0);
-        EXPECT_LT(modDBchr::DayOverlapRule(20260311, 5400, 5400, -1), 1);
+        int16_t rule = -1;
+        EXPECT_EQ(modDBchr::DayOverlapRule(20260311, 5400, 5400, -1, rule), 0);
+        EXPECT_LT(rule, 1);
         now = stopped;
     }
 

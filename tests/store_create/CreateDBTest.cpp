@@ -104,7 +104,8 @@ const std::vector<Table> &Expected()
 
 TEST_F(CreateDBTest, CreatesTheTenTablesWithTheirFieldsAndIndexesInAnEncryptedFile)
 {
-    ASSERT_EQ(modDBchr::CreateDB(path), 0) << modDBchr::LastDBError().toStdString();
+    QString why;
+    ASSERT_EQ(modDBchr::CreateDB(path, &why), 0) << why.toStdString();
     ASSERT_TRUE(modMain::DB);
     EXPECT_FALSE(frmMain::Get()->PgB->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -144,9 +145,9 @@ TEST_F(CreateDBTest, CreatesTheTenTablesWithTheirFieldsAndIndexesInAnEncryptedFi
     EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
     f.close();
     dao::Database *held = modMain::DB.get();
-    EXPECT_EQ(modDBchr::OpenDB(path), dao::ErrFileInUse);
+    EXPECT_EQ(modDBchr::OpenDB(path, &why), dao::ErrFileInUse);
     EXPECT_EQ(modMain::DB.get(), held);
-    EXPECT_FALSE(modDBchr::LastDBError().isEmpty());
+    EXPECT_FALSE(why.isEmpty());
 
     modMain::DB->Close();
     modMain::DB.reset();
@@ -347,7 +348,8 @@ TEST_F(CreateDBTest, FailedCreationReportsAndCleansUp)
     QString description;
     EXPECT_EQ(modDBchr::CreateDB(path, &description), dao::ErrDatabaseExists);
     EXPECT_FALSE(description.isEmpty());
-    EXPECT_EQ(modDBchr::LastDBError(), description);
+    // The text is the engine's own description of this failure.
+    EXPECT_TRUE(description.contains(QStringLiteral("exists"))) << description.toStdString();
     EXPECT_FALSE(modMain::DB);
     EXPECT_FALSE(frmMain::Get()->PgB->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

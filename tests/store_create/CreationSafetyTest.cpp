@@ -93,7 +93,8 @@ protected:
 
 TEST_F(CreationSafetyTest, TheDatabaseTakesItsNameOnlyWhenComplete)
 {
-    ASSERT_EQ(modDBchr::CreateDB(path, nullptr, &rec), 0) << modDBchr::LastDBError().toStdString();
+    QString why;
+    ASSERT_EQ(modDBchr::CreateDB(path, &why, &rec), 0) << why.toStdString();
 
     // Eleven steps with the values 0..100 and the details 1303..1313; the busy pointer and
     // the bar around them.
@@ -143,7 +144,8 @@ TEST_F(CreationSafetyTest, TheFilesAreTheirOwnersAloneFromTheStart)
                 wider << when + ": " + f + " " + QString::number(testenv::FileMode(dir + "/" + f), 8);
     };
     rec.onStep = [&](int step) { look(QStringLiteral("step %1").arg(step)); };
-    ASSERT_EQ(modDBchr::CreateDB(path, nullptr, &rec), 0) << modDBchr::LastDBError().toStdString();
+    QString why;
+    ASSERT_EQ(modDBchr::CreateDB(path, &why, &rec), 0) << why.toStdString();
     ASSERT_EQ(rec.steps.size(), 11u);
     EXPECT_TRUE(rec.steps[0].workThere);
     modMain::DB->Execute("INSERT INTO tblCategs (cCatID, cUsrID, cName, cChk) VALUES (1, 1, 'x', 0)", dao::dbFailOnError);
@@ -154,7 +156,7 @@ TEST_F(CreationSafetyTest, TheFilesAreTheirOwnersAloneFromTheStart)
     modMain::DB->Close();
     modMain::DB.reset();
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
-    ASSERT_EQ(modDBchr::OpenDB(path), 0) << modDBchr::LastDBError().toStdString();
+    ASSERT_EQ(modDBchr::OpenDB(path, &why), 0) << why.toStdString();
     EXPECT_EQ(testenv::FileMode(path), 0600);
 }
 
@@ -193,7 +195,8 @@ TEST_F(CreationSafetyTest, WhatAnInterruptedCreationLeftIsBuiltAnew)
         f.write("half a database");
     }
     QFile(path + ".creating-wal").open(QIODevice::WriteOnly);
-    ASSERT_EQ(modDBchr::CreateDB(path), 0) << modDBchr::LastDBError().toStdString();
+    QString why;
+    ASSERT_EQ(modDBchr::CreateDB(path, &why), 0) << why.toStdString();
     modMain::DB->Close();
     modMain::DB.reset();
     EXPECT_EQ(Files(), QStringList{"Tarv.crn"});
@@ -232,9 +235,10 @@ TEST_F(CreationSafetyTest, AFileWithoutTheTablesDoesNotOpen)
         db->AppendTableDef(*t);
         db->Close();
     }
-    EXPECT_EQ(modDBchr::OpenDB(path), dao::ErrCorrupt);
+    QString why;
+    EXPECT_EQ(modDBchr::OpenDB(path, &why), dao::ErrCorrupt);
     EXPECT_FALSE(modMain::DB);
-    EXPECT_TRUE(modDBchr::LastDBError().contains("tblCategs")) << modDBchr::LastDBError().toStdString();
+    EXPECT_TRUE(why.contains("tblCategs")) << why.toStdString();
     // It was closed again: nothing holds it.
     auto again = dao::OpenDatabase(path, modDBchr::DBConnect());
     EXPECT_EQ(again->TableNames(), QStringList{"tblUsers"});
@@ -246,8 +250,8 @@ TEST_F(CreationSafetyTest, AFileWithoutTheTablesDoesNotOpen)
     modMain::DB->Execute("DROP TABLE tblDailyExpComments");
     modMain::DB->Close();
     modMain::DB.reset();
-    EXPECT_EQ(modDBchr::OpenDB(path), dao::ErrCorrupt);
-    EXPECT_TRUE(modDBchr::LastDBError().contains("tblDailyExpComments"));
+    EXPECT_EQ(modDBchr::OpenDB(path, &why), dao::ErrCorrupt);
+    EXPECT_TRUE(why.contains("tblDailyExpComments"));
 }
 
 } // namespace

@@ -42,8 +42,9 @@ TEST_F(RowWithComment, ATimeLogEntryIsWrittenWithItsCommentOrNotAtAll)
     v.comment = QStringLiteral("after");
 
     // A changed comment, then none at all: the new times never stay without it.
-    EXPECT_NE(modDBchr::UpdateDailyEntry(1, v), 0);
-    EXPECT_FALSE(modDBchr::LastDailyError().isEmpty());
+    QString why;
+    EXPECT_NE(modDBchr::UpdateDailyEntry(1, v, &why), 0);
+    EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(Row(1), QStringLiteral("32400+3600"));
     v.comment.clear();
     EXPECT_NE(modDBchr::UpdateDailyEntry(1, v), 0);

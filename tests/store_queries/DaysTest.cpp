@@ -16,8 +16,8 @@ struct Side {
     const char *entries;
     const char *comments;
     std::function<void(double, int, int, int)> add;   // id, user, day, cChk
-    int32_t (*deleteDay)(int32_t);
-    int32_t (*deleteAll)();
+    int32_t (*deleteDay)(int32_t, QString *);
+    int32_t (*deleteAll)(QString *);
     QString (*nextPrev)(const QDate &, bool);
 };
 
@@ -68,12 +68,12 @@ TEST_P(Days, DeletingADayRemovesExactlyThatDaysEntriesOfThisUserWithTheirComment
     // A stray comment of another entry id on no day at all stays too.
     AddComment(s.comments, 9, 1, QStringLiteral("orphan"));
 
-    EXPECT_EQ(s.deleteDay(20240105), 0);
+    EXPECT_EQ(s.deleteDay(20240105, nullptr), 0);
     EXPECT_EQ(Ids(s.entries), (QList<int>{3, 4}));
     EXPECT_EQ(Ids(s.comments), (QList<int>{3, 4, 9}));
 
     // A day without entries deletes nothing and succeeds.
-    EXPECT_EQ(s.deleteDay(20240301), 0);
+    EXPECT_EQ(s.deleteDay(20240301, nullptr), 0);
     EXPECT_EQ(Ids(s.entries), (QList<int>{3, 4}));
 }
 
@@ -81,7 +81,7 @@ TEST_P(Days, DeletingEverythingKeepsTheOtherUsersRows)
 {
     const Side &s = GetParam();
     AddTwoDays();
-    EXPECT_EQ(s.deleteAll(), 0);
+    EXPECT_EQ(s.deleteAll(nullptr), 0);
     EXPECT_EQ(Ids(s.entries), (QList<int>{4}));
     EXPECT_EQ(Ids(s.comments), (QList<int>{4}));
 }
@@ -90,8 +90,8 @@ TEST_P(Days, ADeleteWithoutADatabaseGivesTheEnginesErrorNumber)
 {
     const Side &s = GetParam();
     modMain::DB->Close();
-    EXPECT_EQ(s.deleteDay(20240105), dao::ErrClosed);
-    EXPECT_EQ(s.deleteAll(), dao::ErrClosed);
+    EXPECT_EQ(s.deleteDay(20240105, nullptr), dao::ErrClosed);
+    EXPECT_EQ(s.deleteAll(nullptr), dao::ErrClosed);
 }
 
 TEST_P(Days, TheNearestDayWithEntriesOfThisUser)

@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         dir = testenv::MakeTempDir(QStringLiteral("store"));
-        ASSERT_EQ(modDBchr::CreateDB(dir + QStringLiteral("/Tarv.crn")), 0) << modDBchr::LastDBError().toStdString();
+        QString why;
+        ASSERT_EQ(modDBchr::CreateDB(dir + QStringLiteral("/Tarv.crn"), &why), 0) << why.toStdString();
         ASSERT_TRUE(modMain::DB);
         modMain::CurrentUserID = 1;
     }

@@ -388,6 +388,21 @@ TEST_F(DailyCommandsTest, AFailedDayDeleteIsToldAndTheGridShowsWhatIsStored)
     }
 }
 
+TEST_F(DailyCommandsTest, AFailedDayDeleteTellsTheEnginesOwnWords)
+{
+    Entry(1, m_today, 10 * H, H);
+    frmDaily *w = Open();
+    DB->Execute(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON tblDaily BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    for (QAction *command : {w->mnuLogs_DelAll, w->mnuDays_Del, w->mnuDays_DelAll}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        BoxWatcher boxes;
+        boxes.Answer(QStringLiteral("btnOK"));
+        command->trigger();
+        ASSERT_EQ(boxes.Boxes().size(), 2u);
+        EXPECT_TRUE(boxes.Boxes()[1].text.contains(QStringLiteral("disk is full"))) << boxes.Boxes()[1].text.toStdString();
+    }
+}
+
 TEST_F(DailyCommandsTest, DeleteTheShownDay)
 {
     Entry(1, m_yesterday, 10 * H, H, QStringLiteral("gone"));

@@ -1,0 +1,3 @@
+#include "options_help/OptionsHelpLog.h"
+
+Q_LOGGING_CATEGORY(lcOptionsHelp, "tarv.windows.options_help")

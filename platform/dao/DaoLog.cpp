@@ -1,0 +1,3 @@
+#include "platform/dao/DaoLog.h"
+
+Q_LOGGING_CATEGORY(lcDao, "tarv.platform.dao")
