@@ -66,22 +66,39 @@ int16_t LoadUserSettings(const QString &logonName)
                                dao::dbOpenDefault, {logonName});
         if (rs->RecordCount() != 0) {
             rs->MoveFirst();
-            CurrentUserID = ToInt16(rs->Value(0));
-            PCUserName = rs->Value(1).toString();
-            StoredUserName = rs->Value(2).toString();
-            StoredPassword = rs->Value(3).toString();
-            UserFullName = rs->Value(4).toString();
-            LangID = ToInt16(rs->Value(5));
-            WorkDayStart = ToDouble(rs->Value(6));
-            WorkDayEnd = ToDouble(rs->Value(7));
-            AutoStart = ToInt16(rs->Value(8));
-            AutoSynch = ToInt16(rs->Value(9));
-            AutoCheck = ToInt16(rs->Value(10));
-            ShowBalloons = ToInt16(rs->Value(11));
-            HotKeyCode = ToInt16(rs->Value(12));
-            HotKeyMask = ToInt16(rs->Value(13));
-            TimeOut = ToInt16(rs->Value(14));
-            result = ToInt16(rs->Value(0));
+            // The whole row is read before any of it reaches the run's profile: a row that
+            // cannot be read whole leaves the profile as it was.
+            const int16_t id = ToInt16(rs->Value(0));
+            const QString pcUserName = rs->Value(1).toString();
+            const QString storedUserName = rs->Value(2).toString();
+            const QString storedPassword = rs->Value(3).toString();
+            const QString fullName = rs->Value(4).toString();
+            const int16_t langId = ToInt16(rs->Value(5));
+            const double dayStart = ToDouble(rs->Value(6));
+            const double dayEnd = ToDouble(rs->Value(7));
+            const int16_t autoStart = ToInt16(rs->Value(8));
+            const int16_t autoSynch = ToInt16(rs->Value(9));
+            const int16_t autoCheck = ToInt16(rs->Value(10));
+            const int16_t balloons = ToInt16(rs->Value(11));
+            const int16_t keyCode = ToInt16(rs->Value(12));
+            const int16_t keyMask = ToInt16(rs->Value(13));
+            const int16_t timeOut = ToInt16(rs->Value(14));
+            CurrentUserID = id;
+            PCUserName = pcUserName;
+            StoredUserName = storedUserName;
+            StoredPassword = storedPassword;
+            UserFullName = fullName;
+            LangID = langId;
+            WorkDayStart = dayStart;
+            WorkDayEnd = dayEnd;
+            AutoStart = autoStart;
+            AutoSynch = autoSynch;
+            AutoCheck = autoCheck;
+            ShowBalloons = balloons;
+            HotKeyCode = keyCode;
+            HotKeyMask = keyMask;
+            TimeOut = timeOut;
+            result = id;
         }
     } catch (const std::exception &e) {
         detail::LogDropped("loading a profile", e);

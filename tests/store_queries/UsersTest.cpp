@@ -89,6 +89,23 @@ TEST_F(Users, AnUnknownLogonNameFindsNothingAndLeavesTheProfileAlone)
     EXPECT_EQ(modMain::UserFullName, QStringLiteral("kept"));
 }
 
+// A profile row that cannot be read whole (here a hot key that is no number) loads nothing: the
+// run keeps the profile it had, not the first half of the stored one.
+TEST_F(Users, AProfileThatCannotBeReadWholeLeavesTheProfileAlone)
+{
+    AddUser(1, QStringLiteral("ann"));
+    Exec(QStringLiteral("UPDATE tblUsers SET cKey = 'F10' WHERE cUsrID = 1"), {});
+    CurrentUserID = 7;
+    modMain::PCUserName = QStringLiteral("kept");
+    modMain::UserFullName = QStringLiteral("kept");
+    modMain::LangID = 3;
+    EXPECT_EQ(modDBchr::LoadUserSettings(QStringLiteral("ann")), -1);
+    EXPECT_EQ(CurrentUserID, 7);
+    EXPECT_EQ(modMain::PCUserName, QStringLiteral("kept"));
+    EXPECT_EQ(modMain::UserFullName, QStringLiteral("kept"));
+    EXPECT_EQ(modMain::LangID, 3);
+}
+
 TEST_F(Users, NewIdsFollowTheHighestOneAndStopAtTheLastSixteenBitId)
 {
     AddUser(1, QStringLiteral("a"));
