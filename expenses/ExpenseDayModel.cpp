@@ -1,6 +1,7 @@
 #include "expenses/ExpenseDayModel.h"
 
 #include "expenses/ExpenseRules.h"
+#include "expenses/ExpensesLog.h"
 #include "store/modDBchr.h"
 
 #include <algorithm>
@@ -229,7 +230,10 @@ ExpenseDayModel::SaveResult ExpenseDayModel::Save(int row, const std::function<v
         if (i != row && At(i).mark == Mark::Unsaved)
             unsaved.push_back(At(i));
     result.unsaved = int(unsaved.size());
-    Reload();
+    QString why;
+    // The rows read before a failure stand, and the kept edits go onto them.
+    if (const int32_t err = Reload(&why))
+        qCWarning(lcExpenses, "the day after a save: error %d: %s", err, qPrintable(why));
     for (Row &u : unsaved) {
         if (!u.id) {
             m_rows.push_back(u);
@@ -299,8 +303,11 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
     if (!IsRow(row) || !At(row).id)
         return result;
     modDBchr::ExpenseEntry e;
-    if (modDBchr::ReadExpense(*At(row).id, e) != 0)
+    QString why;
+    if (const int32_t err = modDBchr::ReadExpense(*At(row).id, e, &why)) {
+        qCWarning(lcExpenses, "the expense to send: error %d: %s", err, qPrintable(why));
         return result;
+    }
     const auto keepState = [&](int16_t state) {
         for (Row &r : m_rows)
             if (r.id == std::optional<double>(e.cID))
@@ -329,7 +336,9 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
     const QString reply = m_send(modHttp::AddExpenseRequest(*values));
     const int16_t state = expenserules::SyncStateOfReply(reply);
     result.state = state;
-    if (modDBchr::SetExpenseState(e.cID, state) != 0) {
+    if (const int32_t err = modDBchr::SetExpenseState(e.cID, state, &why)) {
+        qCWarning(lcExpenses, "the send state of expense %s: error %d: %s", qPrintable(modDBchr::IdText(e.cID)), err,
+                  qPrintable(why));
         result.kind = SendResult::StateNotStored;
         return result;
     }

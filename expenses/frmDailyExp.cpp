@@ -5,6 +5,7 @@
 #include "ui/Captions.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
+#include "expenses/ExpensesLog.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
@@ -36,7 +37,8 @@ void Step(const std::function<void()> &step)
 {
     try {
         step();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcExpenses, "a step of loading the expenses window: %s", e.what());
     }
 }
 
@@ -130,7 +132,11 @@ frmDailyExp::~frmDailyExp()
 
 int32_t frmDailyExp::LoadDailyExp()
 {
-    const int32_t err = m_day.Reload();
+    QString why;
+    const int32_t err = m_day.Reload(&why);
+    // The grid shows what could be read.
+    if (err != 0)
+        qCWarning(lcExpenses, "the day's expenses: error %d: %s", err, qPrintable(why));
     if (!m_day.HasDay())
         return err;
     ShowLoaded();
@@ -204,7 +210,8 @@ void frmDailyExp::SetColorsAndPics(int row)
                 lstLog->SetCellForeColorAt(r, c, look.fore);
                 lstLog->SetCellBackColorAt(r, c, look.back);
             }
-        } catch (...) {
+        } catch (const std::exception &e) {
+            qCWarning(lcExpenses, "the look of row %d: %s", r, e.what());
         }
     }
     if (lstLog->Col() != colPic)
@@ -282,7 +289,9 @@ void frmDailyExp::lblDay_Change()
     btnSave->setEnabled(false);
     forms::SetTag(lblDay, QString::number(dayKey));
     lstLog->setVisible(false);
-    m_day.Load(dayKey);
+    QString why;
+    if (const int32_t err = m_day.Load(dayKey, &why))
+        qCWarning(lcExpenses, "the day's expenses: error %d: %s", err, qPrintable(why));
     ShowLoaded();
     lstLog->setVisible(true);
     btnNP[0]->setEnabled(true);

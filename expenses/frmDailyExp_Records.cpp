@@ -6,6 +6,7 @@
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
+#include "expenses/ExpensesLog.h"
 #include "store/modDBchr.h"
 #include "expenses/frmCalc.h"
 #include "ui/clsTimePicker.h"
@@ -206,7 +207,8 @@ void frmDailyExp::ClearAll()
         txtCodeID->clear();
         txtComments->clear();
         cmbExpCat->SetListIndex(-1);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        qCWarning(lcExpenses, "clearing the editor: %s", e.what());
     }
     FillingFields = false;
     DaySetFromList = false;
@@ -364,7 +366,9 @@ void frmDailyExp::lTime_Change()
         // picker writing back the time the row has is none.
         if (m_day.SetTime(row, TimeStrToSecs(lTime->Caption())))
             ShowCells(row);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        // A caption that is no time leaves the row's time as it was.
+        qCWarning(lcExpenses, "the time of row %d: %s", row, e.what());
     }
 }
 

@@ -2,6 +2,7 @@
 // with plain statements, and the day's rows edited, saved, deleted and sent through the model
 // alone (the service answering through a stand-in sender).
 #include "tests/store_queries/StoreFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ReferenceBatch.h"
 
 #include "base/modMain.h"
@@ -453,9 +454,14 @@ TEST_F(ExpenseDayModelTest, WhatIsSentAndWhatASendLeavesAlone)
         return kAccepted;
     });
     ASSERT_EQ(closing.Load(kDay), 0);
+    testenv::LogCapture log;
     const SendResult lost = closing.Send(RowOf(closing, 1));
     EXPECT_EQ(lost.kind, SendResult::StateNotStored);
     EXPECT_EQ(closing.At(RowOf(closing, 1)).chk, 0);
+    // The person hears of it from the window; the engine's own words go to the log.
+    const auto warnings = log.Warnings("tarv.windows.expenses");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("send state"))) << warnings[0].text.toStdString();
 }
 
 } // namespace

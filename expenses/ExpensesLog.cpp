@@ -1,0 +1,3 @@
+#include "expenses/ExpensesLog.h"
+
+Q_LOGGING_CATEGORY(lcExpenses, "tarv.windows.expenses")
