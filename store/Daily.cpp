@@ -5,6 +5,7 @@
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/DailyRead.h"
+#include "store/StoreLog.h"
 #include "store/StoreUtil.h"
 
 #include <QDate>
@@ -183,7 +184,10 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
             QDate on;
             try {
                 on = LongToDate(stored);
-            } catch (const std::exception &) {
+            } catch (const std::exception &e) {
+                // An entry without a real day lies on no day: it meets no span.
+                qCWarning(lcStore, "an entry with the day key %d left out of the overlap check: %s", int(stored),
+                          e.what());
                 return;
             }
             const double start = double(day.daysTo(on)) * kDay + rs.Value(0).toDouble();
