@@ -3,6 +3,7 @@
 #include "expenses/ExpenseRules.h"
 #include "expenses/ExpensesLog.h"
 #include "store/modDBchr.h"
+#include "ui/KeptEdits.h"
 
 #include <algorithm>
 
@@ -225,29 +226,18 @@ ExpenseDayModel::SaveResult ExpenseDayModel::Save(int row, const std::function<v
         written(row);
 
     // The day is read again; the other rows' edits not saved yet go back onto it.
-    std::vector<Row> unsaved;
-    for (int i = 0; i < Rows(); ++i)
-        if (i != row && At(i).mark == Mark::Unsaved)
-            unsaved.push_back(At(i));
+    std::vector<Row> unsaved = keptedits::Take(m_rows, row, [](const Row &r) { return r.mark == Mark::Unsaved; });
     result.unsaved = int(unsaved.size());
     QString why;
     // The rows read before a failure stand, and the kept edits go onto them.
     if (const int32_t err = Reload(&why))
         qCWarning(lcExpenses, "the day after a save: error %d: %s", err, qPrintable(why));
-    for (Row &u : unsaved) {
-        if (!u.id) {
-            m_rows.push_back(u);
-            continue;
-        }
-        const auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &s) { return s.id == u.id; });
-        if (same == m_rows.end())
-            continue;
-        // What the store holds of it stays the store's: its send state and whether its stored
-        // amount could be read.
-        u.chk = same->chk;
-        u.unreadAmount = same->unreadAmount;
-        *same = u;
-    }
+    // What the store holds of a kept row stays the store's: its send state and whether its
+    // stored amount could be read.
+    keptedits::PutBack(m_rows, std::move(unsaved), [](Row &kept, const Row &stored) {
+        kept.chk = stored.chk;
+        kept.unreadAmount = stored.unreadAmount;
+    });
     return result;
 }
 

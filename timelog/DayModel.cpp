@@ -6,6 +6,7 @@
 #include "timelog/EditorRules.h"
 #include "timelog/FreeTime.h"
 #include "timelog/TimelogLog.h"
+#include "ui/KeptEdits.h"
 
 #include <QDate>
 
@@ -500,25 +501,12 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     // The day is read again; the other rows' edits not saved yet stay as they were: a row of an
     // entry on that entry (with the send state stored), a row never saved at the end. A row
     // whose entry is gone has nothing to put its edit on.
-    std::vector<Row> unsaved;
-    for (int i = 0; i < Rows(); ++i)
-        if (i != row && At(i).mark == Mark::Unsaved)
-            unsaved.push_back(At(i));
+    std::vector<Row> unsaved = keptedits::Take(m_rows, row, [](const Row &r) { return r.mark == Mark::Unsaved; });
     // The entry is saved whatever the reading shows: a day read short is only logged.
     QString why;
     if (const int32_t error = Reload(&why))
         qCWarning(lcTimelog, "the day after a save: error %d: %s", error, qPrintable(why));
-    for (Row &u : unsaved) {
-        if (!u.id) {
-            m_rows.push_back(u);
-            continue;
-        }
-        const auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &s) { return s.id == u.id; });
-        if (same == m_rows.end())
-            continue;
-        u.chk = same->chk;
-        *same = u;
-    }
+    keptedits::PutBack(m_rows, std::move(unsaved), [](Row &kept, const Row &stored) { kept.chk = stored.chk; });
     if (m_freeTime)
         AddFreeTime();
     return result;

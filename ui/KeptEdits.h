@@ -1,0 +1,40 @@
+#pragma once
+// A day window reads its day again after a save; the rows edited and not saved yet must outlive
+// that reading. The day models keep them with these two steps around their reload.
+#include <algorithm>
+#include <vector>
+
+namespace keptedits {
+
+// The rows edited and not saved, other than the one being saved (except; -1 for none).
+template <class Row, class Unsaved>
+std::vector<Row> Take(const std::vector<Row> &rows, int except, Unsaved unsaved)
+{
+    std::vector<Row> kept;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (i != except && unsaved(rows[size_t(i)]))
+            kept.push_back(rows[size_t(i)]);
+    return kept;
+}
+
+// Puts the kept rows back onto the rows read again: a row of a stored entry onto that entry (the
+// store's own facts of it, such as its send state, copied onto the kept row first by
+// storeOwn(kept, stored)), a row never saved at the end. A row whose entry is gone has nothing
+// to put its edit on.
+template <class Row, class StoreOwn>
+void PutBack(std::vector<Row> &rows, std::vector<Row> kept, StoreOwn storeOwn)
+{
+    for (Row &k : kept) {
+        if (!k.id) {
+            rows.push_back(k);
+            continue;
+        }
+        const auto same = std::find_if(rows.begin(), rows.end(), [&](const Row &s) { return s.id == k.id; });
+        if (same == rows.end())
+            continue;
+        storeOwn(k, *same);
+        *same = k;
+    }
+}
+
+} // namespace keptedits
