@@ -365,7 +365,7 @@ TEST_F(DailyCommandsTest, DeleteAllOfTheDay)
     }
 }
 
-TEST_F(DailyCommandsTest, AFailedDayDeleteIsToldAndTheGridShowsWhatIsStored)
+TEST_F(DailyCommandsTest, AFailedDayDeleteIsToldInTheEnginesWordsAndTheGridShowsWhatIsStored)
 {
     Entry(1, m_today, 10 * H, H, QStringLiteral("c1"));
     Entry(2, m_today, 12 * H, H);
@@ -380,26 +380,13 @@ TEST_F(DailyCommandsTest, AFailedDayDeleteIsToldAndTheGridShowsWhatIsStored)
         command->trigger();
         ASSERT_EQ(boxes.Boxes().size(), 2u);
         EXPECT_TRUE(boxes.Boxes()[1].text.startsWith(BoxText(1033))) << boxes.Boxes()[1].text.toStdString();
+        // The engine's own words, not a bare number.
+        EXPECT_TRUE(boxes.Boxes()[1].text.contains(QStringLiteral("disk is full"))) << boxes.Boxes()[1].text.toStdString();
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily")), 2);
         ASSERT_EQ(w->lstLog->Rows(), 2);
         EXPECT_EQ(Cell(w, 0, ColComment), CommentOf(1)) << "the grid holds what the database holds";
         EXPECT_EQ(w->lblDay->Caption(), DayText(m_today));
         EXPECT_EQ(Days(w), QStringList{QString::number(m_today)});
-    }
-}
-
-TEST_F(DailyCommandsTest, AFailedDayDeleteTellsTheEnginesOwnWords)
-{
-    Entry(1, m_today, 10 * H, H);
-    frmDaily *w = Open();
-    DB->Execute(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON tblDaily BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
-    for (QAction *command : {w->mnuLogs_DelAll, w->mnuDays_Del, w->mnuDays_DelAll}) {
-        SCOPED_TRACE(command->objectName().toStdString());
-        BoxWatcher boxes;
-        boxes.Answer(QStringLiteral("btnOK"));
-        command->trigger();
-        ASSERT_EQ(boxes.Boxes().size(), 2u);
-        EXPECT_TRUE(boxes.Boxes()[1].text.contains(QStringLiteral("disk is full"))) << boxes.Boxes()[1].text.toStdString();
     }
 }
 
