@@ -457,6 +457,23 @@ struct AmountTyping : exptest::ExpensesTest {
         t.box = TypeAmount(t.w, QString::fromLatin1(keys), &t.typed, &t.messages);
         return t;
     }
+    // Save refuses the row: nothing more is stored.
+    static void SaveIsRefused(frmDailyExp *w, int before)
+    {
+        BoxWatcher refused;
+        w->btnSave_Click();
+        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before);
+    }
+    // Save takes the row without a word, and the amount is stored in its one form.
+    static void SaveStores(frmDailyExp *w, int before, const char *stored)
+    {
+        BoxWatcher none;
+        w->btnSave_Click();
+        EXPECT_TRUE(none.Boxes().empty());
+        ASSERT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before + 1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp ORDER BY cID DESC")).toString(),
+                  QString::fromLatin1(stored));
+    }
     void TestBody() override {}
 };
 
@@ -507,19 +524,12 @@ TEST_F(ExpensesTest, TypedAmountsAreReadInTheRunsNumberForm)
             EXPECT_EQ(messages, QStringList{BoxText(353)});
             // Never read as another amount: the box holds no amount the save would take.
             EXPECT_EQ(box, amounts::Show(0));
-            BoxWatcher refused;
-            w->btnSave_Click();
-            EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before);
+            AmountTyping::SaveIsRefused(w, before);
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_EQ(box, expected);
             EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), expected);
-            BoxWatcher none;
-            w->btnSave_Click();
-            EXPECT_TRUE(none.Boxes().empty());
-            ASSERT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before + 1);
-            EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp ORDER BY cID DESC")).toString(),
-                      QString::fromLatin1(c.stored));
+            AmountTyping::SaveStores(w, before, c.stored);
         }
         frmDailyExp::Unload();
     }
@@ -638,18 +648,11 @@ TEST_F(ExpensesTest, AmountsRoundHalfUpAndTheLimitIsToldNeverCut)
         if (c.message != 0) {
             EXPECT_EQ(messages, QStringList{BoxText(c.message)});
             EXPECT_EQ(box, amounts::Show(0));
-            BoxWatcher refused;
-            w->btnSave_Click();
-            EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before);
+            AmountTyping::SaveIsRefused(w, before);
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_EQ(box, QString::fromUtf8(c.box));
-            BoxWatcher none;
-            w->btnSave_Click();
-            EXPECT_TRUE(none.Boxes().empty());
-            ASSERT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), before + 1);
-            EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp ORDER BY cID DESC")).toString(),
-                      QString::fromLatin1(c.stored));
+            AmountTyping::SaveStores(w, before, c.stored);
         }
         frmDailyExp::Unload();
     }
