@@ -1,5 +1,7 @@
 #include "resources/tools/PictureTool.h"
 
+#include <QGuiApplication>
+
 #include <cstdio>
 
 namespace picturetool {
@@ -34,6 +36,17 @@ bool SavePng(const QString &folder, const QString &name, int w, int h, const std
         draw(p);
     }
     return WritePng(img, folder, name);
+}
+
+int Run(int argc, char **argv, const std::function<bool(Pictures &)> &draw)
+{
+    QGuiApplication app(argc, argv);
+    const QString folder = OutputFolder(argc, argv);
+    if (folder.isEmpty())
+        return 2;
+    Pictures pictures(folder);
+    const bool drawn = draw(pictures);
+    return drawn && pictures.Ok() ? 0 : 1;
 }
 
 } // namespace picturetool

@@ -5,7 +5,6 @@
 // Usage: forms_pictures OUTPUT_FOLDER
 #include "resources/tools/PictureTool.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr int kSize = 16;
-
-void Save(const QString &folder, const QString &name, const std::function<void(QPainter &)> &draw)
-{
-    picturetool::SavePng(folder, name, kSize, kSize, draw);
-}
 
 void Case(QPainter &p, bool open)
 {
@@ -116,15 +110,16 @@ void Watch(QPainter &p, bool selected)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString out = picturetool::OutputFolder(argc, argv);
-    if (out.isEmpty())
-        return 2;
-    Save(out, "work_closed", [](QPainter &p) { Case(p, false); });
-    Save(out, "work_open", [](QPainter &p) { Case(p, true); });
-    Save(out, "folder_closed", [](QPainter &p) { Folder(p, false); });
-    Save(out, "folder_open", [](QPainter &p) { Folder(p, true); });
-    Save(out, "act_normal", [](QPainter &p) { Watch(p, false); });
-    Save(out, "act_sel", [](QPainter &p) { Watch(p, true); });
-    return 0;
+    return picturetool::Run(argc, argv, [](picturetool::Pictures &out) {
+        const auto save = [&out](const char *name, const std::function<void(QPainter &)> &draw) {
+            out.Save(name, kSize, kSize, draw);
+        };
+        save("work_closed", [](QPainter &p) { Case(p, false); });
+        save("work_open", [](QPainter &p) { Case(p, true); });
+        save("folder_closed", [](QPainter &p) { Folder(p, false); });
+        save("folder_open", [](QPainter &p) { Folder(p, true); });
+        save("act_normal", [](QPainter &p) { Watch(p, false); });
+        save("act_sel", [](QPainter &p) { Watch(p, true); });
+        return true;
+    });
 }

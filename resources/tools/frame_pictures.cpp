@@ -15,7 +15,6 @@
 #include "resources/tools/PictureTool.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -28,15 +27,6 @@
 #include <functional>
 
 namespace {
-
-QString g_out;
-int g_failures = 0;
-
-void Save(const QString &name, int w, int h, const std::function<void(QPainter &)> &draw)
-{
-    if (!picturetool::SavePng(g_out, name, w, h, draw))
-        ++g_failures;
-}
 
 // ---- stopwatch: the program's icon and its animation ----------------------------------
 
@@ -397,26 +387,23 @@ void Cover(QPainter &p)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    g_out = picturetool::OutputFolder(argc, argv);
-    if (g_out.isEmpty())
-        return 2;
-
-    Save("ARUNNOT", 32, 32, [](QPainter &p) { Stopwatch(p, 32, QColor(60, 110, 190), QColor(220, 232, 250), 300, false); });
-    for (int f = 0; f < 8; ++f)
-        Save(QString::number(105 + f), 32, 32,
-             [f](QPainter &p) { Stopwatch(p, 32, QColor(200, 60, 50), QColor(255, 236, 220), f * 45.0, true); });
-    Save("HAND", 32, 32, Hand);
-    Save("CONN_ON", 16, 16, [](QPainter &p) { Globe(p, true); });
-    Save("CONN_OFF", 16, 16, [](QPainter &p) { Globe(p, false); });
-    for (int look = 0; look < 3; ++look)
-        for (int lang = 0; lang < 4; ++lang)
-            Save(QString::number(230 + 4 * look + lang), kFlagW, kFlagH, [=](QPainter &p) { Flag(p, lang, look); });
-    Save("TOOL_TIMERS", 28, 28, ToolTimers);
-    Save("TOOL_TIMELOG", 28, 28, ToolTimeLog);
-    Save("TOOL_EXPENSES", 28, 28, ToolExpenses);
-    Save("TOOL_SYNC", 28, 28, ToolSync);
-    Save("TOOL_LEAVE", 28, 28, ToolLeave);
-    Save("COVER", 260, 170, Cover);
-    return g_failures ? 1 : 0;
+    return picturetool::Run(argc, argv, [](picturetool::Pictures &out) {
+        out.Save("ARUNNOT", 32, 32, [](QPainter &p) { Stopwatch(p, 32, QColor(60, 110, 190), QColor(220, 232, 250), 300, false); });
+        for (int f = 0; f < 8; ++f)
+            out.Save(QString::number(105 + f), 32, 32,
+                     [f](QPainter &p) { Stopwatch(p, 32, QColor(200, 60, 50), QColor(255, 236, 220), f * 45.0, true); });
+        out.Save("HAND", 32, 32, Hand);
+        out.Save("CONN_ON", 16, 16, [](QPainter &p) { Globe(p, true); });
+        out.Save("CONN_OFF", 16, 16, [](QPainter &p) { Globe(p, false); });
+        for (int look = 0; look < 3; ++look)
+            for (int lang = 0; lang < 4; ++lang)
+                out.Save(QString::number(230 + 4 * look + lang), kFlagW, kFlagH, [=](QPainter &p) { Flag(p, lang, look); });
+        out.Save("TOOL_TIMERS", 28, 28, ToolTimers);
+        out.Save("TOOL_TIMELOG", 28, 28, ToolTimeLog);
+        out.Save("TOOL_EXPENSES", 28, 28, ToolExpenses);
+        out.Save("TOOL_SYNC", 28, 28, ToolSync);
+        out.Save("TOOL_LEAVE", 28, 28, ToolLeave);
+        out.Save("COVER", 260, 170, Cover);
+        return true;
+    });
 }

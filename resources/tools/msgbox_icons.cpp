@@ -4,7 +4,6 @@
 #include "resources/tools/PictureTool.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,22 +83,15 @@ void Information(QPainter &p)
     p.drawRoundedRect(QRectF(13.7, 12.5, 4.1, 12.5), 1.2, 1.2);
 }
 
-bool Save(const QString &dir, int number, void (*draw)(QPainter &))
-{
-    return picturetool::SavePng(dir, QString::number(number), kSize, kSize, draw);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString dir = picturetool::OutputFolder(argc, argv);
-    if (dir.isEmpty())
-        return 2;
-    bool ok = Save(dir, 101, Question);
-    ok = Save(dir, 102, Critical) && ok;
-    ok = Save(dir, 103, Exclamation) && ok;
-    ok = Save(dir, 104, Information) && ok;
-    return ok ? 0 : 1;
+    return picturetool::Run(argc, argv, [](picturetool::Pictures &out) {
+        out.Save(QStringLiteral("101"), kSize, kSize, Question);
+        out.Save(QStringLiteral("102"), kSize, kSize, Critical);
+        out.Save(QStringLiteral("103"), kSize, kSize, Exclamation);
+        out.Save(QStringLiteral("104"), kSize, kSize, Information);
+        return true;
+    });
 }

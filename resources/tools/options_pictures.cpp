@@ -5,7 +5,6 @@
 // Usage: options_pictures IMAGES_FOLDER
 #include "resources/tools/PictureTool.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -39,20 +38,18 @@ void SmallFlag(QPainter &p, const QImage &flag)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString dir = picturetool::OutputFolder(argc, argv);
-    if (dir.isEmpty())
-        return 2;
-    bool ok = picturetool::SavePng(dir, "chk_on", 16, 16, [](QPainter &p) { Box(p, true); }) &&
-              picturetool::SavePng(dir, "chk_off", 16, 16, [](QPainter &p) { Box(p, false); });
-    const char *flags[] = {"fl_uk", "fl_gr", "fl_fr", "fl_de"};
-    for (int i = 0; i < 4 && ok; ++i) {
-        const QImage flag(dir + QStringLiteral("/") + QString::number(234 + i) + ".png");
-        if (flag.isNull()) {
-            std::fprintf(stderr, "no flag %d in %s\n", 234 + i, qPrintable(dir));
-            return 1;
+    return picturetool::Run(argc, argv, [](picturetool::Pictures &out) {
+        out.Save("chk_on", 16, 16, [](QPainter &p) { Box(p, true); });
+        out.Save("chk_off", 16, 16, [](QPainter &p) { Box(p, false); });
+        const char *flags[] = {"fl_uk", "fl_gr", "fl_fr", "fl_de"};
+        for (int i = 0; i < 4; ++i) {
+            const QImage flag(out.Folder() + QStringLiteral("/") + QString::number(234 + i) + ".png");
+            if (flag.isNull()) {
+                std::fprintf(stderr, "no flag %d in %s\n", 234 + i, qPrintable(out.Folder()));
+                return false;
+            }
+            out.Save(flags[i], 16, 16, [&flag](QPainter &p) { SmallFlag(p, flag); });
         }
-        ok = picturetool::SavePng(dir, flags[i], 16, 16, [&flag](QPainter &p) { SmallFlag(p, flag); });
-    }
-    return ok ? 0 : 1;
+        return true;
+    });
 }

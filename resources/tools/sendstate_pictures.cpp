@@ -9,7 +9,6 @@
 #include "resources/tools/PictureTool.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,11 +20,6 @@
 #include <functional>
 
 namespace {
-
-void Save(const QString &folder, const QString &name, const std::function<void(QPainter &)> &draw)
-{
-    picturetool::SavePng(folder, name, 16, 16, draw);
-}
 
 void Check(QPainter &p)
 {
@@ -93,13 +87,11 @@ void Plus(QPainter &p)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString out = picturetool::OutputFolder(argc, argv);
-    if (out.isEmpty())
-        return 2;
-    Save(out, "CHECK", Check);
-    Save(out, "RESEND", Resend);
-    Save(out, "QUEST", Quest);
-    Save(out, "PLUS", Plus);
-    return 0;
+    return picturetool::Run(argc, argv, [](picturetool::Pictures &out) {
+        out.Save("CHECK", 16, 16, Check);
+        out.Save("RESEND", 16, 16, Resend);
+        out.Save("QUEST", 16, 16, Quest);
+        out.Save("PLUS", 16, 16, Plus);
+        return true;
+    });
 }

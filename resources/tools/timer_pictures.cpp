@@ -9,7 +9,6 @@
 // Usage: timer_pictures OUTPUT_FOLDER
 #include "resources/tools/PictureTool.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,7 +20,6 @@
 
 namespace {
 
-using picturetool::SavePng;
 
 // ---- digits ----------------------------------------------------------------------------
 //  segments:  a top, b top right, c bottom right, d bottom, e bottom left, f top left, g middle
@@ -177,15 +175,13 @@ void Sheet(QPainter &p)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QString out = picturetool::OutputFolder(argc, argv);
-    if (out.isEmpty())
-        return 2;
-    for (int d = 0; d < 10; ++d)
-        SavePng(out, QString::number(216 + d), 16, 24, [d](QPainter &p) { Digit(p, d); });
-    SavePng(out, "CLOCK", 16, 16, Clock);
-    SavePng(out, "SAVE", 16, 16, Disk);
-    SavePng(out, "STOP", 16, 16, Stop);
-    SavePng(out, "NORMAL", 16, 16, Sheet);
-    return 0;
+    return picturetool::Run(argc, argv, [](picturetool::Pictures &out) {
+        for (int d = 0; d < 10; ++d)
+            out.Save(QString::number(216 + d), 16, 24, [d](QPainter &p) { Digit(p, d); });
+        out.Save("CLOCK", 16, 16, Clock);
+        out.Save("SAVE", 16, 16, Disk);
+        out.Save("STOP", 16, 16, Stop);
+        out.Save("NORMAL", 16, 16, Sheet);
+        return true;
+    });
 }
