@@ -98,6 +98,16 @@ protected:
         PickTime(QStringLiteral("frmDaily/frEdit/") + caption, QStringLiteral("frmDaily/frEdit/picPicker"), secs);
     }
     void Send();
+    // The synchronisation window opened from the toolbar, its send button usable.
+    void OpenSynchronisation()
+    {
+        ASSERT_NO_FATAL_FAILURE(Toolbar(3, QStringLiteral("frmSynch")));
+        Expect(QStringLiteral("the send button usable"), [](const UiMap &m) {
+            const UiItem *b = m.Widget(QStringLiteral("frmSynch/picFooter/btnConnect_1"));
+            return b && b->enabled;
+        }, kLong);
+        ASSERT_FALSE(HasFailure());
+    }
     // The program started again after an end: the main window brought up from the tray.
     void StartAgain();
     void ExpenseCategoryAndPayee(const QString &payee);
@@ -647,12 +657,7 @@ void Week::Send()
 // 13. Everything sent from the synchronisation window.
 void Week::SendEverything()
 {
-    ASSERT_NO_FATAL_FAILURE(Toolbar(3, QStringLiteral("frmSynch")));
-    Expect(QStringLiteral("the send button usable"), [](const UiMap &m) {
-        const UiItem *b = m.Widget(QStringLiteral("frmSynch/picFooter/btnConnect_1"));
-        return b && b->enabled;
-    }, kLong);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenSynchronisation());
     // The window sends only what ended before the current minute: the person sends once the
     // minute in which the Design entry ended is over.
     const int nextMinute = (travelStart.after / 60 + 1) * 60;
@@ -1024,12 +1029,7 @@ void Week::AmountsAcrossLocales()
     });
     ASSERT_FALSE(HasFailure());
     desk->Screenshot(step + QStringLiteral("-english"));
-    ASSERT_NO_FATAL_FAILURE(Toolbar(3, QStringLiteral("frmSynch")));
-    Expect(QStringLiteral("the send button usable"), [](const UiMap &m) {
-        const UiItem *b = m.Widget(QStringLiteral("frmSynch/picFooter/btnConnect_1"));
-        return b && b->enabled;
-    }, kLong);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenSynchronisation());
     ASSERT_NO_FATAL_FAILURE(Send());
     desk->Screenshot(step + QStringLiteral("-log"));
     ASSERT_NO_FATAL_FAILURE(CloseFromTray());

@@ -34,12 +34,7 @@ void RecorderTest::SetUp()
     CurrentUserID = 1;
     RecArr = {};
     ASSERT_EQ(modDBchr::CreateDB(m_dir + QStringLiteral("/Tarv.crn")), 0);
-    using namespace testdata;
-    const ReceivedBatch reference = Batch(
-        {Project(10, "Website", "TRUE",
-                 {Task(100, "Design", "TRUE", {Categ(1000, "Meetings"), Categ(1001, "Drawing")})}),
-         Project(20, "Office", "TRUE", {Task(200, "Admin", "TRUE", {Categ(2000, "Mail")})})});
-    ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(testdata::WebsiteAndOffice(), false), 0);
 
     now = QDateTime(QDate(2026, 3, 10), QTime(10, 0, 0));
     SetTimerClock([this] { return now; });

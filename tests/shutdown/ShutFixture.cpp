@@ -34,12 +34,7 @@ void MakeDatabase(const QString &dir, int entries)
                                "cTimeOut) VALUES (1, ?, 'u', 'p', 'Ann Example', 0, 32400, 61200, 0, 0, 0, 0, '121', "
                                "'2', 15)"),
                 dao::dbFailOnError, {GetWinUserName()});
-    using namespace testdata;
-    const ReceivedBatch reference = Batch(
-        {Project(10, "Website", "TRUE",
-                 {Task(100, "Design", "TRUE", {Categ(1000, "Meetings"), Categ(1001, "Drawing")})}),
-         Project(20, "Office", "TRUE", {Task(200, "Admin", "TRUE", {Categ(2000, "Mail")})})});
-    ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(testdata::WebsiteAndOffice(), false), 0);
     for (int i = 1; i <= entries; ++i)
         DB->Execute(QStringLiteral("INSERT INTO tblDaily (cName, cID, cUsrID, cStarted, cStarttime, cSec, cDate, "
                                    "cTaskID, cCatID, cChk) VALUES (?, ?, 1, 0, ?, 60, 20260310, 100, 1000, 0)"),

@@ -30,4 +30,12 @@ inline ReceivedBatch Batch(QList<ReceivedProject> projects, QList<ReceivedExpCat
     return ReceivedBatch{projects, expCategories};
 }
 
+// The catalogue of the timers' tests: two projects, three tasks' categories.
+inline ReceivedBatch WebsiteAndOffice()
+{
+    return Batch({Project(10, "Website", "TRUE",
+                          {Task(100, "Design", "TRUE", {Categ(1000, "Meetings"), Categ(1001, "Drawing")})}),
+                  Project(20, "Office", "TRUE", {Task(200, "Admin", "TRUE", {Categ(2000, "Mail")})})});
+}
+
 } // namespace testdata
