@@ -292,38 +292,39 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
     SendResult result;
     if (!IsRow(row) || !At(row).id)
         return result;
-    modDBchr::ExpenseEntry e;
+    // The expense as stored just before its request: another window may have sent it since the
+    // day was read, and what the service has accepted never goes a second time. The values are
+    // the ones the bulk upload sends too, the amount as stored; the project is the task's as the
+    // catalogue has it now, not the one stored with the row.
+    modDBchr::ExpenseUpload upload;
     QString why;
-    if (const int32_t err = modDBchr::ReadExpense(*At(row).id, e, &why)) {
+    if (const int32_t err = modDBchr::PrepareUpload(*At(row).id, upload, &why)) {
         qCWarning(lcExpenses, "the expense to send: error %d: %s", err, qPrintable(why));
         return result;
     }
+    const modDBchr::UnsentExpense &e = upload.expense;
     const auto keepState = [&](int16_t state) {
         for (Row &r : m_rows)
             if (r.id == std::optional<double>(e.cID))
                 r.chk = state;
     };
-    if (e.cChk == 1) {
+    switch (upload.verdict) {
+    case modDBchr::Upload::Accepted:
         keepState(1);
         result.kind = SendResult::AlreadyAccepted;
         result.state = 1;
         return result;
-    }
-    // The values the bulk upload sends too, the amount as stored; the project is the task's as
-    // the catalogue has it now, not the one stored with the row.
-    modDBchr::UnsentExpense unsent;
-    static_cast<modDBchr::ExpenseEntry &>(unsent) = e;
-    unsent.projID = modDBchr::GetTaskProjectID(e.cTaskID);
-    const std::optional<modHttp::AddExpenseValues> values = modDBchr::UploadValuesOf(unsent);
-    if (!values) {
+    case modDBchr::Upload::AmountUnread:
         result.kind = SendResult::AmountUnread;
         result.day = e.cDate;
         result.payee = e.cPayee;
         result.amount = e.cAmount;
         return result;
+    case modDBchr::Upload::Send:
+        break;
     }
     // The rows are not used while the request waits.
-    const QString reply = m_send(modHttp::AddExpenseRequest(*values));
+    const QString reply = m_send(upload.request);
     const int16_t state = expenserules::SyncStateOfReply(reply);
     result.state = state;
     if (const int32_t err = modDBchr::SetExpenseState(e.cID, state, &why)) {

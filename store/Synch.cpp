@@ -29,6 +29,24 @@ QString RangeCondition(const DayRange &range, const char *col, QVariantList &par
     return QStringLiteral("AND %1 >= ? AND %1 <= ? ").arg(QLatin1String(col));
 }
 
+// An expense as the bulk upload sends it: its own fields, then the project of its task and the
+// expense's own comment (by its id); the conditions follow.
+const QString ExpenseUploadSelect = QStringLiteral(
+    "SELECT e.*, "
+    "(SELECT MIN(t.cProjID) FROM tblProjTasks t WHERE t.cUsrID = e.cUsrID AND t.cTaskID = e.cTaskID), "
+    "c.cComments "
+    "FROM tblDailyExp e LEFT JOIN tblDailyExpComments c ON c.cID = e.cID "
+    "WHERE e.cUsrID = ? ");
+
+UnsentExpense ReadUploadExpense(dao::Recordset &rs)
+{
+    UnsentExpense e;
+    detail::ReadExpenseFields(rs, e);
+    e.projID = rs.Value(11).toDouble();
+    e.comment = rs.Value(12).toString().trimmed();
+    return e;
+}
+
 } // namespace
 
 int32_t LoadUnsentDaily(const DayRange &range, std::vector<DailyEntry> &out, QString *error)
@@ -48,23 +66,9 @@ int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &ou
     out.clear();
     return Guarded(error, [&] {
         QVariantList params{CurrentUserID};
-        // The row's own fields, then the project of its task and the expense's own comment (by
-        // its id).
-        const QString sql =
-            QStringLiteral(
-                "SELECT e.*, "
-                "(SELECT MIN(t.cProjID) FROM tblProjTasks t WHERE t.cUsrID = e.cUsrID AND t.cTaskID = e.cTaskID), "
-                "c.cComments "
-                "FROM tblDailyExp e LEFT JOIN tblDailyExpComments c ON c.cID = e.cID "
-                "WHERE e.cUsrID = ? AND e.cChk <> 1 ")
-            + RangeCondition(range, "e.cDate", params) + QStringLiteral("ORDER BY e.cDate, e.cID");
-        ForEachRow(sql, params, [&](dao::Recordset &rs) {
-            UnsentExpense e;
-            detail::ReadExpenseFields(rs, e);
-            e.projID = rs.Value(11).toDouble();
-            e.comment = rs.Value(12).toString().trimmed();
-            out.push_back(std::move(e));
-        });
+        const QString sql = ExpenseUploadSelect + QStringLiteral("AND e.cChk <> 1 ") + RangeCondition(range, "e.cDate", params)
+                            + QStringLiteral("ORDER BY e.cDate, e.cID");
+        ForEachRow(sql, params, [&](dao::Recordset &rs) { out.push_back(ReadUploadExpense(rs)); });
     });
 }
 
@@ -98,6 +102,44 @@ std::optional<modHttp::AddExpenseValues> UploadValuesOf(const UnsentExpense &e)
     v.payee = e.cPayee;
     v.code = e.cCode;
     return v;
+}
+
+int32_t PrepareUpload(double cID, EntryUpload &out, QString *error)
+{
+    out = EntryUpload();
+    if (const int32_t err = GetDailyEntry(cID, out.entry, error))
+        return err;
+    if (out.entry.cChk == 1)
+        out.verdict = Upload::Accepted;
+    else
+        out.request = modHttp::AddTimeRequest(UploadValuesOf(out.entry));
+    return 0;
+}
+
+int32_t PrepareUpload(double cID, ExpenseUpload &out, QString *error)
+{
+    out = ExpenseUpload();
+    bool found = false;
+    const int32_t err = Guarded(error, [&] {
+        ForEachRow(ExpenseUploadSelect + QStringLiteral("AND e.cID = ?"), {CurrentUserID, cID}, [&](dao::Recordset &rs) {
+            out.expense = ReadUploadExpense(rs);
+            found = true;
+        });
+        if (!found)
+            throw dao::DaoError(ErrExpenseMissing, QStringLiteral("The expense is not stored."));
+    });
+    if (err != 0)
+        return err;
+    if (out.expense.cChk == 1) {
+        out.verdict = Upload::Accepted;
+        return 0;
+    }
+    const std::optional<modHttp::AddExpenseValues> values = UploadValuesOf(out.expense);
+    if (!values)
+        out.verdict = Upload::AmountUnread;
+    else
+        out.request = modHttp::AddExpenseRequest(*values);
+    return 0;
 }
 
 } // namespace modDBchr

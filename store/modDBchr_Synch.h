@@ -46,4 +46,28 @@ int32_t LoadUnsentExpenses(const DayRange &range, std::vector<UnsentExpense> &ou
 modHttp::AddTimeValues UploadValuesOf(const DailyEntry &entry);
 std::optional<modHttp::AddExpenseValues> UploadValuesOf(const UnsentExpense &expense);
 
+// ---- one row just before its request ------------------------------------------------------------
+// Every sender of a stored row (the daily log, the expenses window, the bulk upload) reads the
+// row here just before its request, whatever it read of the row earlier: by then another window
+// may have sent it. The request is built from the row as it is stored now, and a row the service
+// has already accepted is refused: it never reaches the service a second time.
+struct Upload {
+    enum Verdict {
+        Send,           // not accepted yet: request carries it
+        Accepted,       // the service has accepted it already: not to be sent again
+        AmountUnread,   // an expense whose stored amount cannot be read with certainty: never sent
+    } verdict = Send;
+    modHttp::ServiceRequest request;   // the request, with Send only
+};
+struct EntryUpload : Upload {
+    DailyEntry entry;                  // the entry as stored
+};
+struct ExpenseUpload : Upload {
+    UnsentExpense expense;             // the expense as stored, with the project of its task
+};
+// 0, or the engine's error number with its description in *error: ErrNoEntry (ErrExpenseMissing)
+// when the row is not stored (any more), and nothing is to be sent.
+int32_t PrepareUpload(double cID, EntryUpload &out, QString *error = nullptr);
+int32_t PrepareUpload(double cID, ExpenseUpload &out, QString *error = nullptr);
+
 } // namespace modDBchr

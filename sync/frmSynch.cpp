@@ -664,12 +664,40 @@ void frmSynch::LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allI
 
 namespace {
 
-// Sends the rows of one kind in order: build the request of a row, send it, write the state
-// its reply gives, and stop where the reply concerns the account or no reply came. A row whose
-// request cannot be built (build gives nullopt, having logged why) is passed over unsent, its
+// What became of a row read again just before its request.
+struct Prepared {
+    std::optional<modHttp::ServiceRequest> request;   // none: the row does not go
+    bool accepted = false;                            // the service accepted it since the run began
+    QString failure;                                  // the store could not read it: the kind stops
+};
+
+// The row read again from the store just before its request (the rows were picked when the
+// run began, and another window may have sent one since): its request built from it as it is
+// stored now, or why it does not go. A row no longer stored has nothing to send.
+template <class Upload>
+Prepared PrepareRow(double id, Upload &upload)
+{
+    Prepared p;
+    QString why;
+    if (const int32_t err = modDBchr::PrepareUpload(id, upload, &why)) {
+        if (err != modDBchr::ErrNoEntry)
+            p.failure = why.isEmpty() ? QString::number(err) : why;
+        return p;
+    }
+    if (upload.verdict == modDBchr::Upload::Accepted)
+        p.accepted = true;
+    else if (upload.verdict == modDBchr::Upload::Send)
+        p.request = upload.request;
+    return p;
+}
+
+// Sends the rows of one kind in order: read the row again and build its request (prepare), send
+// it, write the state its reply gives, and stop where the reply concerns the account or no
+// reply came. A row the service accepted meanwhile is never sent again; one whose request
+// cannot be built (prepare gives no request, having logged why) is passed over unsent, its
 // state kept.
-template <class Row, class Build, class Write>
-void SendRows(frmSynch *w, const std::vector<Row> &rows, Build build, Write write)
+template <class Row, class Prepare, class Write>
+void SendRows(frmSynch *w, const std::vector<Row> &rows, Prepare prepare, Write write)
 {
     const qsizetype total = qsizetype(rows.size());
     for (qsizetype n = 1; n <= total; ++n) {
@@ -677,10 +705,22 @@ void SendRows(frmSynch *w, const std::vector<Row> &rows, Build build, Write writ
         w->UpdateLog(GetLangString(840) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
                          + GetLangString(841) + QStringLiteral(" ") + QString::number(total),
                      4);
-        const std::optional<modHttp::ServiceRequest> request = build(row);
-        if (!request)
+        const Prepared prepared = prepare(row);
+        if (!prepared.failure.isEmpty()) {
+            w->UpdateLog(GetLangString(821), 1);
+            w->UpdateLog(prepared.failure, 3);
+            return;
+        }
+        if (prepared.accepted) {
+            w->UpdateLog(GetLangString(843) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
+                             + GetLangString(1912),
+                         0);
             continue;
-        w->LastReply = w->GetXML(request->params, request->isPost);
+        }
+        if (!prepared.request)
+            continue;
+        const modHttp::ServiceRequest &request = *prepared.request;
+        w->LastReply = w->GetXML(request.params, request.isPost);
         const int16_t code = modHttp::AddReplyCode(w->LastReply);
         w->LastReply.clear();
         const synchrules::ReplyOutcome outcome = synchrules::OutcomeOf(code);
@@ -732,7 +772,8 @@ void frmSynch::SendTimeLogs()
     SendRows(
         this, rows,
         [](const modDBchr::DailyEntry &e) {
-            return std::optional<modHttp::ServiceRequest>(modHttp::AddTimeRequest(modDBchr::UploadValuesOf(e)));
+            modDBchr::EntryUpload upload;
+            return PrepareRow(e.cID, upload);
         },
         [](const modDBchr::DailyEntry &e, int16_t state) {
             QString failure;
@@ -758,16 +799,16 @@ void frmSynch::SendExpenses()
     }
     SendRows(
         this, rows,
-        [this](const modDBchr::UnsentExpense &e) -> std::optional<modHttp::ServiceRequest> {
-            const std::optional<modHttp::AddExpenseValues> values = modDBchr::UploadValuesOf(e);
-            if (!values) {
+        [this](const modDBchr::UnsentExpense &e) {
+            modDBchr::ExpenseUpload upload;
+            const Prepared prepared = PrepareRow(e.cID, upload);
+            if (upload.verdict == modDBchr::Upload::AmountUnread) {
                 // An earlier build's amount that could not be read with certainty: never sent,
                 // its state kept; the log says which expense, and the rest go on.
                 UpdateLog(GetLangString(345, true), 3);
-                UpdateLog(amounts::UnreadRowText(e.cDate, e.cPayee, e.cAmount), 0);
-                return std::nullopt;
+                UpdateLog(amounts::UnreadRowText(upload.expense.cDate, upload.expense.cPayee, upload.expense.cAmount), 0);
             }
-            return modHttp::AddExpenseRequest(*values);
+            return prepared;
         },
         [](const modDBchr::UnsentExpense &e, int16_t state) {
             QString failure;

@@ -578,29 +578,41 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
     }
     tell(289, QStringLiteral(" %1...").arg(row));
 
-    modDBchr::DailyEntry entry;
+    // The entry as stored just before its request: another window may have sent it since the
+    // day was read, and what the service has accepted never goes a second time.
+    modDBchr::EntryUpload upload;
     QString why;
-    if (const int32_t error = modDBchr::GetDailyEntry(*r.id, entry, &why)) {
+    if (const int32_t error = modDBchr::PrepareUpload(*r.id, upload, &why)) {
         qCWarning(lcTimelog, "the entry to send: error %d: %s", error, qPrintable(why));
         return std::nullopt;
     }
-    // The rows may be read again while the request waits: r is not used after it.
-    const QString reply = m_send(modHttp::AddTimeRequest(modDBchr::UploadValuesOf(entry)));
-    const int16_t state = SendStateOf(modHttp::AddReplyCode(reply));
-    const int32_t stored = modDBchr::SetDailySendState(entry.cID, state, &why);
-    tell(SendStatusOf(state), QString());
-    if (stored != 0) {
-        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(modDBchr::IdText(entry.cID)),
-                  stored, qPrintable(why));
+    const double id = upload.entry.cID;
+    const auto keepState = [&](int16_t state) {
+        for (int i = 0; i < Rows(); ++i) {
+            if (At(i).id != std::optional<double>(id))
+                continue;
+            m_rows[size_t(i)].chk = state;
+            if (m_sendState)
+                m_sendState(i);
+        }
+    };
+    if (upload.verdict == modDBchr::Upload::Accepted) {
+        // Nothing is sent; the rows show what the service holds.
+        keepState(1);
+        tell(SendStatusOf(1), QString());
         return std::nullopt;
     }
-    for (int i = 0; i < Rows(); ++i) {
-        if (At(i).id != std::optional<double>(entry.cID))
-            continue;
-        m_rows[size_t(i)].chk = state;
-        if (m_sendState)
-            m_sendState(i);
+    // The rows may be read again while the request waits: r is not used after it.
+    const QString reply = m_send(upload.request);
+    const int16_t state = SendStateOf(modHttp::AddReplyCode(reply));
+    const int32_t stored = modDBchr::SetDailySendState(id, state, &why);
+    tell(SendStatusOf(state), QString());
+    if (stored != 0) {
+        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(modDBchr::IdText(id)), stored,
+                  qPrintable(why));
+        return std::nullopt;
     }
+    keepState(state);
     return state;
 }
 

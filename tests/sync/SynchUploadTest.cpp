@@ -25,6 +25,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <QPushButton>
 #include <QTimer>
@@ -562,3 +564,39 @@ TEST_F(SynchUploadTest, WhileASendRunsNothingElseStartsAndTheOpenDailyLogShowsTh
     EXPECT_EQ(daily->lstLog->TextMatrix(1, 9), QStringLiteral("1"));
     EXPECT_TRUE(w->btnConnect[1]->isEnabled());
 }
+
+// The bulk upload picks its rows when it begins; a row the service accepted after that (sent by
+// another window) is read again just before its request and never goes a second time.
+TEST_F(SynchUploadTest, ARowAcceptedAfterTheRunBeganIsNotSentAgain)
+{
+    for (double id : {1, 2, 3})
+        Entry(id, Day1, id * 3600, 1800, 10, 100);
+    for (double id : {1, 2, 3})
+        Expense(id, Day1, 7, QString());
+    ServiceProcess svc;
+    Start(svc);
+    frmSynch *w = frmSynch::Get();
+    w->show();
+    // One kind at a time: while its first row's request waits, its second row is accepted
+    // elsewhere.
+    QStringList log;
+    for (const char *table : {"tblDaily", "tblDailyExp"}) {
+        const bool times = QLatin1String(table) == QLatin1String("tblDaily");
+        w->chk[0]->setChecked(!times);
+        w->chk[1]->setChecked(times);
+        bool ran = false;
+        QTimer::singleShot(0, w, [&] {
+            ran = true;
+            DB->Execute(QStringLiteral("UPDATE %1 SET cChk = 1 WHERE cID = 2").arg(QLatin1String(table)), dao::dbFailOnError);
+        });
+        w->btnConnect_Click(1);
+        ASSERT_TRUE(ran) << table;
+        log << Log();
+    }
+    EXPECT_EQ(Posted(svc), (QStringList{"t1", "t3", "x1", "x3"}));
+    EXPECT_EQ(States("tblDaily"), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(log.count(GetLangString(843) + QStringLiteral(" 2 ") + GetLangString(1912)), 2)
+        << log.join(u'/').toStdString();
+}
+

@@ -421,6 +421,33 @@ TEST_F(DayModelTest, WhatASendLeavesAlone)
     EXPECT_EQ(requests, 0);
 }
 
+// Another window (the bulk upload) may send an entry after this day was read: the rows still
+// show it unsent, but what the service has accepted never goes a second time, alone or with the
+// day, and the rows take the stored state.
+TEST_F(DayModelTest, AnEntryAcceptedSinceTheDayWasReadIsNeverSentAgain)
+{
+    Entry(1, kDay, 9 * H, H, NotSent, QStringLiteral("one"));
+    Entry(2, kDay, 10 * H, H, Resend, QStringLiteral("two"));
+    QStringList comments;
+    DayModel day([&](const modHttp::ServiceRequest &r) {
+        comments << r.params.section(QStringLiteral("cmt="), 1).section(u'&', 0, 0);
+        return QStringLiteral("<RESULT><ID>1</ID></RESULT>");
+    });
+    ASSERT_EQ(day.Load(kDay), 0);
+    Exec(QStringLiteral("UPDATE tblDaily SET cChk = 1"));
+    ASSERT_FALSE(day.At(0).IsSent());
+
+    QList<int> told;
+    const auto tell = [&](int16_t id, const QString &) { told << id; };
+    EXPECT_EQ(day.Send(0, tell), std::nullopt);
+    EXPECT_TRUE(day.At(0).IsSent()) << "the row shows what is stored";
+    EXPECT_EQ(told.last(), 290);
+    EXPECT_EQ(day.SendDay(tell, [] { return true; }), 0);
+    EXPECT_TRUE(day.At(1).IsSent());
+    EXPECT_EQ(comments, QStringList());
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDaily WHERE cChk = 1")), 2);
+}
+
 TEST_F(DayModelTest, TheDaysSendTakesTheSavedEntriesNotAcceptedYetInRowOrder)
 {
     Entry(1, kDay, 9 * H, H, Sent);
