@@ -88,6 +88,25 @@ int32_t ExpenseDayModel::Reload(QString *error)
     return Load(m_day, error);
 }
 
+int32_t ExpenseDayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
+{
+    if (!HasDay())
+        return kNoDay;
+    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.mark == Mark::Unsaved; });
+    // The rows read before a failure stand, and the kept edits go onto them.
+    const int32_t err = Reload(error);
+    std::vector<Row> gone = keptedits::PutBackOpen(
+        m_rows, std::move(unsaved),
+        [](Row &kept, const Row &stored) {
+            kept.chk = stored.chk;
+            kept.unreadAmount = stored.unreadAmount;
+        },
+        [](const Row &stored) { return stored.IsSent(); });
+    if (dropped)
+        *dropped = std::move(gone);
+    return err;
+}
+
 void ExpenseDayModel::ShowNoDay()
 {
     m_day = 0;

@@ -64,6 +64,12 @@ public:
     int32_t Load(int32_t day, QString *error = nullptr);
     // The shown day read again, its rows' edits dropped; with no day shown, 13 (no day to read).
     int32_t Reload(QString *error = nullptr);
+    // The shown day read again after another window sent expenses of it: every row shows its
+    // stored send state; a row edited and not saved keeps its edits while the service has not
+    // accepted its expense, and the edits of an expense it accepted meanwhile are dropped: those
+    // rows, as the person left them, go to *dropped. 0, or the store's error number (*error its
+    // description); with no day shown, 13 and nothing changes.
+    int32_t TakeSendStates(std::vector<Row> *dropped, QString *error = nullptr);
     // No day shown: no rows.
     void ShowNoDay();
 

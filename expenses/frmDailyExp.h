@@ -124,6 +124,11 @@ public:
     // locked; 0, or the error number (the rows read before a failure stay). With no day shown it
     // fails and the window stays as it is.
     int32_t LoadDailyExp();
+    // After another window sent expenses: every row shows its stored send state, the rows edited
+    // and not saved keep their edits while their expense is open to edits, and the person is told
+    // whose edits were dropped because the service accepted the expense meanwhile. The editor then
+    // shows no row (the rows are read again); a reopened row shows its kept edits.
+    void ShowSendStates();
     // Picture and colours of one row, or of every row for -1; the current row stays.
     void SetColorsAndPics(int row);
     // Every caption in the current language (lblDay keeps its date), the menus, PayeePrompt.

@@ -7,7 +7,9 @@
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
+#include "expenses/ExpensesLog.h"
 #include "ui/ShowMsg.h"
+#include "ui/clsTimePicker.h"
 
 using namespace modMain;
 
@@ -65,4 +67,30 @@ void frmDailyExp::SynchExpLog(int row)
 int frmDailyExp::CalcSynch() const
 {
     return m_day.SentRows();
+}
+
+void frmDailyExp::ShowSendStates()
+{
+    std::vector<ExpenseDayModel::Row> dropped;
+    QString why;
+    const int32_t err = m_day.TakeSendStates(&dropped, &why);
+    if (!m_day.HasDay())
+        return;
+    // The grid shows what could be read.
+    if (err != 0)
+        qCWarning(lcExpenses, "the day's expenses after a send: error %d: %s", err, qPrintable(why));
+    ShowLoaded();
+    // The first row is current now, whatever the editor showed: it shows none until the person
+    // picks one, so that nothing typed reaches another expense than the one shown.
+    m_TimePicker->Hide();
+    MyTree->setVisible(false);
+    ClearAll();
+    SetEnable(false);
+    UpdateTotals();
+    if (dropped.empty())
+        return;
+    QStringList rows;
+    for (const ExpenseDayModel::Row &r : dropped)
+        rows << amounts::UnreadRowText(r.day.value_or(m_day.Day()), r.payee, r.amount);
+    ShowMsg(GetLangString(1911) + QStringLiteral("\r\n\r\n") + rows.join(QStringLiteral("\r\n")), 48);
 }

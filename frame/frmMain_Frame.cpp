@@ -147,22 +147,14 @@ void frmMain::HoldEditors(bool hold)
 void frmMain::RefreshEditors()
 {
     using namespace modMain;
-    // The open editors show the new send states; a day with unsaved edits keeps its edits
-    // (a row the service has accepted meanwhile refuses to be saved over).
-    if (FormLoaded[fiDaily]) {
-        if (frmDaily *daily = frmDaily::Peek()) {
-            if (daily->CheckChanged() == 0) {
-                daily->ReloadDay();
-                daily->SetColorsAndPics(-1);
-            }
-        }
-    }
-    if (FormLoaded[fiDailyExp]) {
-        if (frmDailyExp *exp = frmDailyExp::Peek()) {
-            if (exp->CheckChanged() == 0)
-                exp->LoadDailyExp();
-        }
-    }
+    // The open editors show the stored send states; their unsaved edits stay on the rows still
+    // open to edits, and each tells whose edits went with a row the service accepted meanwhile.
+    if (FormLoaded[fiDaily])
+        if (frmDaily *daily = frmDaily::Peek())
+            daily->ShowSendStates();
+    if (FormLoaded[fiDailyExp])
+        if (frmDailyExp *exp = frmDailyExp::Peek())
+            exp->ShowSendStates();
 }
 
 void frmMain::ShowHelp(const QString &windowName)

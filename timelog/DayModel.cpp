@@ -616,6 +616,21 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
     return state;
 }
 
+int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
+{
+    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.mark == Mark::Unsaved; });
+    // The rows read before a failure stand, and the kept edits go onto them.
+    const int32_t err = Reload(error);
+    std::vector<Row> gone = keptedits::PutBackOpen(
+        m_rows, std::move(unsaved), [](Row &kept, const Row &stored) { kept.chk = stored.chk; },
+        [](const Row &stored) { return stored.IsSent(); });
+    if (m_freeTime)
+        AddFreeTime();
+    if (dropped)
+        *dropped = std::move(gone);
+    return err;
+}
+
 int DayModel::SendDay(const Tell &tell, const std::function<bool()> &goOn)
 {
     // The entries to send, by id: the rows may be read again while a request waits.

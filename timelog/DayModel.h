@@ -185,6 +185,12 @@ public:
     // goOn says so and the day stays the same; the rows edited and not saved wait for their save:
     // their number is returned.
     int SendDay(const Tell &tell, const std::function<bool()> &goOn);
+    // The day read again after another window sent entries of it: every row shows its stored
+    // send state; a row edited and not saved keeps its edits while the service has not accepted
+    // its entry (free time is made again around it), and the edits of an entry it accepted
+    // meanwhile are dropped: those rows, as the person left them, go to *dropped. 0, or the
+    // store's error number with its description in *error when given.
+    int32_t TakeSendStates(std::vector<Row> *dropped, QString *error = nullptr);
     // Called with each row whose send state a reply changed (none to stop).
     void OnSendState(std::function<void(int row)> changed) { m_sendState = std::move(changed); }
 

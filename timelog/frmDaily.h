@@ -52,6 +52,11 @@ public:
     // holds), free time shown again when it is on, and the editor closed: the first row is
     // current now, whatever the editor showed.
     void ReloadDay();
+    // After another window sent entries: every row shows its stored send state, the rows edited
+    // and not saved keep their edits while their entry is open to edits, and the person is told
+    // whose edits were dropped because the service accepted the entry meanwhile. The editor then
+    // shows no row (the rows are read again); a reopened row shows its kept edits.
+    void ShowSendStates();
     // Shows the day chosen in the day list.
     void ClickDay();
 

@@ -8,6 +8,7 @@
 #include "base/RecArr.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
+#include "timelog/TimelogLog.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
@@ -182,4 +183,25 @@ void frmDaily::SynchTimeLog(int row)
     // The window may go while the request waits (the program ends): the reply is still kept.
     const std::shared_ptr<DayModel> day = m_day;
     day->Send(row, [](int16_t id, const QString &suffix) { SetStatus(id, suffix); });
+}
+
+void frmDaily::ShowSendStates()
+{
+    if (!m_day->HasDay())
+        return;
+    std::vector<DayModel::Row> dropped;
+    QString why;
+    // The grid shows what could be read.
+    if (const int32_t error = m_day->TakeSendStates(&dropped, &why))
+        qCWarning(lcTimelog, "the day's entries after a send: error %d: %s", error, qPrintable(why));
+    lstLog->setVisible(false);
+    ShowLoaded();
+    lstLog->setVisible(true);
+    CloseEditor();
+    if (dropped.empty())
+        return;
+    QStringList rows;
+    for (const DayModel::Row &r : dropped)
+        rows << r.startText + u'-' + r.endText + QStringLiteral("  ") + r.name;
+    ShowMsg(GetLangString(1910) + QStringLiteral("\r\n\r\n") + rows.join(QStringLiteral("\r\n")), 48);
 }

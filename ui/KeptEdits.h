@@ -1,6 +1,7 @@
 #pragma once
-// A day window reads its day again after a save; the rows edited and not saved yet must outlive
-// that reading. The day models keep them with these two steps around their reload.
+// A day window reads its day again after a save, and after another window sent its rows; the
+// rows edited and not saved yet must outlive that reading. The day models keep them with these
+// steps around their reload.
 #include <algorithm>
 #include <vector>
 
@@ -35,6 +36,26 @@ void PutBack(std::vector<Row> &rows, std::vector<Row> kept, StoreOwn storeOwn)
         storeOwn(k, *same);
         *same = k;
     }
+}
+
+// PutBack after another window sent rows of the day: a kept row whose stored row the service
+// has accepted meanwhile (accepted(stored)) can no longer be changed, so it shows what is stored
+// and its edit is dropped. The dropped rows, as the person left them, to tell which they were.
+template <class Row, class StoreOwn, class Accepted>
+std::vector<Row> PutBackOpen(std::vector<Row> &rows, std::vector<Row> kept, StoreOwn storeOwn, Accepted accepted)
+{
+    std::vector<Row> dropped;
+    std::vector<Row> open;
+    for (Row &k : kept) {
+        const auto same = k.id ? std::find_if(rows.begin(), rows.end(), [&](const Row &s) { return s.id == k.id; })
+                               : rows.end();
+        if (same != rows.end() && accepted(*same))
+            dropped.push_back(std::move(k));
+        else
+            open.push_back(std::move(k));
+    }
+    PutBack(rows, std::move(open), storeOwn);
+    return dropped;
 }
 
 } // namespace keptedits

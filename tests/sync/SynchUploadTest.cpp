@@ -600,3 +600,103 @@ TEST_F(SynchUploadTest, ARowAcceptedAfterTheRunBeganIsNotSentAgain)
         << log.join(u'/').toStdString();
 }
 
+// The daily log open on a day whose entries the bulk upload sends, two of them edited and not
+// saved: afterwards every row shows its stored send state, the edit of an entry still open to
+// edits stays, the edit of an accepted one is dropped and the person is told which, and neither
+// Synchronize Item nor Synchronize Day sends anything a second time.
+TEST_F(SynchUploadTest, AfterABulkUploadTheOpenDailyLogShowsTheStoredStatesAndSendsNothingTwice)
+{
+    if (QTime::currentTime() < QTime(0, 5))
+        GTEST_SKIP() << "needs entries of today that have ended";
+    const int32_t today = DateToLong(QDate::currentDate());
+    Entry(1, today, 0, 60, 10, 100);
+    Entry(2, today, 60, 60, 10, 100);
+    Entry(3, today, 120, 60, 11, 100);   // task 11 does not offer 100: turned down
+    ServiceProcess svc;
+    Start(svc);
+    frmDaily *daily = frmDaily::Get();
+    daily->show();
+    ASSERT_EQ(daily->lstLog->Rows(), 3);
+    for (int row : {0, 2}) {
+        daily->lstLog->SetRow(row);
+        daily->lstLog_Click();
+        daily->txtComments->setPlainText(QStringLiteral("edited %1").arg(row));
+    }
+    ASSERT_EQ(daily->CheckChanged(), 2);
+
+    testenv::BoxWatcher boxes;
+    frmSynch::Get()->btnConnect_Click(1);
+    ASSERT_EQ(Posted(svc), (QStringList{"t1", "t2", "t3"}));
+    EXPECT_EQ(daily->lstLog->TextMatrix(0, 9), QStringLiteral("1"));
+    EXPECT_EQ(daily->lstLog->TextMatrix(1, 9), QStringLiteral("1"));
+    EXPECT_EQ(daily->lstLog->TextMatrix(2, 9), QStringLiteral("3"));
+    EXPECT_EQ(daily->lstLog->TextMatrix(0, 10), QStringLiteral("t1")) << "the accepted entry as stored";
+    EXPECT_EQ(daily->lstLog->TextMatrix(2, 10), QStringLiteral("edited 2")) << "the turned-down entry keeps its edit";
+    EXPECT_EQ(daily->CheckChanged(), 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const QString told = boxes.boxes[0].text;
+    EXPECT_TRUE(told.contains(GetLangString(1910, true))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("00:00:00"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("00:02:00"))) << told.toStdString();
+
+    // An accepted entry opens read-only; neither send command sends it again.
+    for (int row : {0, 1}) {
+        daily->lstLog->SetRow(row);
+        daily->lstLog_Click();
+        EXPECT_FALSE(daily->txtComments->isEnabled()) << row;
+        daily->mnuSynch_Item_Click();
+    }
+    daily->mnuSynch_Day_Click();
+    EXPECT_EQ(Posted(svc), (QStringList{"t1", "t2", "t3"}));
+    EXPECT_EQ(svc.received().size(), 2);
+    EXPECT_EQ(States("tblDaily"), (std::map<int, int>{{1, 1}, {2, 1}, {3, 3}}));
+}
+
+// The same for the expenses window.
+TEST_F(SynchUploadTest, AfterABulkUploadTheOpenExpensesWindowShowsTheStoredStatesAndSendsNothingTwice)
+{
+    Expense(1, Day1, 7, QString());
+    Expense(2, Day1, 7, QString());
+    Expense(3, Day1, 9, QString());   // an expense category the service does not know: turned down
+    ServiceProcess svc;
+    Start(svc);
+    frmDailyExp *exp = frmDailyExp::Get();
+    exp->show();
+    exp->cmbDays->SetListIndex(FindComboData(Day1, exp->cmbDays));
+    ASSERT_EQ(exp->lstLog->Rows(), 3);
+    for (int row : {0, 2}) {
+        exp->lstLog->SetRow(row);
+        exp->lstLog_Click();
+        exp->txtPayee->setText(QStringLiteral("Edited %1").arg(row));
+    }
+    ASSERT_EQ(exp->CheckChanged(), 2);
+
+    {
+        testenv::BoxWatcher boxes;
+        frmSynch::Get()->btnConnect_Click(1);
+        ASSERT_EQ(Posted(svc), (QStringList{"x1", "x2", "x3"}));
+        EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colChk), QStringLiteral("1"));
+        EXPECT_EQ(exp->lstLog->TextMatrix(1, frmDailyExp::colChk), QStringLiteral("1"));
+        EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colChk), QStringLiteral("3"));
+        EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colPayee), QStringLiteral("Inn"));
+        EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colPayee), QStringLiteral("Edited 2"));
+        EXPECT_EQ(exp->CheckChanged(), 1);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const QString told = boxes.boxes[0].text;
+        EXPECT_TRUE(told.contains(GetLangString(1911, true))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Edited 0"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("Edited 2"))) << told.toStdString();
+    }
+
+    for (int row : {0, 1}) {
+        exp->lstLog->SetRow(row);
+        exp->lstLog_Click();
+        EXPECT_FALSE(exp->txtPayee->isEnabled()) << row;
+        exp->SynchExpLog(row);
+    }
+    exp->mnuSynch_Day_Click();
+    EXPECT_EQ(Posted(svc), (QStringList{"x1", "x2", "x3"}));
+    EXPECT_EQ(svc.received().size(), 2);
+    EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 1}, {2, 1}, {3, 3}}));
+    frmDailyExp::Unload();
+}
