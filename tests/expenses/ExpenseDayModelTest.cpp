@@ -268,6 +268,42 @@ TEST_F(ExpenseDayModelTest, ASaveReadsTheDayAgainAndTheOtherRowsKeepTheirEdits)
     EXPECT_EQ(RowsOf(day), QStringLiteral("1:A2 2:B2 4:D2* 5:E 6:New"));
 }
 
+// After the bulk upload sent expenses of the day, the rows show their stored send states; the
+// edits of an expense still open to edits stay, those of one the service accepted meanwhile are
+// dropped and handed back to be told.
+TEST_F(ExpenseDayModelTest, TheSendStatesTakenAfterAnotherSendKeepOnlyTheEditsOfOpenRows)
+{
+    Expense(1, kDay, 0, QStringLiteral("A"));
+    Expense(2, kDay, 0, QStringLiteral("B"));
+    Expense(3, kDay, 0, QStringLiteral("C"));
+    Expense(4, kDay, 0, QStringLiteral("D"));
+    ExpenseDayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    day.SetText(RowOf(day, 2), Field::Payee, QStringLiteral("B2"));
+    day.SetText(RowOf(day, 3), Field::Payee, QStringLiteral("C2"));
+    day.SetText(RowOf(day, 4), Field::Payee, QStringLiteral("D2"));
+    day.AddRow(kPrompt, 36000);
+    NewRow(day, QStringLiteral("New"), QStringLiteral("4"));
+    // The bulk upload: 1 and 4 accepted, 2 turned down; 3 deleted meanwhile.
+    Exec(QStringLiteral("UPDATE tblDailyExp SET cChk = 1 WHERE cID IN (1, 4)"));
+    Exec(QStringLiteral("UPDATE tblDailyExp SET cChk = 3 WHERE cID = 2"));
+    Exec(QStringLiteral("DELETE FROM tblDailyExp WHERE cID = 3"));
+
+    std::vector<ExpenseDayModel::Row> dropped;
+    ASSERT_EQ(day.TakeSendStates(&dropped), 0);
+    EXPECT_EQ(RowsOf(day), QStringLiteral("1:A 2:B2* 4:D new:New*"));
+    EXPECT_EQ(day.At(RowOf(day, 1)).chk, 1);
+    EXPECT_EQ(day.At(RowOf(day, 2)).chk, 3);
+    EXPECT_EQ(day.At(RowOf(day, 4)).chk, 1);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].payee, QStringLiteral("D2"));
+    EXPECT_EQ(day.UnsavedRows(), 2);
+    // Nothing in the rows refuses a save any more.
+    ASSERT_EQ(day.Save(RowOf(day, 2)).error, 0);
+    ASSERT_EQ(day.Save(day.Rows() - 1).error, 0);
+    EXPECT_EQ(day.UnsavedRows(), 0);
+}
+
 // ---- checks of a row ---------------------------------------------------------------------------------
 
 // An earlier build's amount that the opening could not read (1.234: English 1.234 or 1234 with the

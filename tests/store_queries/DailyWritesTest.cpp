@@ -110,3 +110,59 @@ TEST_F(Around, TheEntriesThatReachIntoADayAndThoseOfTheNextDay)
 }
 
 } // namespace
+
+namespace {
+
+// Every sender reads its row here just before the request: what the service has accepted is
+// refused whatever state the sender saw earlier; another user's row and a row that is gone are
+// not stored for this one; an expense amount that cannot be read is never sent.
+using SendOnce = StoreFixture;
+
+TEST_F(SendOnce, ARowIsPreparedForItsRequestFromItsStoredState)
+{
+    Exec(QStringLiteral("INSERT INTO tblProjTasks VALUES (7, 1, 'Design', 4, 0, 0)"));
+    struct Case {
+        int chk;
+        modDBchr::Upload::Verdict verdict;
+    } cases[] = {{0, modDBchr::Upload::Send}, {1, modDBchr::Upload::Accepted}, {2, modDBchr::Upload::Send},
+                 {3, modDBchr::Upload::Send}};
+    double id = 0;
+    for (const Case &c : cases) {
+        ++id;
+        AddDaily(id, 1, 20240105, 9 * 3600, 1800, c.chk);
+        AddComment("tblDailyComments", id, 1, QStringLiteral("own %1").arg(id));
+        AddExp(id, 1, 20240105, c.chk);
+        modDBchr::EntryUpload entry;
+        ASSERT_EQ(modDBchr::PrepareUpload(id, entry), 0) << c.chk;
+        EXPECT_EQ(entry.verdict, c.verdict) << c.chk;
+        EXPECT_EQ(entry.entry.cChk, c.chk);
+        modDBchr::ExpenseUpload expense;
+        ASSERT_EQ(modDBchr::PrepareUpload(id, expense), 0) << c.chk;
+        EXPECT_EQ(expense.verdict, c.verdict) << c.chk;
+        if (c.verdict == modDBchr::Upload::Accepted) {
+            EXPECT_TRUE(entry.request.params.isEmpty());
+            EXPECT_TRUE(expense.request.params.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(entry.request.params.startsWith(
+            QStringLiteral("action=addTime&cmt=own+%1&prj=4&task=7&tc=8&start=202401050900&end=202401050930").arg(id)))
+            << entry.request.params.toStdString();
+        EXPECT_TRUE(expense.request.params.startsWith(QStringLiteral("action=addExpense&cmt=&prj=4&task=7&ec=3&amount=1.00")))
+            << expense.request.params.toStdString();
+    }
+
+    AddDaily(9, 2, 20240105);
+    AddExp(9, 2, 20240105);
+    Exec(QStringLiteral("INSERT INTO tblDailyExp VALUES (10, 1, 3, 'abc', 20240105, 36000, 7, 9, 'Shop', NULL, 0)"));
+    modDBchr::EntryUpload entry;
+    modDBchr::ExpenseUpload expense;
+    for (double missing : {9.0, 11.0}) {
+        EXPECT_EQ(modDBchr::PrepareUpload(missing, entry), modDBchr::ErrNoEntry) << missing;
+        EXPECT_EQ(modDBchr::PrepareUpload(missing, expense), modDBchr::ErrExpenseMissing) << missing;
+    }
+    ASSERT_EQ(modDBchr::PrepareUpload(10, expense), 0);
+    EXPECT_EQ(expense.verdict, modDBchr::Upload::AmountUnread);
+    EXPECT_TRUE(expense.request.params.isEmpty());
+}
+
+} // namespace

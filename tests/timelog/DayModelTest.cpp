@@ -448,6 +448,41 @@ TEST_F(DayModelTest, AnEntryAcceptedSinceTheDayWasReadIsNeverSentAgain)
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDaily WHERE cChk = 1")), 2);
 }
 
+// After the bulk upload sent entries of the day, the rows show their stored send states; the
+// edits of an entry still open to edits stay (with the free time made again around them), those
+// of one the service accepted meanwhile are dropped and handed back to be told.
+TEST_F(DayModelTest, TheSendStatesTakenAfterAnotherSendKeepOnlyTheEditsOfOpenRows)
+{
+    Entry(1, kDay, 9 * H, H, NotSent, QStringLiteral("one"));
+    Entry(2, kDay, 11 * H, H, NotSent, QStringLiteral("two"));
+    Entry(3, kDay, 13 * H, H, NotSent, QStringLiteral("three"));
+    DayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    day.SetFreeTimeShown(true);
+    day.AddFreeTime();
+    day.SetComment(RowOf(day, 1), QStringLiteral("one, edited"));
+    day.SetComment(RowOf(day, 2), QStringLiteral("two, edited"));
+    const QString shown = RowsOf(day);
+    Exec(QStringLiteral("UPDATE tblDaily SET cChk = 1 WHERE cID IN (1, 3)"));
+    Exec(QStringLiteral("UPDATE tblDaily SET cChk = 3 WHERE cID = 2"));
+
+    std::vector<DayModel::Row> dropped;
+    ASSERT_EQ(day.TakeSendStates(&dropped), 0);
+    EXPECT_EQ(RowsOf(day), shown) << "the free time stands around the entries";
+    const DayModel::Row &one = day.At(RowOf(day, 1));
+    EXPECT_EQ(one.chk, std::optional<int16_t>(Sent));
+    EXPECT_EQ(one.comment, QStringLiteral("one"));
+    EXPECT_EQ(one.mark, DayModel::Mark::Untouched);
+    const DayModel::Row &two = day.At(RowOf(day, 2));
+    EXPECT_EQ(two.chk, std::optional<int16_t>(Rejected));
+    EXPECT_EQ(two.comment, QStringLiteral("two, edited"));
+    EXPECT_EQ(two.mark, DayModel::Mark::Unsaved);
+    EXPECT_EQ(day.At(RowOf(day, 3)).chk, std::optional<int16_t>(Sent));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].comment, QStringLiteral("one, edited"));
+    EXPECT_EQ(day.UnsavedRows(), 1);
+}
+
 TEST_F(DayModelTest, TheDaysSendTakesTheSavedEntriesNotAcceptedYetInRowOrder)
 {
     Entry(1, kDay, 9 * H, H, Sent);
