@@ -603,6 +603,7 @@ void frmSynch::btnConnect_Click(int16_t Index)
                   + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
               1);
 
+    bool sent = false;
     if (LoadCredentials()) {
         if (Index == 1) {
             // The editors' rows do not change while they are being sent.
@@ -613,10 +614,9 @@ void frmSynch::btnConnect_Click(int16_t Index)
             if (!chk[1]->isChecked())
                 SendExpenses();
             // The main window may have gone while the rows were sent.
-            if (ui::Frame *main = ui::LoadedFrame()) {
+            if (ui::Frame *main = ui::LoadedFrame())
                 main->HoldEditors(false);
-                main->RefreshEditors();
-            }
+            sent = true;
         } else {
             GetItem(0);
             ProjectsReply = LastReply;
@@ -636,6 +636,11 @@ void frmSynch::btnConnect_Click(int16_t Index)
     QApplication::restoreOverrideCursor();
     m_running = false;
     EnableCommands();
+    // The open editors show the new send states once the command has ended: an editor that
+    // tells of edits dropped with a row the service accepted does so without the busy pointer.
+    if (sent)
+        if (ui::Frame *main = ui::LoadedFrame())
+            main->RefreshEditors();
 }
 
 void frmSynch::RunWaiting()
