@@ -78,7 +78,8 @@ public:
     // categories.
     virtual void DownloadReferenceTables() = 0;
     // While rows are being sent the windows that edit them take no input (hold true), and take
-    // it again afterwards; RefreshEditors then shows them the new send states.
+    // it again afterwards; RefreshEditors then shows them the stored send states (their unsaved
+    // edits stay on the rows still open to edits, and each tells whose edits were dropped).
     virtual void HoldEditors(bool hold) = 0;
     virtual void RefreshEditors() = 0;
     // The help window, brought to the front with the help page of the window of that name
