@@ -67,6 +67,7 @@ protected:
     void Reopen();
     void AcrossMidnight();
     void AmountsAcrossLocales();
+    void DailySendAfterBulk();
     // A start after an end, the start's message about amounts that could not be read answered,
     // and the main window brought up from the tray.
     void StartAgainToldOfAmounts(const QString &unread);
@@ -1054,6 +1055,109 @@ void Week::AmountsAcrossLocales()
         << "step " << step.toStdString() << ": the stored amounts after the English run";
 }
 
+// 19. A send from the daily log after a bulk upload with an unsaved edit on the day: two unsent
+// entries of today (written while the program is closed), the comment of one edited and not
+// saved; the synchronisation window sends both. The daily log then tells that the edit went
+// with its accepted entry, shows both accepted, and its Synchronize Day sends nothing more:
+// the service received each entry once.
+void Week::DailySendAfterBulk()
+{
+    if (QTime::currentTime() < QTime(0, 45)) {
+        std::cout << "step " << step.toStdString() << ": skipped, today's entries at 00:10 and 00:30 have not ended yet\n";
+        return;
+    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QList<QStringList> users = Query(QStringLiteral("SELECT CAST(cUsrID AS INTEGER) FROM tblUsers;"));
+    ASSERT_EQ(users.size(), 1) << "step " << step.toStdString();
+    const QString insert =
+        QStringLiteral("INSERT INTO tblDaily (cName, cID, cUsrID, cStarted, cStarttime, cSec, cDate, cTaskID, cCatID, cChk) VALUES "
+                       "('%1', 950, %2, 0, 600, 600, %3, %4, %5, 0), ('%1', 951, %2, 0, 1800, 600, %3, %4, %5, 0);"
+                       "INSERT INTO tblDailyComments (cID, cUsrID, cComments) VALUES (950, %2, 'once 950'), (951, %2, 'once 951');")
+            .arg(kDesign.category, users[0][0], today)
+            .arg(kDesign.taskId)
+            .arg(kDesign.categoryId);
+    QString error;
+    ASSERT_TRUE(e2e::SqlCipher(programDir + QStringLiteral("/Tarv.crn"), modDBchr::DBPassword, insert, nullptr, &error))
+        << "step " << step.toStdString() << ": " << error.toStdString();
+    const int before = Uploads(service.requests());
+
+    // The expense of step 18 whose amount could not be read is told at every start.
+    ASSERT_NO_FATAL_FAILURE(StartAgainToldOfAmounts(QStringLiteral("Kiosk Omonia  1.234")));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(Toolbar(1, kDaily));
+    const auto rowAt = [](const UiMap &m, const QString &start) {
+        for (int r = 0; r < RowCount(m, kLog); ++r)
+            if (CellText(m, kLog, r, 14) == start)
+                return r;
+        return -1;
+    };
+    UiMap map = Expect(QStringLiteral("today's two unsent entries"), [&](const UiMap &m) {
+        return rowAt(m, QStringLiteral("00:10:00")) >= 0 && rowAt(m, QStringLiteral("00:30:00")) >= 0;
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(kLog, rowAt(map, QStringLiteral("00:10:00")), 2));
+    Expect(QStringLiteral("the entry of 00:10 in the editor"), [](const UiMap &m) {
+        return m.Text(QStringLiteral("frmDaily/frEdit/txtStart")) == QStringLiteral("00:10:00")
+               && m.Text(QStringLiteral("frmDaily/frEdit/txtComments")) == QStringLiteral("once 950");
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmDaily/frEdit/txtComments")));
+    ASSERT_TRUE(desk->Key(QStringLiteral("End")));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(QStringLiteral("frmDaily/frEdit/txtComments"), QStringLiteral(" edited")));
+    Expect(QStringLiteral("the edit not saved, Save usable"), [](const UiMap &m) {
+        const UiItem *save = m.Widget(QStringLiteral("frmDaily/btnSave"));
+        return save && save->enabled;
+    });
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_NO_FATAL_FAILURE(OpenSynchronisation());
+    ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmSynch/picFooter/btnConnect_1")));
+    map = Expect(QStringLiteral("the daily log telling of the dropped edit"), [](const UiMap &m) {
+        return m.Text(QStringLiteral("FMessage/lblMessage")).startsWith(S(1910));
+    }, kLong);
+    ASSERT_FALSE(HasFailure());
+    desk->Screenshot(step + QStringLiteral("-dropped"));
+    EXPECT_TRUE(map.Text(QStringLiteral("FMessage/lblMessage")).contains(QStringLiteral("00:10:00")))
+        << Why(QStringLiteral("the dropped entry named"), map);
+    const UiItem *ok = map.Widget(QStringLiteral("FMessage/picButtons/btnOK"));
+    ASSERT_TRUE(ok) << Why(QStringLiteral("the message's OK"), map);
+    ASSERT_NO_FATAL_FAILURE(ClickItem(*ok));
+    Expect(QStringLiteral("the send finished"), [](const UiMap &m) {
+        const UiItem *b = m.Widget(QStringLiteral("frmSynch/picFooter/btnConnect_1"));
+        return b && b->enabled && !m.Widget(QStringLiteral("FMessage"));
+    }, kLong);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Uploads(service.requests()), before + 2) << "step " << step.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(Toolbar(1, kDaily));
+    // Both entries open read-only, as the service accepted them: the edit is gone.
+    for (const auto &[start, comment] : {std::pair{QStringLiteral("00:10:00"), QStringLiteral("once 950")},
+                                         std::pair{QStringLiteral("00:30:00"), QStringLiteral("once 951")}}) {
+        map = Expect(QStringLiteral("the entry of ") + start, [&](const UiMap &m) { return rowAt(m, start) >= 0; });
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NO_FATAL_FAILURE(ClickCell(kLog, rowAt(map, start), 2));
+        Expect(QStringLiteral("the accepted entry of ") + start + QStringLiteral(" read-only, as stored"), [&](const UiMap &m) {
+            const UiItem *box = m.Widget(QStringLiteral("frmDaily/frEdit/txtComments"));
+            return m.Text(QStringLiteral("frmDaily/frEdit/txtStart")) == start && box && !box->enabled
+                   && m.Text(QStringLiteral("frmDaily/frEdit/txtComments")) == comment;
+        });
+        ASSERT_FALSE(HasFailure());
+    }
+    ASSERT_NO_FATAL_FAILURE(ChooseMenu(QStringLiteral("mnuSynch"), QStringLiteral("mnuSynch_Day"), kDaily));
+    // Nothing goes: the daily log's send ends at once; a request would show within this wait.
+    desk->WaitFor([&](const UiMap &) { return Uploads(service.requests()) > before + 2; }, 3000);
+    EXPECT_EQ(Uploads(service.requests()), before + 2) << "step " << step.toStdString() << ": sent again from the daily log";
+    int once950 = 0, once951 = 0;
+    for (const QJsonObject &r : service.received()) {
+        const QString cmt = r.value(QStringLiteral("params")).toObject().value(QStringLiteral("cmt")).toString();
+        once950 += cmt.startsWith(QStringLiteral("once 950"));
+        once951 += cmt == QStringLiteral("once 951");
+    }
+    EXPECT_EQ(once950, 1) << "step " << step.toStdString();
+    EXPECT_EQ(once951, 1) << "step " << step.toStdString();
+    ASSERT_NO_FATAL_FAILURE(CloseFromTray());
+}
+
 TEST_F(Week, APersonsWeekFromRecordingToSendingAndBack)
 {
     const std::vector<std::pair<QString, std::function<void()>>> steps{
@@ -1076,6 +1180,7 @@ TEST_F(Week, APersonsWeekFromRecordingToSendingAndBack)
         {QStringLiteral("week-16-reopen"), [&] { Reopen(); }},
         {QStringLiteral("week-17-across-midnight"), [&] { AcrossMidnight(); }},
         {QStringLiteral("week-18-amounts-across-locales"), [&] { AmountsAcrossLocales(); }},
+        {QStringLiteral("week-19-daily-send-after-bulk"), [&] { DailySendAfterBulk(); }},
     };
     for (const auto &[name, body] : steps)
         if (!RunStep(name, body))
