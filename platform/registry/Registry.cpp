@@ -46,9 +46,12 @@ FileState InspectFile(const QString &path)
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return FileState::Unreadable;
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileState::Unreadable;
+    // An editor may have put a byte-order mark in front, which the reader skips.
+    if (data.startsWith("\xef\xbb\xbf"))
+        data.remove(0, 3);
     // The reader escapes every control character of a value: a file that holds one raw was
     // not written by it (a power loss leaves NUL bytes, a wrong copy random ones).
     for (const char c : data) {
@@ -56,8 +59,8 @@ FileState InspectFile(const QString &path)
         if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
             return FileState::Broken;
     }
-    // Each line is blank, a comment (";" or "#"), a section or a key with its value; a line ending in a
-    // backslash goes on in the next one.
+    // Each line is blank, a comment (";" or "#"), a section or a key with its value; a line
+    // ending in a backslash goes on in the next one.
     bool continued = false;
     for (const QByteArray &raw : data.split('\n')) {
         const QByteArray line = raw.trimmed();
@@ -71,7 +74,9 @@ FileState InspectFile(const QString &path)
     return FileState::Usable;
 }
 
-// The file is written through a new one beside it, renamed over it.
+// The file is written through a new one beside it, renamed over it: both the file and its
+// folder (or the nearest folder that is there, where the missing ones are made) must let this
+// process write, as its effective ids and capabilities have it.
 bool MayWrite(const QString &path)
 {
     const auto access = [](const QString &p, int mode) {

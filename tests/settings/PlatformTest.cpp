@@ -109,6 +109,7 @@ TEST_F(RegistryTest, ABrokenFileIsReadAsEmptyNeverWrittenOverAndSetAside)
         {"a section left open", QByteArray("[tarv\ntimeout=30\n"), registry::FileState::Broken},
         {"a hand-edited file", QByteArray("; mine\r\n# too\r\n\r\n[tarv]\r\n\ttimeout = 30\r\nvkey=1\\\n  21\n"),
          registry::FileState::Usable},
+        {"a byte-order mark in front", QByteArray("\xef\xbb\xbf[tarv]\ntimeout=30\n"), registry::FileState::Usable},
     };
     const QString file = registry::SettingsFilePath("Tarv");
     for (const Case &c : cases) {
