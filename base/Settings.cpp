@@ -8,6 +8,7 @@
 #include "platform/system/LangId.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -55,17 +56,46 @@ int16_t GetInt16(const QString &section, const QString &key, int16_t def)
     return value;
 }
 
-// A time of day stored as "hh:mm:ss", or def when it is missing or unreadable.
+// A whole number within [min, max] as a setting stores it, or def: a fraction or a value
+// outside the range is nothing the program could have written.
+int16_t GetWhole(const QString &section, const QString &key, int16_t def, int min, int max)
+{
+    bool ok = false;
+    const double d = QLocale::c().toDouble(Get(section, key, QString::number(def)).trimmed(), &ok);
+    if (!ok || !std::isfinite(d) || d != std::floor(d) || d < min || d > max)
+        return def;
+    return static_cast<int16_t>(d);
+}
+
+// A time of day on a clock: "hh:mm" or "hh:mm:ss" with hours 0 to 23 and minutes and seconds
+// 0 to 59. Anything else (hours past the day, 61 minutes) would add up to another time.
+bool ClockTime(const QString &text, double &secs)
+{
+    const QStringList fields = text.trimmed().split(QLatin1Char(':'));
+    if (fields.size() < 2 || fields.size() > 3)
+        return false;
+    const int limit[] = {23, 59, 59};
+    for (int i = 0; i < fields.size(); ++i) {
+        bool ok = false;
+        const int v = fields[i].trimmed().toInt(&ok);
+        if (!ok || v < 0 || v > limit[i])
+            return false;
+    }
+    try {
+        secs = TimeStrToSecs(text);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return secs >= 0 && secs < 86400;
+}
+
+// A time of day stored as "hh:mm:ss", or def when it is missing, unreadable or no clock time.
 double GetTime(const QString &key, const QString &def)
 {
-    QString text = Get(kOrg, key);
-    if (text.isEmpty())
-        text = def;
-    try {
-        return TimeStrToSecs(text);
-    } catch (const std::exception &) {
-        return TimeStrToSecs(def);
-    }
+    double secs = 0;
+    if (ClockTime(Get(kOrg, key), secs))
+        return secs;
+    return TimeStrToSecs(def);
 }
 
 QString DecryptForURL(const QString &stored)
@@ -98,11 +128,11 @@ void LoadSettings()
     PCUserName = Get(kUser, QStringLiteral("pcuser"));
     UserFullName = Get(kUser, QStringLiteral("fullname"));
 
-    // Only an empty language is taken from the desktop; "0" is English by choice. A value
-    // outside the four languages would make the string lookup read past its row.
-    const QString lang = Get(kUser, QStringLiteral("langid"));
-    int16_t langId = 0;
-    if (!lang.isEmpty() && ToInt16(lang, langId) && langId >= 0 && langId <= 3)
+    // An empty language is taken from the desktop; "0" is English by choice. A value that is
+    // not one of the four languages (it would make the string lookup read past its row) is
+    // taken from the desktop as well.
+    const int16_t langId = GetWhole(kUser, QStringLiteral("langid"), -1, 0, 3);
+    if (langId >= 0)
         LangID = langId;
     else
         SetDefaultLang();
@@ -114,9 +144,12 @@ void LoadSettings()
     AutoCheck = GetInt16(kTarv, QStringLiteral("autocheck"), 1);
     AutoSynch = GetInt16(kTarv, QStringLiteral("autosynch"), 1);
     ShowBalloons = GetInt16(kTarv, QStringLiteral("showballoons"), 1);
-    TimeOut = GetInt16(kTarv, QStringLiteral("timeout"), 15);
-    HotKeyCode = GetInt16(kTarv, QStringLiteral("vkey"), 121);
-    HotKeyMask = GetInt16(kTarv, QStringLiteral("vmask"), 2);
+    // Any whole number of seconds above 0 is a time-out, also one the options do not list.
+    TimeOut = GetWhole(kTarv, QStringLiteral("timeout"), 15, 1, std::numeric_limits<int16_t>::max());
+    // A key code of the keyboard and a combination of Shift (1), Ctrl (2) and Alt (4); 0 for
+    // either is the hot key removed in the options.
+    HotKeyCode = GetWhole(kTarv, QStringLiteral("vkey"), 121, 0, 254);
+    HotKeyMask = GetWhole(kTarv, QStringLiteral("vmask"), 2, 0, 7);
 }
 
 void SaveSettings()

@@ -13,8 +13,11 @@ namespace modMain {
 inline const QString SettingsApp = QStringLiteral("Tarv");
 
 // Fills the profile variables from the settings. A missing value takes its default; so does a
-// numeric value that is not a number (or a language outside 0..3), and loading goes on with the
-// next key, so that a hand-edited file never keeps the program from starting. The stored
+// numeric value that is not a number or lies outside its range (a working-day time outside
+// 00:00:00..23:59:59 or with minutes or seconds past 59, a time-out that is not a whole number
+// of seconds above 0, a language outside 0..3, a hot-key mask outside the combinations of
+// Shift, Ctrl and Alt, a key code outside 0..254, where 0 is no hot key), and loading goes on
+// with the next key, so that a hand-edited file never keeps the program from starting. The stored
 // credentials are decrypted with Crypto (made here when Main has not made it yet) and
 // URL-encoded into UserNameURL and PasswordURL; an empty stored value leaves its URL variable
 // as it is.

@@ -54,6 +54,69 @@ void PlaceMsgFrame(frmLogin *login, int twipsLeft)
 
 QString CrLf() { return QStringLiteral("\r\n"); }
 
+// What the person is told once the start is done when the settings file could not be used:
+// the text's id and the file it is about (or the failure).
+struct SettingsTrouble {
+    int16_t text = 0;
+    QString detail;
+};
+SettingsTrouble g_settingsTrouble;
+
+// Before the first read of the settings. A file that cannot be read stays as it is and is
+// never written over; one that is not a settings file at all is kept beside itself under a
+// name of its own, so the program starts on its defaults and what the file held stays for its
+// owner. A file that cannot be written keeps the settings of this run in memory only.
+void CheckSettingsFile()
+{
+    const QString file = registry::SettingsFilePath(kApp);
+    switch (registry::Inspect(kApp)) {
+    case registry::FileState::Broken: {
+        const QString kept = registry::SetAside(kApp);
+        if (!kept.isEmpty()) {
+            qCWarning(lcFrame, "the settings file was no settings file: kept as %s", qPrintable(kept));
+            g_settingsTrouble = {1951, kept};
+            return;
+        }
+        qCWarning(lcFrame, "the settings file is no settings file and could not be kept aside: %s", qPrintable(file));
+        g_settingsTrouble = {1950, file};
+        return;
+    }
+    case registry::FileState::Unreadable:
+        qCWarning(lcFrame, "cannot read the settings file %s", qPrintable(file));
+        g_settingsTrouble = {1950, file};
+        return;
+    case registry::FileState::Usable:
+        if (!registry::Writable(kApp)) {
+            qCWarning(lcFrame, "cannot write the settings file %s", qPrintable(file));
+            g_settingsTrouble = {767, file};
+        }
+        return;
+    }
+}
+
+// A settings write of the start that failed: the start goes on with the profile in memory.
+void NoteSettingsNotWritten(const std::exception &e)
+{
+    qCWarning(lcFrame, "the settings: %s", e.what());
+    if (g_settingsTrouble.text == 0)
+        g_settingsTrouble = {767, QString::fromLocal8Bit(e.what())};
+}
+
+// Said once, over the windows the start has left open.
+void TellSettingsTrouble()
+{
+    const SettingsTrouble trouble = g_settingsTrouble;
+    g_settingsTrouble = {};
+    if (trouble.text == 0)
+        return;
+    QString text = GetLangString(trouble.text);
+    if (text.contains(QStringLiteral("%1")))
+        text.replace(QStringLiteral("%1"), trouble.detail);
+    else
+        text += CrLf() + trouble.detail;
+    ShowMsg(text, 48, QString());
+}
+
 // A database file that cannot be opened is kept, under a name of its own beside the program,
 // so that what it holds can still be recovered; the new database then takes the name.
 bool MoveUnusableAside(const QString &path)
@@ -75,9 +138,13 @@ void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_
 
     // The update keys of a first run.
     const QString ver = VersionText();
-    registry::SaveSetting(kApp, "updates", "versionCurrent", ver);
-    registry::SaveSetting(kApp, "updates", "versionNew", ver);
-    registry::SaveSetting(kApp, "updates", "DateCheckedforUpdates", QString::number(DateToLong(QDate::currentDate())));
+    try {
+        registry::SaveSetting(kApp, "updates", "versionCurrent", ver);
+        registry::SaveSetting(kApp, "updates", "versionNew", ver);
+        registry::SaveSetting(kApp, "updates", "DateCheckedforUpdates", QString::number(DateToLong(QDate::currentDate())));
+    } catch (const registry::RegistryError &e) {
+        NoteSettingsNotWritten(e);
+    }
 
     // A first run speaks the language of the person's desktop session.
     SetDefaultLang();
@@ -196,7 +263,7 @@ void UpdateCheck()
             registry::SaveSetting(kApp, "updates", "versionCurrent", running);
             registry::SaveSetting(kApp, "updates", "versionNew", running);
         } catch (const registry::RegistryError &e) {
-            qCWarning(lcFrame, "the running version was not stored: %s", e.what());
+            NoteSettingsNotWritten(e);
         }
     }
     if (step == VersionStep::AnnounceKnown)
@@ -280,7 +347,12 @@ void StartUp()
             return;
         }
         modDBchr::LoadUserSettings(logon);
-        SaveSettings();
+        // The profile from the database holds for the run even where the file cannot take it.
+        try {
+            SaveSettings();
+        } catch (const registry::RegistryError &e) {
+            NoteSettingsNotWritten(e);
+        }
         CurrentUserID = id;
         main->show();
         SetUserLabel(main);
@@ -339,6 +411,7 @@ int Main(int argc, char **argv)
     InstallSessionEndHandlers();
 
     // Every step on its own: one that fails is left out and the rest still runs.
+    CheckSettingsFile();
     QString cryptoError;
     try {
         Crypto = std::make_unique<CCrypto>();
@@ -369,6 +442,7 @@ int Main(int argc, char **argv)
     } catch (const std::exception &e) {
         qCWarning(lcFrame, "start-up: %s", e.what());
     }
+    TellSettingsTrouble();
     return app.exec();
 }
 

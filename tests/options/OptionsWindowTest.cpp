@@ -12,6 +12,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
 #include "recorder/frmStart.h"
 #include "resources/Pictures.h"
@@ -357,6 +358,31 @@ TEST_F(OptionsTest, TheTimeOutList)
     w->cmbTimeOut->SetListIndex(2);
     w->btnSave->click();
     EXPECT_EQ(Setting("tarv", "timeout"), "45");
+}
+
+// A settings file holding values the program could never have written: the window shows the
+// defaults in force, and a save writes those back.
+TEST_F(OptionsTest, ImpossibleStoredValuesShowAsTheDefaultsInForce)
+{
+    const struct { const char *section, *key, *value; } stored[] = {
+        {"org", "timestart", "99:99"}, {"org", "timeend", "25:61:99"},
+        {"tarv", "timeout", "0"}, {"tarv", "vmask", "-7"}, {"tarv", "vkey", "300"},
+    };
+    for (const auto &v : stored)
+        registry::SaveSetting(SettingsApp, v.section, v.key, v.value);
+    NewStart();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(w->lblStartTime->Caption(), "09:00:00");
+    EXPECT_EQ(w->lblEndTime->Caption(), "17:00:00");
+    EXPECT_EQ(w->cmbTimeOut->Text(), "15");
+    EXPECT_EQ(w->txtHotKeyPre->text(), "CTRL+F10");
+    w->btnSave->click();
+    EXPECT_EQ(Status(), GetLangString(631, true));
+    EXPECT_EQ(Setting("org", "timestart"), "09:00:00");
+    EXPECT_EQ(Setting("org", "timeend"), "17:00:00");
+    EXPECT_EQ(Setting("tarv", "timeout"), "15");
+    EXPECT_EQ(Setting("tarv", "vmask"), "2");
+    EXPECT_EQ(Setting("tarv", "vkey"), "121");
 }
 
 TEST_F(OptionsTest, CredentialFaultsStopTheSave)

@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,77 @@ TEST_F(RegistryTest, UnwritableFileIsReported)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(registry::SaveSetting("Tarv", "user", "user", "x"), registry::RegistryError);
+}
+
+// A file that is not a settings file (what a power loss or a wrong copy leaves) holds no
+// setting and is never written over; it can be set aside, whole, and a new file then starts.
+TEST_F(RegistryTest, ABrokenFileIsReadAsEmptyNeverWrittenOverAndSetAside)
+{
+    QByteArray random(600, 0);
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 256);
+    struct Case { const char *name; QByteArray bytes; registry::FileState state; };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray(4096, '\0'), registry::FileState::Broken},
+        {"random bytes", random, registry::FileState::Broken},
+        {"one NUL in a good file", QByteArray("[tarv]\ntimeout=30") + '\0' + '\n', registry::FileState::Broken},
+        {"a line that is no key", QByteArray("[tarv]\ntimeout 30\n"), registry::FileState::Broken},
+        {"a section left open", QByteArray("[tarv\ntimeout=30\n"), registry::FileState::Broken},
+        {"a hand-edited file", QByteArray("; mine\r\n# too\r\n\r\n[tarv]\r\n\ttimeout = 30\r\nvkey=1\\\n  21\n"),
+         registry::FileState::Usable},
+        {"a byte-order mark in front", QByteArray("\xef\xbb\xbf[tarv]\ntimeout=30\n"), registry::FileState::Usable},
+    };
+    const QString file = registry::SettingsFilePath("Tarv");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        EXPECT_EQ(registry::Inspect("Tarv"), c.state);
+        if (c.state != registry::FileState::Broken) {
+            EXPECT_EQ(registry::GetSetting("Tarv", "tarv", "timeout"), "30");
+            continue;
+        }
+        EXPECT_EQ(registry::GetSetting("Tarv", "tarv", "timeout", "15"), "15");
+        EXPECT_THROW(registry::SaveSetting("Tarv", "tarv", "timeout", "45"), registry::RegistryError);
+        EXPECT_THROW(registry::DeleteSetting("Tarv", "tarv"), registry::RegistryError);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.bytes);
+        }
+        const QString kept = registry::SetAside("Tarv");
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(kept.startsWith(file + ".unreadable-")) << kept.toStdString();
+        QFile k(kept);
+        ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+        EXPECT_EQ(k.readAll(), c.bytes);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(registry::Inspect("Tarv"), registry::FileState::Usable);
+        EXPECT_TRUE(registry::Writable("Tarv"));
+        registry::SaveSetting("Tarv", "tarv", "timeout", "45");
+        EXPECT_EQ(registry::GetSetting("Tarv", "tarv", "timeout"), "45");
+        // A second file set aside in the same second keeps the first.
+        QFile::remove(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const QString second = registry::SetAside("Tarv");
+        EXPECT_FALSE(second.isEmpty());
+        EXPECT_NE(second, kept);
+        EXPECT_TRUE(QFile::exists(kept));
+        QFile::remove(kept);
+        QFile::remove(second);
+    }
+    // Where the settings would go is no file at all.
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    EXPECT_EQ(registry::Inspect("Tarv"), registry::FileState::Unreadable);
+    EXPECT_THROW(registry::SaveSetting("Tarv", "tarv", "timeout", "45"), registry::RegistryError);
 }
 
 // The settings file holds the service credentials: it is its owner's alone whatever the

@@ -180,6 +180,62 @@ TEST_F(SettingsTest, UnreadableNumbersTakeTheirDefaultsAndLoadingGoesOn)
     EXPECT_EQ(HotKeyMask, 4);
 }
 
+// A value the program could never have written is read as its default; a value inside its
+// range stays, even one the options window does not offer (a time-out of 20 seconds).
+TEST_F(SettingsTest, ValuesOutsideTheirRangeAreReadAsTheirDefaults)
+{
+    struct Case { const char *section, *key, *stored; double expected; };
+    const Case cases[] = {
+        {"org", "timestart", "99:99", 32400},       // shown as 100:39:00 before
+        {"org", "timestart", "25:61:99", 32400},    // shown as 26:02:39 before
+        {"org", "timestart", "24:00:00", 32400},
+        {"org", "timestart", "12:60", 32400},
+        {"org", "timestart", "12:00:60", 32400},
+        {"org", "timestart", "-1:30", 32400},
+        {"org", "timestart", "08:-5:00", 32400},
+        {"org", "timestart", "00:00:00", 0},
+        {"org", "timestart", "7:45", 27900},
+        {"org", "timeend", "23:59:59", 86399},
+        {"org", "timeend", "100:39:00", 61200},
+        {"tarv", "timeout", "0", 15},
+        {"tarv", "timeout", "-30", 15},
+        {"tarv", "timeout", "7.5", 15},
+        {"tarv", "timeout", "20", 20},
+        {"tarv", "timeout", "1", 1},
+        {"tarv", "timeout", "32767", 32767},
+        {"user", "langid", "4", 0},                 // the desktop's language (English here)
+        {"user", "langid", "1.5", 0},
+        {"user", "langid", "3", 3},
+        {"tarv", "vmask", "-7", 2},                 // read as Shift before
+        {"tarv", "vmask", "8", 2},
+        {"tarv", "vmask", "9", 2},
+        {"tarv", "vmask", "2.5", 2},
+        {"tarv", "vmask", "7", 7},
+        {"tarv", "vmask", "0", 0},                  // no hot key
+        {"tarv", "vkey", "255", 121},
+        {"tarv", "vkey", "-1", 121},
+        {"tarv", "vkey", "65.5", 121},
+        {"tarv", "vkey", "1", 1},
+        {"tarv", "vkey", "254", 254},
+        {"tarv", "vkey", "0", 0},                   // the key removed in the options
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + " = " + c.stored);
+        QFile::remove(registry::SettingsFilePath("Tarv"));
+        Store(c.section, c.key, c.stored);
+        ResetProfile();
+        LoadSettings();
+        const QString key = c.key;
+        const double read = key == "timestart" ? WorkDayStart
+                          : key == "timeend"   ? WorkDayEnd
+                          : key == "timeout"   ? TimeOut
+                          : key == "langid"    ? LangID
+                          : key == "vmask"     ? HotKeyMask
+                                               : HotKeyCode;
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
 TEST_F(SettingsTest, DefaultsOfANewProfileLeaveLanguageAndCredentials)
 {
     SetDefaultSettings();

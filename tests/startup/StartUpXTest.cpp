@@ -199,6 +199,105 @@ TEST_F(StartUpX, AnAutostartWithoutATrayShowsTheMainWindow)
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
+// A settings file the program cannot use: random bytes, NUL bytes (what a power loss can
+// leave), a file its owner may not read, a folder that may not be written holding another
+// person's profile. Each start shows the main window with the timers window and says once what
+// became of the settings; a file that is no settings file is kept under a name of its own, the
+// others stay exactly as they were. The program runs without the right to override file modes,
+// as a person's program does.
+TEST_F(StartUpX, ABrokenSettingsFileStillGivesAWindowAndIsKept)
+{
+    const QString config = dir + QStringLiteral("/config");
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    KnownPerson();
+    const QString ini = config + QStringLiteral("/Tarv/Tarv.ini");
+    QByteArray good;
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    QByteArray random(700, 0);
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 40503 + 7) >> 3);
+    QByteArray otherPerson = good;
+    otherPerson.replace("pcuser=demo", "pcuser=someone.else");
+    ASSERT_NE(otherPerson, good);
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QFile::Permissions fileMode, folderMode;
+        bool keptAside;   // renamed beside itself, a new file in its place
+    };
+    const QFile::Permissions rw = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions rwx = rw | QFile::ExeOwner;
+    const Case cases[] = {
+        {"random bytes", random, rw, rwx, true},
+        {"NUL bytes", QByteArray(4096, '\0'), rw, rwx, true},
+        {"mode 000", good, {}, rwx, false},
+        {"a read-only folder with another person's profile", otherPerson, rw, QFile::ReadOwner | QFile::ExeOwner, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QFileInfo(ini).absolutePath();
+        QFile::setPermissions(folder, rwx);
+        for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(fi.absoluteFilePath());
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        ASSERT_TRUE(QFile::setPermissions(ini, c.fileMode));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.folderMode));
+
+        // Root ignores file modes: the program runs without that right.
+        QProcessEnvironment pe = env;
+        pe.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QFile::remove(map);
+        program.setProcessEnvironment(pe);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral("setpriv"), {QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                                 QStringLiteral(TARV_PROGRAM)});
+        ASSERT_TRUE(program.waitForStarted(10000));
+
+        std::vector<MapLine> seen;
+        const bool told = WaitForLine([](const MapLine &l) {
+            return l.path == QLatin1String("FMessage/lblMessage") && l.text.contains(QLatin1String("Tarv.ini"));
+        }, &seen);
+        const bool timers = Find(seen, [](const MapLine &l) { return l.path.contains(QLatin1String("/frmStart/")); });
+        const bool main = Find(seen, [](const MapLine &l) {
+            return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain");
+        });
+        const QString output = program.state() == QProcess::Running ? QString() : Output();
+        program.kill();
+        program.waitForFinished(10000);
+        QFile::setPermissions(folder, rwx);
+        EXPECT_TRUE(told && main && timers) << "the program " << (output.isEmpty() ? "runs" : "ended")
+                                            << "; it printed:\n" << output.toStdString() << "\nand showed:\n"
+                                            << Dump(seen).toStdString();
+
+        // What the file held is still there for its owner.
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("Tarv.ini.unreadable-*")}, QDir::Files);
+        QString keptAs = folder + QLatin1Char('/') + (kept.isEmpty() ? QString() : kept.first());
+        if (c.keptAside) {
+            ASSERT_EQ(kept.size(), 1);
+            const MapLine *text = Find(seen, [](const MapLine &l) { return l.path == QLatin1String("FMessage/lblMessage"); });
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(text->text.contains(keptAs)) << text->text.toStdString();
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+            keptAs = ini;
+            EXPECT_EQ(testenv::FileMode(ini), c.fileMode == rw ? 0600 : 0);
+        }
+        QFile::setPermissions(keptAs, rw);
+        QFile f(keptAs);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
+}
+
 // The demo profile that scripts/run makes for someone trying the program, against the
 // reference service: the first start shows the timers window ready to record on the demo
 // account's projects, with no word that categories are missing and no download window.
