@@ -126,7 +126,8 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
         {QLocale::English, QLocale::UnitedStates, "1234,5", "1234,5", ""},
         {QLocale::English, QLocale::UnitedStates, "0.5", "0.5", "0.50"},
         {QLocale::English, QLocale::UnitedStates, ",5", ",5", ""},
-        {QLocale::English, QLocale::UnitedStates, "1a;:-2 3", "123", "123.00"},
+        {QLocale::English, QLocale::UnitedStates, "1a;: 2 3", "123", "123.00"},
+        {QLocale::English, QLocale::UnitedStates, "1-23", "1-23", ""},
         {QLocale::English, QLocale::UnitedStates, "129\b", "12", "12.00"},
         {QLocale::English, QLocale::UnitedStates, "1.2.3", "1.2.3", ""},
         {QLocale::Greek, QLocale::Greece, "1.234,5", "1.234,5", "1.234,50"},
@@ -160,6 +161,44 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
             EXPECT_EQ(Cell(w, row, E::colAmount), left);
             EXPECT_EQ(Cell(w, row, E::colChanged), QStringLiteral("True"));
         }
+        frmDailyExp::Unload();
+    }
+}
+
+// A typed minus stays in the box and reaches the amount check, which refuses the negative
+// amount with its own message, as it refuses a pasted one: a refund is never stored as a charge.
+TEST_F(ExpensesTest, ATypedMinusReachesTheAmountCheckAndIsRefused)
+{
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char *typed;
+        const char *left;   // the box once left
+    } cases[] = {
+        {QLocale::French, QLocale::France, "-3,20", "-3,20"},
+        {QLocale::English, QLocale::UnitedStates, "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "-12", "-12.00"},
+        {QLocale::German, QLocale::Germany, "-1.234,5", "-1.234,50"},
+        {QLocale::Greek, QLocale::Greece, "-0,5", "-0,50"},
+    };
+    const QString nl = QStringLiteral("\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        InitSeparators(QLocale(c.language, c.territory));
+        frmDailyExp *w = Open();
+        Fill(w, QStringLiteral("Refund desk"), QStringLiteral("Design"), 0, QString());
+        w->txtAmount->clear();
+        Type(w->txtAmount, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->txtAmount->text(), QString::fromLatin1(c.typed));
+        BoxWatcher boxes;
+        w->txtAmount_LostFocus();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(w->txtAmount->text(), QString::fromLatin1(c.left));
+        EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), QString::fromLatin1(c.left));
+        w->btnSave_Click();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + nl + "-" + BoxText(341));
+        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
         frmDailyExp::Unload();
     }
 }
