@@ -162,6 +162,8 @@ void frmDailyExp::ShowLoaded()
         SetColorsAndPics(-1);
     }
     lstLog->SetRedraw(redraw);
+    // Every way to a day (the list, the arrows, the calendar, a reload) shows its total.
+    UpdateTotals();
 }
 
 void frmDailyExp::ShowCells(int row)

@@ -153,7 +153,7 @@ public:
     void SaveDailyChanged();
     // Enables or disables the editor (a sent row is read-only).
     void SetEnable(bool on);
-    // lTotal = the sum of the shown amounts.
+    // lTotal = the sum of the shown amounts (zero for a day without rows).
     void UpdateTotals();
     // Selects the category whose id is id and returns its name; "" (selection unchanged)
     // when the list has no such category.
@@ -222,8 +222,8 @@ private:
     bool SaveOpenRow(bool andSend);
     // The editor's Save command and its menu entry follow one another.
     void EnableSave(bool on);
-    // The grid shows the model's rows: every row as just read (the first one current), or the
-    // cells of one row (its picture and colours stay until SetColorsAndPics).
+    // The grid shows the model's rows: every row as just read (the first one current) with the
+    // day's total, or the cells of one row (its picture and colours stay until SetColorsAndPics).
     void ShowLoaded();
     void ShowCells(int row);
     // Writes the row as it stands and shows it; 0 or the error number, told to the person.

@@ -178,8 +178,7 @@ void frmDailyExp::SetEnable(bool on)
 
 void frmDailyExp::UpdateTotals()
 {
-    if (m_day.Rows() == 0)
-        return;
+    // A day without rows totals zero: the total never stays the one of the day shown before.
     lTotal->SetCaption(amounts::Show(m_day.Total()));
 }
 

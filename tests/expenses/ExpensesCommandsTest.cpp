@@ -555,6 +555,51 @@ TEST_F(ExpensesTest, ADayFromTheCalendarJoinsTheList)
     EXPECT_TRUE(w->btnNP[1]->isEnabled());
 }
 
+// Whatever way a day is reached, the total is that day's, in the locale's number form: the
+// calendar's new day (an empty one shows zero), the arrows, the day list, a reload after the
+// stored amounts changed, and the delete of the day.
+TEST_F(ExpensesTest, EveryWayToADayShowsThatDaysTotal)
+{
+    InitSeparators(QLocale(QLocale::German, QLocale::Germany));
+    AddExpense(1, kDay1, 0, QStringLiteral("A"), QStringLiteral("2.50"));
+    AddExpense(2, kDay1, 0, QStringLiteral("B"), QStringLiteral("1.25"));
+    AddExpense(3, kDay2, 0, QStringLiteral("C"), QStringLiteral("1000.00"));
+    frmDailyExp *w = Open();
+    ChooseDay(w, kDay2);
+    ASSERT_EQ(w->lTotal->Caption(), QStringLiteral("1.000,00"));
+
+    // A new day from the calendar, without expenses.
+    const int32_t emptyDay = kDay1 - 1;
+    WhenShown<frmCal>([&](frmCal *cal) {
+        cal->MyCal->setSelectedDate(LongToDate(emptyDay));
+        cal->btnOK->click();
+    });
+    w->btnNewDate->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(emptyDay));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("0,00")) << "the calendar's new day";
+
+    w->btnNP[1]->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(kDay1));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("3,75")) << "the next day";
+
+    ChooseDay(w, kDay2);
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("1.000,00")) << "the day list";
+
+    w->btnNP[0]->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(kDay1));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("3,75")) << "the previous day";
+
+    // The day read again after its stored amounts changed (as after a send from elsewhere).
+    DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cAmount = '4.00' WHERE cID = 2"), dao::dbFailOnError);
+    frmMain::Get()->RefreshEditors();
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("6,50")) << "the day read again";
+
+    BoxWatcher boxes;
+    boxes.Answer(QStringLiteral("btnOK"));
+    w->btnDelDate->click();
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("0,00")) << "the day deleted";
+}
+
 TEST_F(ExpensesTest, DeletingTheShownDayAsksAndLeavesTodayListedOnce)
 {
     AddExpense(1, kDay1);
