@@ -142,10 +142,7 @@ int32_t frmDailyExp::LoadDailyExp()
     ShowLoaded();
     // The first row is current now, whatever the editor showed: it shows none until the person
     // picks one, so that nothing typed reaches another expense than the one shown.
-    m_TimePicker->Hide();
-    MyTree->setVisible(false);
-    ClearAll();
-    SetEnable(false);
+    CloseEditor();
     return err;
 }
 
@@ -261,7 +258,7 @@ void frmDailyExp::ClickDay()
     DaySetFromList = true;
     lblDay->SetCaption(cmbDays->Text());
     lstLog->setVisible(true);
-    SetEnable(false);
+    CloseEditor();
     if (m_day.Rows() == 0)
         AddNewExp();
     UpdateTotals();
@@ -284,11 +281,7 @@ void frmDailyExp::lblDay_Change()
         cmbDays->SetListIndex(added);
     }
     DaySetFromList = false;
-    if (m_TimePicker)
-        m_TimePicker->Hide();
-    ClearAll();
-    SetEnable(false);
-    btnSave->setEnabled(false);
+    CloseEditor();
     forms::SetTag(lblDay, QString::number(dayKey));
     lstLog->setVisible(false);
     QString why;

@@ -160,6 +160,8 @@ public:
     QString GetCatName(const QString &id);
     // Empties the editor.
     void ClearAll();
+    // The row the editor shows (every field edit and Save go to it), -1 for none.
+    int OpenRow() const { return m_openRow; }
 
     // ---- the upload ---------------------------------------------------------------------------
     // Sends the stored expense of row row to the service and keeps the outcome as its send
@@ -216,6 +218,11 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    // Shows row row in the editor (enabled unless the service has accepted it); every field
+    // edit and Save then go to that row until the editor closes.
+    void OpenRowInEditor(int row);
+    // The editor shows no row: emptied and locked, the tree and the picker closed.
+    void CloseEditor();
     // The save of the open row: the field checks, the insert or update, then (with andSend,
     // when automatic sending is on and the connection up) its upload and the total; the day
     // reloaded and the editor cleared. False when nothing was written.
@@ -254,4 +261,5 @@ private:
     ExpenseDayModel m_day{[this](const modHttp::ServiceRequest &request) { return SendLocked(request); }};
     bool m_amountCheck = false;   // the amount box's check is showing its message
     bool m_dropAgreed = false;    // the person agreed to drop the edits for this day change
+    int m_openRow = -1;           // the row the editor shows, -1 for none
 };

@@ -6,6 +6,7 @@
 #include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
+#include "ui/EditorRow.h"
 #include "ui/clsTimePicker.h"
 
 #include <QAction>
@@ -236,6 +237,8 @@ void frmDailyExp::CreateControls()
     connect(btnDown, &QToolButton::clicked, this, [this] { btnDown_Click(); });
     connect(MyTree, &forms::TreeView::NodeClick, this, [this](forms::Node *n) { MyTree_NodeClick(n); });
     connect(lstLog, &forms::FlexGrid::Click, this, [this] { lstLog_Click(); });
+    // A row left by a key or a press closes the editor, as in the daily log.
+    ui::CloseEditorWhenRowLeft(lstLog, [this] { return m_openRow; }, [this] { CloseEditor(); });
     connect(cmbDays, &forms::ComboBox::Click, this, [this] { cmbDays_Click(); });
     connect(lblDay, &forms::Label::Change, this, [this] { lblDay_Change(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });

@@ -65,7 +65,7 @@ bool frmDailyExp::CheckFields()
     // A stored amount the opening could not read stays no amount until it is corrected: saved
     // as it stands it would be read in this run's number form, which may not be the one it
     // was written in.
-    f.amountUnread = m_day.AmountUnread(lstLog->Row(), f.amount);
+    f.amountUnread = m_day.AmountUnread(m_openRow, f.amount);
     const QString problems = expenserules::FieldProblems(f, PayeePrompt);
     if (problems.isEmpty())
         return false;
@@ -131,12 +131,14 @@ void frmDailyExp::SaveDailyChanged()
 
 bool frmDailyExp::SaveOpenRow(bool andSend)
 {
+    // The row the editor shows and its fields are saved, whatever row the grid highlights; with
+    // no row in the editor there is nothing to save.
+    const int row = m_openRow;
+    if (!m_day.IsRow(row))
+        return false;
     if (CheckFields())
         return false;
     MyTree->setVisible(false);
-    const int row = lstLog->Row();
-    if (!m_day.IsRow(row))
-        return false;
     NewEntryMode = !m_day.At(row).id;
     // The row is written and shown; while another window talks to the service it stays to be
     // sent later. Then the day is read again, the other rows keeping their unsaved edits.
@@ -159,8 +161,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     lstLog->setVisible(true);
     if (andSend || saved.unsaved > 0)
         UpdateTotals();
-    ClearAll();
-    SetEnable(false);
+    CloseEditor();
     ui::FillPayeeCombo(cmbPayee);
     return true;
 }
@@ -226,14 +227,29 @@ void frmDailyExp::txtPayee_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Payee, txtPayee->text());
     ShowCells(row);
 }
 
+void frmDailyExp::CloseEditor()
+{
+    MyTree->setVisible(false);
+    if (m_TimePicker)
+        m_TimePicker->Hide();
+    ClearAll();
+    SetEnable(false);
+    NewEntryMode = false;
+    m_openRow = -1;
+}
+
 void frmDailyExp::lstLog_Click()
 {
-    const int row = lstLog->Row();
+    OpenRowInEditor(lstLog->Row());
+}
+
+void frmDailyExp::OpenRowInEditor(int row)
+{
     if (row < 0)
         return;
     MyTree->setVisible(false);
@@ -272,6 +288,7 @@ void frmDailyExp::lstLog_Click()
     txtComments->setPlainText(shown.comment);
     FillingFields = false;
     mnuExp_Save->setEnabled(btnSave->isEnabled());
+    m_openRow = row;
 }
 
 void frmDailyExp::cmbExpCat_Click()
@@ -280,7 +297,7 @@ void frmDailyExp::cmbExpCat_Click()
         return;
     EnableSave(true);
     const int index = cmbExpCat->ListIndex();
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     if (row < 0 || index == -1)
         return;
     m_day.SetCategory(row, cmbExpCat->ItemData(index), cmbExpCat->List(index));
@@ -301,7 +318,7 @@ void frmDailyExp::txtAmount_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Amount, txtAmount->text());
     ShowCells(row);
 }
@@ -337,7 +354,7 @@ void frmDailyExp::txtCodeID_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Code, txtCodeID->text());
     ShowCells(row);
 }
@@ -347,7 +364,7 @@ void frmDailyExp::txtComments_Change()
     if (FillingFields || lblDay->Caption().isEmpty())
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Comment, txtComments->toPlainText());
     ShowCells(row);
 }
@@ -357,7 +374,7 @@ void frmDailyExp::lTime_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     if (row < 0)
         return;
     try {
@@ -439,7 +456,7 @@ void frmDailyExp::btnDown_Click()
 
 void frmDailyExp::MyTree_NodeClick(forms::Node *node)
 {
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     if (!node || NodeLevel(node) < 1 || row < 0 || !node->Parent())
         return;
     // The tags of the tree's nodes hold the ids.
@@ -452,7 +469,7 @@ void frmDailyExp::MyTree_NodeClick(forms::Node *node)
     ShowCells(row);
     btnSave->setEnabled(true);
     MyTree->setVisible(false);
-    lstLog_Click();
+    OpenRowInEditor(row);
 }
 
 // ---- the commands that store ------------------------------------------------------------------
@@ -476,9 +493,6 @@ void frmDailyExp::btnDel_Click()
     const int32_t err = DeleteDaily();
     // Clearing the flag at once: later edits reach the grid whatever the outcome.
     FillingFields = false;
-    if (err == 0) {
-        ClearAll();
-        SetEnable(false);
-        btnSave->setEnabled(false);
-    }
+    if (err == 0)
+        CloseEditor();
 }

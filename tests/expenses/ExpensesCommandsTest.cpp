@@ -15,6 +15,7 @@
 #include "platform/forms/Units.h"
 #include "options_help/frmHlp.h"
 #include "store/modDBchr.h"
+#include "tests/support/TestEnv.h"
 #include "ui/frmCal.h"
 #include "ui/WindowHelpers.h"
 
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -79,6 +81,20 @@ void Type(QWidget *target, const QString &keys)
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
         QApplication::sendEvent(target, &release);
     }
+}
+
+// A row clicked with the mouse, as a person clicks it (on its payee).
+void ClickRowWithMouse(frmDailyExp *w, int row)
+{
+    const QRect cell = w->lstLog->visualRect(w->lstLog->model()->index(row, E::colPayee));
+    QTest::mouseClick(w->lstLog->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// A key on the grid, and what the window does once the grid has moved its current row.
+void GridKey(frmDailyExp *w, Qt::Key key)
+{
+    QTest::keyClick(w->lstLog, key);
+    testenv::WaitFor([] { return false; }, 30);
 }
 
 // Runs work on a modal window once it shows (the window runs for real meanwhile).
@@ -201,6 +217,138 @@ TEST_F(ExpensesTest, ATypedMinusReachesTheAmountCheckAndIsRefused)
         EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
         frmDailyExp::Unload();
     }
+}
+
+// ---- the row the editor shows ---------------------------------------------------------------
+
+// An arrow key that moves the grid's highlight away from the row in the editor closes the
+// editor: what is typed next reaches no expense, and Save writes none. A click on the
+// highlighted row opens it, and then the edit and Save go to that row alone.
+TEST_F(ExpensesTest, AnArrowKeyClosesTheEditorAndOnlyTheShownRowIsEdited)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"));
+    frmDailyExp *w = Open();
+    w->lstLog->setFocus();
+    const auto stored = [](int id) {
+        return Scalar(QStringLiteral("SELECT cPayee || ' ' || cAmount FROM tblDailyExp WHERE cID = ?"), {id}).toString();
+    };
+    for (QLineEdit *box : {w->txtAmount, w->txtPayee}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ClickRowWithMouse(w, 0);
+        ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Taxi"));
+        GridKey(w, Qt::Key_Down);
+        ASSERT_EQ(w->lstLog->Row(), 1);
+        EXPECT_EQ(w->txtPayee->text(), QString()) << "the editor shows no row";
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(w->btnSave->isEnabled());
+        Type(box, QStringLiteral("15.75"));
+        w->txtAmount_LostFocus();
+        w->btnSave->click();
+        w->btnSave_Click();
+        EXPECT_EQ(stored(1), QStringLiteral("Taxi 12.50"));
+        EXPECT_EQ(stored(2), QStringLiteral("Hotel 80.00"));
+        EXPECT_EQ(w->CheckChanged(), 0);
+    }
+
+    // The highlighted row clicked: the edit and Save go to it.
+    ClickRowWithMouse(w, 1);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Hotel"));
+    w->txtAmount->setText(QStringLiteral("15.75"));
+    w->txtAmount_LostFocus();
+    w->btnSave->click();
+    EXPECT_EQ(stored(1), QStringLiteral("Taxi 12.50"));
+    EXPECT_EQ(stored(2), QStringLiteral("Hotel 15.75"));
+}
+
+// Every field and Save follow the row the editor shows, whatever the grid's current row is.
+TEST_F(ExpensesTest, TheEditorsFieldsAndSaveGoToTheRowItShows)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"), QStringLiteral("T1"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"), QStringLiteral("H1"));
+    frmDailyExp *w = Open();
+    SelectRow(w, 0);
+    // The current row moved by the program, not by the person.
+    w->lstLog->SetRow(1);
+    w->txtPayee->setText(QStringLiteral("Cab"));
+    w->txtAmount->setText(QStringLiteral("15.75"));
+    w->txtCodeID->setText(QStringLiteral("T2"));
+    w->txtComments->setPlainText(QStringLiteral("airport"));
+    w->cmbExpCat->SetListIndex(1);
+    w->btnDown_Click();
+    for (int i = 1; i <= w->MyTree->Count(); ++i)
+        if (w->MyTree->Nodes(i)->Text() == QStringLiteral("Build"))
+            w->MyTree_NodeClick(w->MyTree->Nodes(i));
+    EXPECT_EQ(w->txtPayee->text(), QStringLiteral("Cab")) << "the editor still shows the same row";
+    EXPECT_EQ(Cell(w, 1, E::colPayee), QStringLiteral("Hotel"));
+    EXPECT_EQ(Cell(w, 1, E::colChanged), QString());
+    w->lstLog->SetRow(1);
+    w->btnSave_Click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee || '|' || cAmount || '|' || cCode || '|' || CAST(cExpID AS INTEGER) || '|' || CAST(cTaskID AS INTEGER) "
+                                    "FROM tblDailyExp WHERE cID = 1"))
+                  .toString(),
+              QStringLiteral("Cab|15.75|T2|4|20"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cComments FROM tblDailyExpComments WHERE cID = 1")).toString(),
+              QStringLiteral("airport"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee || '|' || cAmount || '|' || cCode || '|' || CAST(cExpID AS INTEGER) || '|' || CAST(cTaskID AS INTEGER) "
+                                    "FROM tblDailyExp WHERE cID = 2"))
+                  .toString(),
+              QStringLiteral("Hotel|80.00|H1|3|10"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExpComments")), 1);
+}
+
+// New, a click on another row, Down onto the new row, a memo, Save: the new row's prompt never
+// becomes a stored payee, and no expense without category or task is stored.
+TEST_F(ExpensesTest, ANewRowLeftByTheArrowsIsNeverStoredHalfFilled)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"));
+    frmDailyExp *w = Open();
+    w->lstLog->setFocus();
+    w->btnAdd->click();
+    ASSERT_EQ(w->lstLog->Rows(), 3);
+    ClickRowWithMouse(w, 1);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Hotel"));
+    GridKey(w, Qt::Key_Down);
+    ASSERT_EQ(w->lstLog->Row(), 2);
+    Type(w->txtComments, QStringLiteral("memo"));
+    BoxWatcher boxes;
+    w->btnSave->click();
+    w->btnSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp WHERE cPayee = ? OR cExpID = 0 OR cTaskID = 0"),
+                    {GetLangString(320)}),
+              0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 2")).toString(), QStringLiteral("80.00"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExpComments")), 0);
+
+    // Opened again, the new row takes the memo, and Save says what it still lacks.
+    ClickRowWithMouse(w, 2);
+    Type(w->txtComments, QStringLiteral("memo"));
+    w->btnSave_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(BoxText(359)));
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+    // The window's own write of the half-filled row is refused too.
+    EXPECT_NE(w->AddDaily(2), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+}
+
+// A press that moves the highlight and a release away from the row (no click on a row) closes
+// the editor as the arrow keys do.
+TEST_F(ExpensesTest, ARightClickThatMovesTheHighlightClosesTheEditor)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"));
+    frmDailyExp *w = Open();
+    ClickRowWithMouse(w, 0);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Taxi"));
+    const QRect cell = w->lstLog->visualRect(w->lstLog->model()->index(1, E::colPayee));
+    QTest::mouseClick(w->lstLog->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    testenv::WaitFor([] { return false; }, 30);
+    ASSERT_EQ(w->lstLog->Row(), 1);
+    EXPECT_EQ(w->txtPayee->text(), QString());
+    EXPECT_FALSE(w->txtAmount->isEnabled());
 }
 
 TEST_F(ExpensesTest, AChangedTimeMarksTheRowAndTheSameTimeDoesNot)
