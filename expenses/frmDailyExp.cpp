@@ -15,6 +15,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/WholeNames.h"
 
 #include <QAction>
 #include <QDate>
@@ -80,7 +81,8 @@ frmDailyExp::frmDailyExp()
         ui::FillProjectTree(MyTree, true, true);
         MyTree->setVisible(false);
         // Its left edge stays where the controls put it: at 4455 twips the tree would show
-        // only the beginning of the names.
+        // only the beginning of the names. A name still too long for it shows as a tooltip.
+        ui::TipLongNodes(MyTree);
     });
     // The day buttons wait until a day is shown.
     Step([&] {

@@ -14,6 +14,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/WholeNames.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -202,8 +203,8 @@ void frmDailyExp::ClearAll()
         txtPayee->clear();
         txtAmount->clear();
         lTime->SetCaption(QString());
-        lProj->SetCaption(QString());
-        lTask->SetCaption(QString());
+        ui::ShowWholeName(lProj, QString());
+        ui::ShowWholeName(lTask, QString());
         txtCodeID->clear();
         txtComments->clear();
         cmbExpCat->SetListIndex(-1);
@@ -276,8 +277,9 @@ void frmDailyExp::OpenRowInEditor(int row)
     FillingFields = true;
     if (!NewEntryMode)
         txtPayee->setText(shown.payee);
-    lTask->SetCaption(shown.taskName);
-    lProj->SetCaption(shown.projName);
+    // A name longer than its label shows whole as the label's tooltip.
+    ui::ShowWholeName(lTask, shown.taskName);
+    ui::ShowWholeName(lProj, shown.projName);
     if (shown.catId)
         GetCatName(QString::number(static_cast<qlonglong>(*shown.catId)));
     else
