@@ -160,8 +160,6 @@ public:
     QString GetCatName(const QString &id);
     // Empties the editor.
     void ClearAll();
-    // The row the editor shows (every field edit and Save go to it), -1 for none.
-    int OpenRow() const { return m_openRow; }
 
     // ---- the upload ---------------------------------------------------------------------------
     // Sends the stored expense of row row to the service and keeps the outcome as its send

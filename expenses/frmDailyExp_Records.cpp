@@ -160,8 +160,6 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     lstLog->setVisible(false);
     ShowLoaded();
     lstLog->setVisible(true);
-    if (andSend || saved.unsaved > 0)
-        UpdateTotals();
     CloseEditor();
     ui::FillPayeeCombo(cmbPayee);
     return true;
