@@ -144,6 +144,7 @@ int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
 {
     Row r;
     r.payee = payeePrompt;
+    r.prompt = payeePrompt;
     r.amount = amounts::Show(0);
     r.time = time;
     r.mark = Mark::Fresh;
@@ -217,6 +218,15 @@ int32_t ExpenseDayModel::Write(int row, QString *error)
     if (!r.id) {
         if (!HasDay())
             return kNoDay;
+        // Whatever led here, a half-filled new row never becomes a stored expense that would
+        // later go to the service with no category, no task and the prompt as its payee.
+        const QString payee = r.payee.trimmed();
+        if (payee.isEmpty() || (!r.prompt.trimmed().isEmpty() && payee == r.prompt.trimmed()) || !r.catId
+            || !r.taskId || !r.projId) {
+            if (error)
+                *error = QStringLiteral("the new expense has no payee, category or task yet");
+            return ErrIncomplete;
+        }
         modDBchr::ExpenseEntry e = EntryOf(r, m_day);
         if (const int32_t err = modDBchr::InsertExpense(e, error))
             return err;

@@ -45,6 +45,9 @@ public:
         // The stored amount text that the opening could not read (an earlier build's, in a
         // number form that is not certain); "" when the stored amount is in the stored form.
         QString unreadAmount;
+        // The payee prompt a new row was added with: while the payee is still that text (or
+        // blank), the row is no expense yet.
+        QString prompt;
 
         bool IsSent() const { return chk == 1; }
     };
@@ -110,8 +113,13 @@ public:
     void PickTask(int row, const Pick &pick);
 
     // ---- saving ---------------------------------------------------------------------------------
-    // Writes the row as it stands: a row without an id as a new expense of the shown day, else
-    // over its stored expense (the store never writes over one the service has accepted). The
+    // The write's answer for a new row that is no expense yet: no payee of its own (blank, or
+    // still the prompt it was added with), no category or no task. (The engine's number for a
+    // required field left empty.)
+    static constexpr int32_t ErrIncomplete = 3314;
+    // Writes the row as it stands: a row without an id as a new expense of the shown day (only
+    // once it has a payee, a category and a task: ErrIncomplete otherwise), else over its
+    // stored expense (the store never writes over one the service has accepted). The
     // row then holds its id and the amount as stored, and is no longer marked. 0, or the store's
     // error number with *error its description (the row keeps its edits).
     int32_t Write(int row, QString *error = nullptr);

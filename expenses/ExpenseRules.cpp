@@ -9,6 +9,10 @@ std::optional<QString> AmountKeyText(QChar typed)
 {
     if (typed >= u'0' && typed <= u'9')
         return QString(typed);
+    // A minus goes in as typed: the amount check refuses a negative amount and says so, where
+    // dropping the sign would store a refund as a charge without a word.
+    if (typed == u'-')
+        return QString(typed);
     if (typed != u'.' && typed != u',')
         return std::nullopt;
     // Both separators pass as typed where the run uses them; a locale whose decimal separator

@@ -18,11 +18,11 @@ namespace expenserules {
 
 // ---- amounts ----------------------------------------------------------------------------
 
-// What a character typed into the amount box puts there: a digit itself; a point or a comma
-// itself when it is the run's decimal or group separator (both pass in every locale, so that
-// "1.234,50" can be typed where the comma is the decimal separator), else the decimal
+// What a character typed into the amount box puts there: a digit or a minus itself; a point or
+// a comma itself when it is the run's decimal or group separator (both pass in every locale, so
+// that "1.234,50" can be typed where the comma is the decimal separator), else the decimal
 // separator; nullopt for anything else, which is dropped. Whether the text is one number is
-// decided when the box is left.
+// decided when the box is left, and a negative amount is refused by the field checks.
 std::optional<QString> AmountKeyText(QChar typed);
 
 // The sum of the amounts (texts in the run's number form) that are amounts; texts that are not

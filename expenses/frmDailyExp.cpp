@@ -15,6 +15,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/WholeNames.h"
 
 #include <QAction>
 #include <QDate>
@@ -80,7 +81,8 @@ frmDailyExp::frmDailyExp()
         ui::FillProjectTree(MyTree, true, true);
         MyTree->setVisible(false);
         // Its left edge stays where the controls put it: at 4455 twips the tree would show
-        // only the beginning of the names.
+        // only the beginning of the names. A name still too long for it shows as a tooltip.
+        ui::TipLongNodes(MyTree);
     });
     // The day buttons wait until a day is shown.
     Step([&] {
@@ -142,10 +144,7 @@ int32_t frmDailyExp::LoadDailyExp()
     ShowLoaded();
     // The first row is current now, whatever the editor showed: it shows none until the person
     // picks one, so that nothing typed reaches another expense than the one shown.
-    m_TimePicker->Hide();
-    MyTree->setVisible(false);
-    ClearAll();
-    SetEnable(false);
+    CloseEditor();
     return err;
 }
 
@@ -162,6 +161,8 @@ void frmDailyExp::ShowLoaded()
         SetColorsAndPics(-1);
     }
     lstLog->SetRedraw(redraw);
+    // Every way to a day (the list, the arrows, the calendar, a reload) shows its total.
+    UpdateTotals();
 }
 
 void frmDailyExp::ShowCells(int row)
@@ -259,7 +260,7 @@ void frmDailyExp::ClickDay()
     DaySetFromList = true;
     lblDay->SetCaption(cmbDays->Text());
     lstLog->setVisible(true);
-    SetEnable(false);
+    CloseEditor();
     if (m_day.Rows() == 0)
         AddNewExp();
     UpdateTotals();
@@ -282,11 +283,7 @@ void frmDailyExp::lblDay_Change()
         cmbDays->SetListIndex(added);
     }
     DaySetFromList = false;
-    if (m_TimePicker)
-        m_TimePicker->Hide();
-    ClearAll();
-    SetEnable(false);
-    btnSave->setEnabled(false);
+    CloseEditor();
     forms::SetTag(lblDay, QString::number(dayKey));
     lstLog->setVisible(false);
     QString why;

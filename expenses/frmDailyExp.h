@@ -158,7 +158,7 @@ public:
     void SaveDailyChanged();
     // Enables or disables the editor (a sent row is read-only).
     void SetEnable(bool on);
-    // lTotal = the sum of the shown amounts.
+    // lTotal = the sum of the shown amounts (zero for a day without rows).
     void UpdateTotals();
     // Selects the category whose id is id and returns its name; "" (selection unchanged)
     // when the list has no such category.
@@ -221,14 +221,19 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    // Shows row row in the editor (enabled unless the service has accepted it); every field
+    // edit and Save then go to that row until the editor closes.
+    void OpenRowInEditor(int row);
+    // The editor shows no row: emptied and locked, the tree and the picker closed.
+    void CloseEditor();
     // The save of the open row: the field checks, the insert or update, then (with andSend,
     // when automatic sending is on and the connection up) its upload and the total; the day
     // reloaded and the editor cleared. False when nothing was written.
     bool SaveOpenRow(bool andSend);
     // The editor's Save command and its menu entry follow one another.
     void EnableSave(bool on);
-    // The grid shows the model's rows: every row as just read (the first one current), or the
-    // cells of one row (its picture and colours stay until SetColorsAndPics).
+    // The grid shows the model's rows: every row as just read (the first one current) with the
+    // day's total, or the cells of one row (its picture and colours stay until SetColorsAndPics).
     void ShowLoaded();
     void ShowCells(int row);
     // Writes the row as it stands and shows it; 0 or the error number, told to the person.
@@ -259,4 +264,5 @@ private:
     ExpenseDayModel m_day{[this](const modHttp::ServiceRequest &request) { return SendLocked(request); }};
     bool m_amountCheck = false;   // the amount box's check is showing its message
     bool m_dropAgreed = false;    // the person agreed to drop the edits for this day change
+    int m_openRow = -1;           // the row the editor shows, -1 for none
 };

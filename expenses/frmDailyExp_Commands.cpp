@@ -78,8 +78,7 @@ void frmDailyExp::ShowNoDay()
     lstLog->SetRows(0);
     lblDay->SetCaption(QString());
     forms::SetTag(lblDay, QString());
-    ClearAll();
-    SetEnable(false);
+    CloseEditor();
     btnNP[0]->setEnabled(false);
     btnNP[1]->setEnabled(false);
     // No rows, no total.
@@ -186,8 +185,7 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     if (!lblDay->Caption().isEmpty())
         LoadDailyExp();
     lstLog->setVisible(true);
-    ClearAll();
-    SetEnable(false);
+    CloseEditor();
     ui::FillPayeeCombo(cmbPayee);
     if (m_day.Rows() == 0)
         lTotal->SetCaption(amounts::Show(0));

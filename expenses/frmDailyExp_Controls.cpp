@@ -6,6 +6,7 @@
 #include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
+#include "ui/EditorRow.h"
 #include "ui/clsTimePicker.h"
 
 #include <QAction>
@@ -32,8 +33,12 @@ constexpr int kFieldHeight = 300;
 // The editor strip: labels at the left of each column, boxes beside them.
 constexpr int kLeftLabel = 60, kLeftBox = 1500, kLeftBoxWidth = 1890;
 constexpr int kRightLabel = 3420, kRightBox = 4380, kRightBoxWidth = 1860;
-// The task tree's left edge: it drops down over the right column.
-constexpr int kTreeLeft = kRightLabel;
+// The right column's right edge. The project and task names take the column's whole width
+// below their caption, at least as much room as the daily log gives them.
+constexpr int kRightEdge = kRightBox + kRightBoxWidth;
+// The task tree drops down from the left column's boxes to the right edge: as wide as the daily
+// log's, so that the names show whole there too.
+constexpr int kTreeLeft = kLeftBox;
 
 forms::Label *NewLabel(QWidget *parent, const char *name, const QString &caption, int tag, int left, int top,
                        int width, int height = kFieldHeight)
@@ -195,28 +200,32 @@ void frmDailyExp::CreateControls()
     if (auto *exit = picPicker->findChild<forms::Label *>(QStringLiteral("lblExit")))
         connect(exit, &forms::Label::Click, this, [this] { lblExit_Click(); });
 
+    // The project's caption with the arrow of the task tree, then the project and the task
+    // below it, each as wide as the column; the memo under them.
     top = stripTop;
-    lblProj = NewLabel(this, "lblProj", QStringLiteral("Project"), 949, kRightLabel, top, 930);
-    lProj = NewValue(this, "lProj", kRightBox, top, kRightBoxWidth - 330);
+    lblProj = NewLabel(this, "lblProj", QStringLiteral("Project"), 949, kRightLabel, top,
+                       kRightEdge - 330 - kRightLabel);
     btnDown = new QToolButton(this);
     btnDown->setObjectName("btnDown");
     btnDown->setArrowType(Qt::DownArrow);
-    forms::Move(btnDown, kRightBox + kRightBoxWidth - 300, top, 300, kFieldHeight);
+    forms::Move(btnDown, kRightEdge - 300, top, 300, kFieldHeight);
     top += 345;
-    lTask = NewValue(this, "lTask", kRightBox, top, kRightBoxWidth - 330);
+    lProj = NewValue(this, "lProj", kRightLabel, top, kRightEdge - kRightLabel);
+    top += 345;
+    lTask = NewValue(this, "lTask", kRightLabel, top, kRightEdge - kRightLabel);
     top += 345;
     AFLabel1 = NewLabel(this, "AFLabel1", QStringLiteral("Memo"), 310, kRightLabel, top, kRightBox - kRightLabel);
     txtComments = new QPlainTextEdit(this);
     txtComments->setObjectName("txtComments");
-    forms::Move(txtComments, kRightBox, top, kRightBoxWidth, 990);
+    // Down to the bottom of the left column's last box.
+    forms::Move(txtComments, kRightBox, top, kRightBoxWidth, stripTop + 4 * 345 + kFieldHeight - top);
 
-    // The task tree drops down below the project and task, over the memo's column and its
-    // label, down to the window's bottom edge.
+    // The task tree drops down below the arrow, over the editor, down to the window's bottom
+    // edge.
     MyTree = new forms::TreeView(this);
     MyTree->setObjectName("MyTree");
     MyTree->SetWholeNames();
-    forms::Move(MyTree, kTreeLeft, stripTop + 330, kRightBox + kRightBoxWidth - kTreeLeft,
-                kFormHeight - stripTop - 330 - 60);
+    forms::Move(MyTree, kTreeLeft, stripTop + 330, kRightEdge - kTreeLeft, kFormHeight - stripTop - 330 - 60);
     MyTree->setVisible(false);
 
     connect(txtPayee, &QLineEdit::textChanged, this, [this] { txtPayee_Change(); });
@@ -236,6 +245,8 @@ void frmDailyExp::CreateControls()
     connect(btnDown, &QToolButton::clicked, this, [this] { btnDown_Click(); });
     connect(MyTree, &forms::TreeView::NodeClick, this, [this](forms::Node *n) { MyTree_NodeClick(n); });
     connect(lstLog, &forms::FlexGrid::Click, this, [this] { lstLog_Click(); });
+    // A row left by a key or a press closes the editor, as in the daily log.
+    ui::CloseEditorWhenRowLeft(lstLog, [this] { return m_openRow; }, [this] { CloseEditor(); });
     connect(cmbDays, &forms::ComboBox::Click, this, [this] { cmbDays_Click(); });
     connect(lblDay, &forms::Label::Change, this, [this] { lblDay_Change(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });

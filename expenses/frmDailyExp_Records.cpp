@@ -14,6 +14,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/WholeNames.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -65,7 +66,7 @@ bool frmDailyExp::CheckFields()
     // A stored amount the opening could not read stays no amount until it is corrected: saved
     // as it stands it would be read in this run's number form, which may not be the one it
     // was written in.
-    f.amountUnread = m_day.AmountUnread(lstLog->Row(), f.amount);
+    f.amountUnread = m_day.AmountUnread(m_openRow, f.amount);
     const QString problems = expenserules::FieldProblems(f, PayeePrompt);
     if (problems.isEmpty())
         return false;
@@ -131,12 +132,14 @@ void frmDailyExp::SaveDailyChanged()
 
 bool frmDailyExp::SaveOpenRow(bool andSend)
 {
+    // The row the editor shows and its fields are saved, whatever row the grid highlights; with
+    // no row in the editor there is nothing to save.
+    const int row = m_openRow;
+    if (!m_day.IsRow(row))
+        return false;
     if (CheckFields())
         return false;
     MyTree->setVisible(false);
-    const int row = lstLog->Row();
-    if (!m_day.IsRow(row))
-        return false;
     NewEntryMode = !m_day.At(row).id;
     // The row is written and shown; while another window talks to the service it stays to be
     // sent later. Then the day is read again, the other rows keeping their unsaved edits.
@@ -157,10 +160,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     lstLog->setVisible(false);
     ShowLoaded();
     lstLog->setVisible(true);
-    if (andSend || saved.unsaved > 0)
-        UpdateTotals();
-    ClearAll();
-    SetEnable(false);
+    CloseEditor();
     ui::FillPayeeCombo(cmbPayee);
     return true;
 }
@@ -178,8 +178,7 @@ void frmDailyExp::SetEnable(bool on)
 
 void frmDailyExp::UpdateTotals()
 {
-    if (m_day.Rows() == 0)
-        return;
+    // A day without rows totals zero: the total never stays the one of the day shown before.
     lTotal->SetCaption(amounts::Show(m_day.Total()));
 }
 
@@ -202,8 +201,8 @@ void frmDailyExp::ClearAll()
         txtPayee->clear();
         txtAmount->clear();
         lTime->SetCaption(QString());
-        lProj->SetCaption(QString());
-        lTask->SetCaption(QString());
+        ui::ShowWholeName(lProj, QString());
+        ui::ShowWholeName(lTask, QString());
         txtCodeID->clear();
         txtComments->clear();
         cmbExpCat->SetListIndex(-1);
@@ -227,14 +226,29 @@ void frmDailyExp::txtPayee_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Payee, txtPayee->text());
     ShowCells(row);
 }
 
+void frmDailyExp::CloseEditor()
+{
+    MyTree->setVisible(false);
+    if (m_TimePicker)
+        m_TimePicker->Hide();
+    ClearAll();
+    SetEnable(false);
+    NewEntryMode = false;
+    m_openRow = -1;
+}
+
 void frmDailyExp::lstLog_Click()
 {
-    const int row = lstLog->Row();
+    OpenRowInEditor(lstLog->Row());
+}
+
+void frmDailyExp::OpenRowInEditor(int row)
+{
     if (row < 0)
         return;
     MyTree->setVisible(false);
@@ -261,8 +275,9 @@ void frmDailyExp::lstLog_Click()
     FillingFields = true;
     if (!NewEntryMode)
         txtPayee->setText(shown.payee);
-    lTask->SetCaption(shown.taskName);
-    lProj->SetCaption(shown.projName);
+    // A name longer than its label shows whole as the label's tooltip.
+    ui::ShowWholeName(lTask, shown.taskName);
+    ui::ShowWholeName(lProj, shown.projName);
     if (shown.catId)
         GetCatName(QString::number(static_cast<qlonglong>(*shown.catId)));
     else
@@ -273,6 +288,7 @@ void frmDailyExp::lstLog_Click()
     txtComments->setPlainText(shown.comment);
     FillingFields = false;
     mnuExp_Save->setEnabled(btnSave->isEnabled());
+    m_openRow = row;
 }
 
 void frmDailyExp::cmbExpCat_Click()
@@ -281,7 +297,7 @@ void frmDailyExp::cmbExpCat_Click()
         return;
     EnableSave(true);
     const int index = cmbExpCat->ListIndex();
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     if (row < 0 || index == -1)
         return;
     m_day.SetCategory(row, cmbExpCat->ItemData(index), cmbExpCat->List(index));
@@ -302,7 +318,7 @@ void frmDailyExp::txtAmount_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Amount, txtAmount->text());
     ShowCells(row);
 }
@@ -338,7 +354,7 @@ void frmDailyExp::txtCodeID_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Code, txtCodeID->text());
     ShowCells(row);
 }
@@ -348,7 +364,7 @@ void frmDailyExp::txtComments_Change()
     if (FillingFields || lblDay->Caption().isEmpty())
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     m_day.SetText(row, ExpenseDayModel::Field::Comment, txtComments->toPlainText());
     ShowCells(row);
 }
@@ -358,7 +374,7 @@ void frmDailyExp::lTime_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     if (row < 0)
         return;
     try {
@@ -440,7 +456,7 @@ void frmDailyExp::btnDown_Click()
 
 void frmDailyExp::MyTree_NodeClick(forms::Node *node)
 {
-    const int row = lstLog->Row();
+    const int row = m_openRow;
     if (!node || NodeLevel(node) < 1 || row < 0 || !node->Parent())
         return;
     // The tags of the tree's nodes hold the ids.
@@ -453,7 +469,7 @@ void frmDailyExp::MyTree_NodeClick(forms::Node *node)
     ShowCells(row);
     btnSave->setEnabled(true);
     MyTree->setVisible(false);
-    lstLog_Click();
+    OpenRowInEditor(row);
 }
 
 // ---- the commands that store ------------------------------------------------------------------
@@ -477,9 +493,6 @@ void frmDailyExp::btnDel_Click()
     const int32_t err = DeleteDaily();
     // Clearing the flag at once: later edits reach the grid whatever the outcome.
     FillingFields = false;
-    if (err == 0) {
-        ClearAll();
-        SetEnable(false);
-        btnSave->setEnabled(false);
-    }
+    if (err == 0)
+        CloseEditor();
 }

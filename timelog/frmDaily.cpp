@@ -10,6 +10,7 @@
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
 #include "timelog/TimelogLog.h"
+#include "ui/EditorRow.h"
 #include "ui/clsTimePicker.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
@@ -216,6 +217,9 @@ void frmDaily::CreateControls()
     connect(lstLog, &forms::FlexGrid::Click, this, &frmDaily::lstLog_Click);
     connect(lstLog, &forms::FlexGrid::MouseMove, this, &frmDaily::lstLog_MouseMove);
     lstLog->installEventFilter(this);
+    // A row left by a key or a press closes the editor, so that no edit reaches a row it does
+    // not show.
+    ui::CloseEditorWhenRowLeft(lstLog, [this] { return m_openRow; }, [this] { CloseEditor(); });
 
     // ---- the editor strip -----------------------------------------------------------------
     CreateEditor(logTop + 680 + 1620);

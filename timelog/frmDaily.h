@@ -240,8 +240,8 @@ private:
     void ShowNoDay();
     // Deletes the shown day's entries; false after telling the person that it failed.
     bool DeleteShownDay();
-    // Keys on the grid: Enter opens the row, Delete deletes it after asking; a row left with
-    // the arrow keys closes the editor, so that no edit reaches a row it does not show.
+    // Keys on the grid: Enter opens the row, Delete deletes it after asking; the grid handles
+    // the other keys (a row left with them closes the editor).
     bool GridKey(int key);
 
     // The shown day's rows. Shared with a send under way, which may outlive the window.

@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace modMain;
@@ -397,10 +396,7 @@ bool frmDaily::GridKey(int key)
         btnDel_Click();
         return true;
     }
-    // Once the key has moved the current row, the editor no longer shows it.
-    QTimer::singleShot(0, this, [this] {
-        if (m_openRow >= 0 && lstLog->Row() != m_openRow)
-            CloseEditor();
-    });
+    // The grid handles the others; a key that moves the current row closes the editor
+    // (ui::CloseEditorWhenRowLeft, set up with the grid).
     return false;
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <iostream>
 
 using namespace e2e;
@@ -42,6 +43,8 @@ const QString kEntryComment = QStringLiteral("Client's brief, Αθήνα");
 const QString kPayee = QStringLiteral("O'Neill Ταβέρνα");
 // The payee of the expense two days back.
 const QString kKiosk = QStringLiteral("Kiosk");
+// The payee of the second expense two days back, typed around an arrow key in the grid.
+const QString kTaxi = QStringLiteral("Taxi");
 
 static int Uploads(const QList<QJsonObject> &requests);
 
@@ -115,6 +118,7 @@ protected:
     void PickOptionTime(const QString &label, int secs);
     void ChooseOption(const QString &group, const QString &option);
     void ExpenseTaskAndSave(const QString &payee, const QString &total);
+    void ArrowKeyInExpenses();
 
     Moment designStart, travelStart, travelStop;
     int correctedStart = 0;
@@ -519,6 +523,66 @@ void Week::Calculator()
     });
 }
 
+// 10b. An arrow key in the expenses grid, then an edit and Save: a new expense two days back
+// gets its category and payee; Up moves the highlight from it onto Kiosk (accepted, read-only)
+// and closes the editor, so that what is typed next reaches no expense; the new row opened again
+// takes its amount and task and is saved (and sent). The send (13) shows what the service
+// received: Kiosk once with its own amount, Taxi with the amount typed for it.
+void Week::ArrowKeyInExpenses()
+{
+    ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmDailyExp/btnAdd")));
+    Expect(QStringLiteral("a new expense row under Kiosk"), [](const UiMap &m) {
+        const UiItem *category = m.Widget(QStringLiteral("frmDailyExp/cmbExpCat"));
+        return RowCount(m, kExpLog) == 2 && m.Cell(kExpLog, kKiosk) && category && category->enabled;
+    });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ExpenseCategoryAndPayee(kTaxi));
+    const auto openTaxi = [&] {
+        UiMap map = Expect(QStringLiteral("the Taxi row"), [](const UiMap &m) { return m.Cell(kExpLog, kTaxi) != nullptr; });
+        const UiItem *taxi = map.Cell(kExpLog, kTaxi);
+        ASSERT_TRUE(taxi) << Why(QStringLiteral("the Taxi row"), map);
+        ASSERT_NO_FATAL_FAILURE(ClickItem(*taxi));
+        Expect(QStringLiteral("Taxi in the editor"), [](const UiMap &m) {
+            const UiItem *amount = m.Widget(QStringLiteral("frmDailyExp/txtAmount"));
+            return m.Text(QStringLiteral("frmDailyExp/txtPayee")) == kTaxi && amount && amount->enabled;
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(openTaxi());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(desk->Key(QStringLiteral("Up")));
+    Expect(QStringLiteral("the editor closed once the highlight left Taxi"), [](const UiMap &m) {
+        const UiItem *amount = m.Widget(QStringLiteral("frmDailyExp/txtAmount"));
+        const UiItem *save = m.Widget(QStringLiteral("frmDailyExp/btnSave"));
+        return amount && !amount->enabled && m.Text(QStringLiteral("frmDailyExp/txtPayee")).isEmpty() && save && !save->enabled;
+    });
+    ASSERT_FALSE(HasFailure());
+    desk->Screenshot(step + QStringLiteral("-closed"));
+    ASSERT_TRUE(desk->Type(QStringLiteral("99")));
+    Expect(QStringLiteral("nothing typed reached an expense"), [](const UiMap &m) {
+        const UiItem *save = m.Widget(QStringLiteral("frmDailyExp/btnSave"));
+        return m.Cell(kExpLog, QStringLiteral("14,50")) && !m.Cell(kExpLog, QStringLiteral("99")) && save && !save->enabled;
+    });
+    ASSERT_FALSE(HasFailure());
+
+    // Taxi opened again, with the category and payee typed before: its amount and task, saved.
+    ASSERT_NO_FATAL_FAILURE(openTaxi());
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ClickWidget(QStringLiteral("frmDailyExp/txtAmount")));
+    for (int i = 0; i < 12 && !desk->WaitFor([](const UiMap &m) { return m.Text(QStringLiteral("frmDailyExp/txtAmount")).isEmpty(); }, 300); ++i) {
+        ASSERT_TRUE(desk->Key(QStringLiteral("End")));
+        ASSERT_TRUE(desk->Key(QStringLiteral("BackSpace")));
+    }
+    ASSERT_TRUE(desk->Type(QStringLiteral("7,00")));
+    ASSERT_TRUE(desk->Key(QStringLiteral("Tab")));
+    Expect(QStringLiteral("the taxi's amount typed"), [](const UiMap &m) { return m.Text(QStringLiteral("frmDailyExp/txtAmount")) == QStringLiteral("7,00"); });
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ExpenseTaskAndSave(kTaxi, QStringLiteral("21,50")));
+    ASSERT_FALSE(HasFailure());
+    Expect(QStringLiteral("Kiosk as it was beside Taxi"), [](const UiMap &m) {
+        return RowCount(m, kExpLog) == 2 && m.Cell(kExpLog, QStringLiteral("14,50")) && m.Cell(kExpLog, QStringLiteral("7,00"));
+    });
+}
+
 // 11. Greek with the flag, and back to English.
 void Week::Languages()
 {
@@ -769,7 +833,7 @@ void Week::Reopen()
         table += r.join(QStringLiteral(" | ")) + QLatin1Char('\n');
     const std::string where = "step " + step.toStdString() + ": the database holds\n" + table.toStdString();
     ASSERT_EQ(entries.size(), 3) << where;   // yesterday's Design, today's corrected Design, the free-time entry
-    ASSERT_EQ(expenses.size(), 2) << where;  // today's and the one two days back
+    ASSERT_EQ(expenses.size(), 3) << where;  // today's and the two two days back
 
     // What the service received, the last of each entry (an entry corrected after it was sent
     // is sent again with its new values).
@@ -798,17 +862,21 @@ void Week::Reopen()
     }
     EXPECT_EQ(times.size(), std::count_if(entries.begin(), entries.end(), endedBySend)) << where << "the service received other entries too:\n" << got.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const QStringList &r) { return r[6] == kEntryComment; })) << where;
-    // Both expenses as the service received them: texts decoded, amounts with a point
-    // whatever the form on the desktop.
-    ASSERT_EQ(spent.size(), 2) << where;
-    const std::map<QString, QString> amounts{{kPayee, QStringLiteral("12.50")}, {kKiosk, QStringLiteral("14.50")}};
+    // The three expenses as the service received them, each once: texts decoded, amounts with
+    // a point whatever the form on the desktop; Kiosk with its own amount whatever was typed
+    // after the arrow key (10b).
+    ASSERT_EQ(spent.size(), 3) << where;
+    const std::map<QString, QString> amounts{
+        {kPayee, QStringLiteral("12.50")}, {kKiosk, QStringLiteral("14.50")}, {kTaxi, QStringLiteral("7.00")}};
+    std::set<QString> payees;
     for (const QJsonObject &p : spent) {
         const QString payee = p.value(QStringLiteral("payee")).toString();
         ASSERT_TRUE(amounts.count(payee)) << where << "a payee the person never typed: " << payee.toStdString();
         EXPECT_EQ(p.value(QStringLiteral("amount")).toString(), amounts.at(payee)) << where << payee.toStdString();
         EXPECT_EQ(p.value(QStringLiteral("task")).toString(), QString::number(kDesign.taskId)) << where;
+        payees.insert(payee);
     }
-    EXPECT_NE(spent[0].value(QStringLiteral("payee")), spent[1].value(QStringLiteral("payee"))) << where;
+    EXPECT_EQ(payees.size(), 3u) << where;
     for (const QStringList &e : expenses) {
         EXPECT_TRUE(amounts.count(e[1])) << where;
         EXPECT_EQ(e[4], QStringLiteral("1")) << where << "the send state of " << e[1].toStdString();
@@ -1172,6 +1240,7 @@ TEST_F(Week, APersonsWeekFromRecordingToSendingAndBack)
         {QStringLiteral("week-08-earlier-day"), [&] { EarlierDay(); }},
         {QStringLiteral("week-09-expenses"), [&] { Expenses(); }},
         {QStringLiteral("week-10-calculator"), [&] { Calculator(); }},
+        {QStringLiteral("week-10b-expense-arrow-key"), [&] { ArrowKeyInExpenses(); }},
         {QStringLiteral("week-11-languages"), [&] { Languages(); }},
         {QStringLiteral("week-12-options"), [&] { Options(); }},
         {QStringLiteral("week-13-send-everything"), [&] { SendEverything(); }},

@@ -10,6 +10,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 using storetest::StoreFixture;
 using Field = ExpenseDayModel::Field;
 using Mark = ExpenseDayModel::Mark;
@@ -149,6 +151,60 @@ TEST_F(ExpenseDayModelTest, ANewRowIsStoredOnTheShownDayAndShowsWhatWasStored)
     // The time the row has already is no edit.
     EXPECT_FALSE(day.SetTime(row, 52200));
     EXPECT_EQ(day.At(row).mark, Mark::Untouched);
+}
+
+// A new row is stored only once it is an expense: a payee of its own, a category and a task.
+// Whatever reaches the write, a row that still has the prompt as its payee, or no category or
+// task, is refused and nothing is stored.
+TEST_F(ExpenseDayModelTest, ANewRowWithoutPayeeCategoryOrTaskIsNeverStored)
+{
+    ExpenseDayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    const struct {
+        const char *what;
+        std::function<void(ExpenseDayModel &, int)> fill;
+    } cases[] = {
+        {"only a memo", [](ExpenseDayModel &d, int r) { d.SetText(r, Field::Comment, QStringLiteral("memo")); }},
+        {"the prompt as payee",
+         [](ExpenseDayModel &d, int r) {
+             d.SetCategory(r, 3, QStringLiteral("Fuel"));
+             d.PickTask(r, {10, QStringLiteral("Design"), 1, QStringLiteral("Alpha")});
+             d.SetText(r, Field::Amount, QStringLiteral("2"));
+         }},
+        {"a blank payee",
+         [](ExpenseDayModel &d, int r) {
+             d.SetText(r, Field::Payee, QStringLiteral("  "));
+             d.SetCategory(r, 3, QStringLiteral("Fuel"));
+             d.PickTask(r, {10, QStringLiteral("Design"), 1, QStringLiteral("Alpha")});
+         }},
+        {"no category",
+         [](ExpenseDayModel &d, int r) {
+             d.SetText(r, Field::Payee, QStringLiteral("Shop"));
+             d.PickTask(r, {10, QStringLiteral("Design"), 1, QStringLiteral("Alpha")});
+         }},
+        {"no task",
+         [](ExpenseDayModel &d, int r) {
+             d.SetText(r, Field::Payee, QStringLiteral("Shop"));
+             d.SetCategory(r, 3, QStringLiteral("Fuel"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = day.AddRow(kPrompt, 36000);
+        c.fill(day, row);
+        QString why;
+        EXPECT_EQ(day.Write(row, &why), ExpenseDayModel::ErrIncomplete);
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(day.Save(row).error, ExpenseDayModel::ErrIncomplete);
+        EXPECT_FALSE(day.At(row).id.has_value());
+        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
+    }
+    // The prompt typed back in by the person is still no payee.
+    const int row = NewRow(day, kPrompt, QStringLiteral("2"));
+    EXPECT_EQ(day.Write(row), ExpenseDayModel::ErrIncomplete);
+    day.SetText(row, Field::Payee, QStringLiteral("Shop"));
+    EXPECT_EQ(day.Write(row), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 1);
 }
 
 // An amount typed in the run's number form is stored in the one stored form and shown again in

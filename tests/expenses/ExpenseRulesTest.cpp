@@ -61,7 +61,10 @@ TEST_F(ExpenseRules, BothSeparatorsPassAsTypedInEveryLocale)
         EXPECT_EQ(AmountKeyText(u'.').value_or(QStringLiteral("<dropped>")), QString::fromLatin1(c.point)) << where;
         EXPECT_EQ(AmountKeyText(u',').value_or(QStringLiteral("<dropped>")), QString::fromLatin1(c.comma)) << where;
         EXPECT_EQ(AmountKeyText(u'7').value_or(QStringLiteral("<dropped>")), QStringLiteral("7")) << where;
-        for (QChar dropped : {u'a', u'-', u';', u':', u' ', u'e'})
+        // A minus passes: the amount check refuses a negative amount with its own message,
+        // where dropping it would turn a refund into a charge without a word.
+        EXPECT_EQ(AmountKeyText(u'-').value_or(QStringLiteral("<dropped>")), QStringLiteral("-")) << where;
+        for (QChar dropped : {u'a', u';', u':', u' ', u'e', u'+'})
             EXPECT_FALSE(AmountKeyText(dropped).has_value()) << where << " " << QString(dropped).toStdString();
     }
 }

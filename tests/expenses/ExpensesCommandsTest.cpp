@@ -15,6 +15,7 @@
 #include "platform/forms/Units.h"
 #include "options_help/frmHlp.h"
 #include "store/modDBchr.h"
+#include "tests/support/TestEnv.h"
 #include "ui/frmCal.h"
 #include "ui/WindowHelpers.h"
 
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -81,6 +83,20 @@ void Type(QWidget *target, const QString &keys)
     }
 }
 
+// A row clicked with the mouse, as a person clicks it (on its payee).
+void ClickRowWithMouse(frmDailyExp *w, int row)
+{
+    const QRect cell = w->lstLog->visualRect(w->lstLog->model()->index(row, E::colPayee));
+    QTest::mouseClick(w->lstLog->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// A key on the grid, and what the window does once the grid has moved its current row.
+void GridKey(frmDailyExp *w, Qt::Key key)
+{
+    QTest::keyClick(w->lstLog, key);
+    testenv::WaitFor([] { return false; }, 30);
+}
+
 // Runs work on a modal window once it shows (the window runs for real meanwhile).
 template <class W>
 void WhenShown(std::function<void(W *)> work)
@@ -126,7 +142,8 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
         {QLocale::English, QLocale::UnitedStates, "1234,5", "1234,5", ""},
         {QLocale::English, QLocale::UnitedStates, "0.5", "0.5", "0.50"},
         {QLocale::English, QLocale::UnitedStates, ",5", ",5", ""},
-        {QLocale::English, QLocale::UnitedStates, "1a;:-2 3", "123", "123.00"},
+        {QLocale::English, QLocale::UnitedStates, "1a;: 2 3", "123", "123.00"},
+        {QLocale::English, QLocale::UnitedStates, "1-23", "1-23", ""},
         {QLocale::English, QLocale::UnitedStates, "129\b", "12", "12.00"},
         {QLocale::English, QLocale::UnitedStates, "1.2.3", "1.2.3", ""},
         {QLocale::Greek, QLocale::Greece, "1.234,5", "1.234,5", "1.234,50"},
@@ -162,6 +179,176 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
         }
         frmDailyExp::Unload();
     }
+}
+
+// A typed minus stays in the box and reaches the amount check, which refuses the negative
+// amount with its own message, as it refuses a pasted one: a refund is never stored as a charge.
+TEST_F(ExpensesTest, ATypedMinusReachesTheAmountCheckAndIsRefused)
+{
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char *typed;
+        const char *left;   // the box once left
+    } cases[] = {
+        {QLocale::French, QLocale::France, "-3,20", "-3,20"},
+        {QLocale::English, QLocale::UnitedStates, "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "-12", "-12.00"},
+        {QLocale::German, QLocale::Germany, "-1.234,5", "-1.234,50"},
+        {QLocale::Greek, QLocale::Greece, "-0,5", "-0,50"},
+    };
+    const QString nl = QStringLiteral("\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        InitSeparators(QLocale(c.language, c.territory));
+        frmDailyExp *w = Open();
+        Fill(w, QStringLiteral("Refund desk"), QStringLiteral("Design"), 0, QString());
+        w->txtAmount->clear();
+        Type(w->txtAmount, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w->txtAmount->text(), QString::fromLatin1(c.typed));
+        BoxWatcher boxes;
+        w->txtAmount_LostFocus();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(w->txtAmount->text(), QString::fromLatin1(c.left));
+        EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), QString::fromLatin1(c.left));
+        w->btnSave_Click();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + nl + "-" + BoxText(341));
+        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
+        frmDailyExp::Unload();
+    }
+}
+
+// ---- the row the editor shows ---------------------------------------------------------------
+
+// An arrow key that moves the grid's highlight away from the row in the editor closes the
+// editor: what is typed next reaches no expense, and Save writes none. A click on the
+// highlighted row opens it, and then the edit and Save go to that row alone.
+TEST_F(ExpensesTest, AnArrowKeyClosesTheEditorAndOnlyTheShownRowIsEdited)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"));
+    frmDailyExp *w = Open();
+    w->lstLog->setFocus();
+    const auto stored = [](int id) {
+        return Scalar(QStringLiteral("SELECT cPayee || ' ' || cAmount FROM tblDailyExp WHERE cID = ?"), {id}).toString();
+    };
+    for (QLineEdit *box : {w->txtAmount, w->txtPayee}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ClickRowWithMouse(w, 0);
+        ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Taxi"));
+        GridKey(w, Qt::Key_Down);
+        ASSERT_EQ(w->lstLog->Row(), 1);
+        EXPECT_EQ(w->txtPayee->text(), QString()) << "the editor shows no row";
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(w->btnSave->isEnabled());
+        Type(box, QStringLiteral("15.75"));
+        w->txtAmount_LostFocus();
+        w->btnSave->click();
+        w->btnSave_Click();
+        EXPECT_EQ(stored(1), QStringLiteral("Taxi 12.50"));
+        EXPECT_EQ(stored(2), QStringLiteral("Hotel 80.00"));
+        EXPECT_EQ(w->CheckChanged(), 0);
+    }
+
+    // The highlighted row clicked: the edit and Save go to it.
+    ClickRowWithMouse(w, 1);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Hotel"));
+    w->txtAmount->setText(QStringLiteral("15.75"));
+    w->txtAmount_LostFocus();
+    w->btnSave->click();
+    EXPECT_EQ(stored(1), QStringLiteral("Taxi 12.50"));
+    EXPECT_EQ(stored(2), QStringLiteral("Hotel 15.75"));
+}
+
+// Every field and Save follow the row the editor shows, whatever the grid's current row is.
+TEST_F(ExpensesTest, TheEditorsFieldsAndSaveGoToTheRowItShows)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"), QStringLiteral("T1"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"), QStringLiteral("H1"));
+    frmDailyExp *w = Open();
+    SelectRow(w, 0);
+    // The current row moved by the program, not by the person.
+    w->lstLog->SetRow(1);
+    w->txtPayee->setText(QStringLiteral("Cab"));
+    w->txtAmount->setText(QStringLiteral("15.75"));
+    w->txtCodeID->setText(QStringLiteral("T2"));
+    w->txtComments->setPlainText(QStringLiteral("airport"));
+    w->cmbExpCat->SetListIndex(1);
+    w->btnDown_Click();
+    for (int i = 1; i <= w->MyTree->Count(); ++i)
+        if (w->MyTree->Nodes(i)->Text() == QStringLiteral("Build"))
+            w->MyTree_NodeClick(w->MyTree->Nodes(i));
+    EXPECT_EQ(w->txtPayee->text(), QStringLiteral("Cab")) << "the editor still shows the same row";
+    EXPECT_EQ(Cell(w, 1, E::colPayee), QStringLiteral("Hotel"));
+    EXPECT_EQ(Cell(w, 1, E::colChanged), QString());
+    w->lstLog->SetRow(1);
+    w->btnSave_Click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee || '|' || cAmount || '|' || cCode || '|' || CAST(cExpID AS INTEGER) || '|' || CAST(cTaskID AS INTEGER) "
+                                    "FROM tblDailyExp WHERE cID = 1"))
+                  .toString(),
+              QStringLiteral("Cab|15.75|T2|4|20"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cComments FROM tblDailyExpComments WHERE cID = 1")).toString(),
+              QStringLiteral("airport"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee || '|' || cAmount || '|' || cCode || '|' || CAST(cExpID AS INTEGER) || '|' || CAST(cTaskID AS INTEGER) "
+                                    "FROM tblDailyExp WHERE cID = 2"))
+                  .toString(),
+              QStringLiteral("Hotel|80.00|H1|3|10"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExpComments")), 1);
+}
+
+// New, a click on another row, Down onto the new row, a memo, Save: the new row's prompt never
+// becomes a stored payee, and no expense without category or task is stored.
+TEST_F(ExpensesTest, ANewRowLeftByTheArrowsIsNeverStoredHalfFilled)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"));
+    frmDailyExp *w = Open();
+    w->lstLog->setFocus();
+    w->btnAdd->click();
+    ASSERT_EQ(w->lstLog->Rows(), 3);
+    ClickRowWithMouse(w, 1);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Hotel"));
+    GridKey(w, Qt::Key_Down);
+    ASSERT_EQ(w->lstLog->Row(), 2);
+    Type(w->txtComments, QStringLiteral("memo"));
+    BoxWatcher boxes;
+    w->btnSave->click();
+    w->btnSave_Click();
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp WHERE cPayee = ? OR cExpID = 0 OR cTaskID = 0"),
+                    {GetLangString(320)}),
+              0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 2")).toString(), QStringLiteral("80.00"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExpComments")), 0);
+
+    // Opened again, the new row takes the memo, and Save says what it still lacks.
+    ClickRowWithMouse(w, 2);
+    Type(w->txtComments, QStringLiteral("memo"));
+    w->btnSave_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(BoxText(359)));
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+    // The window's own write of the half-filled row is refused too.
+    EXPECT_NE(w->AddDaily(2), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 2);
+}
+
+// A press that moves the highlight and a release away from the row (no click on a row) closes
+// the editor as the arrow keys do.
+TEST_F(ExpensesTest, ARightClickThatMovesTheHighlightClosesTheEditor)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    AddExpense(2, Today(), 0, QStringLiteral("Hotel"), QStringLiteral("80.00"));
+    frmDailyExp *w = Open();
+    ClickRowWithMouse(w, 0);
+    ASSERT_EQ(w->txtPayee->text(), QStringLiteral("Taxi"));
+    const QRect cell = w->lstLog->visualRect(w->lstLog->model()->index(1, E::colPayee));
+    QTest::mouseClick(w->lstLog->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    testenv::WaitFor([] { return false; }, 30);
+    ASSERT_EQ(w->lstLog->Row(), 1);
+    EXPECT_EQ(w->txtPayee->text(), QString());
+    EXPECT_FALSE(w->txtAmount->isEnabled());
 }
 
 TEST_F(ExpensesTest, AChangedTimeMarksTheRowAndTheSameTimeDoesNot)
@@ -514,6 +701,51 @@ TEST_F(ExpensesTest, ADayFromTheCalendarJoinsTheList)
     EXPECT_EQ(w->cmbDays->ItemData(w->cmbDays->ListIndex()), kDay1);
     EXPECT_EQ(w->lstLog->Rows(), 0);
     EXPECT_TRUE(w->btnNP[1]->isEnabled());
+}
+
+// Whatever way a day is reached, the total is that day's, in the locale's number form: the
+// calendar's new day (an empty one shows zero), the arrows, the day list, a reload after the
+// stored amounts changed, and the delete of the day.
+TEST_F(ExpensesTest, EveryWayToADayShowsThatDaysTotal)
+{
+    InitSeparators(QLocale(QLocale::German, QLocale::Germany));
+    AddExpense(1, kDay1, 0, QStringLiteral("A"), QStringLiteral("2.50"));
+    AddExpense(2, kDay1, 0, QStringLiteral("B"), QStringLiteral("1.25"));
+    AddExpense(3, kDay2, 0, QStringLiteral("C"), QStringLiteral("1000.00"));
+    frmDailyExp *w = Open();
+    ChooseDay(w, kDay2);
+    ASSERT_EQ(w->lTotal->Caption(), QStringLiteral("1.000,00"));
+
+    // A new day from the calendar, without expenses.
+    const int32_t emptyDay = kDay1 - 1;
+    WhenShown<frmCal>([&](frmCal *cal) {
+        cal->MyCal->setSelectedDate(LongToDate(emptyDay));
+        cal->btnOK->click();
+    });
+    w->btnNewDate->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(emptyDay));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("0,00")) << "the calendar's new day";
+
+    w->btnNP[1]->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(kDay1));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("3,75")) << "the next day";
+
+    ChooseDay(w, kDay2);
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("1.000,00")) << "the day list";
+
+    w->btnNP[0]->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(kDay1));
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("3,75")) << "the previous day";
+
+    // The day read again after its stored amounts changed (as after a send from elsewhere).
+    DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cAmount = '4.00' WHERE cID = 2"), dao::dbFailOnError);
+    frmMain::Get()->RefreshEditors();
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("6,50")) << "the day read again";
+
+    BoxWatcher boxes;
+    boxes.Answer(QStringLiteral("btnOK"));
+    w->btnDelDate->click();
+    EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("0,00")) << "the day deleted";
 }
 
 TEST_F(ExpensesTest, DeletingTheShownDayAsksAndLeavesTodayListedOnce)

@@ -11,11 +11,14 @@
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "tests/support/ReferenceBatch.h"
+#include "timelog/frmDaily.h"
 #include "ui/WindowHelpers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -714,6 +717,71 @@ TEST_F(ExpensesTest, ALanguageSwitchRelabelsEverythingButTheDay)
     EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colPayee), GetLangString(320));
     EXPECT_NE(GetLangString(320), QStringLiteral("(new expense)"));
     LangID = 0;
+}
+
+// Project and task names show whole in the editor and in its tree wherever the daily log shows
+// them whole, in every language; a name longer than the room (up to the 60 characters a name
+// may have) shows whole as a tooltip.
+TEST_F(ExpensesTest, ProjectAndTaskNamesShowWholeOrAsATooltip)
+{
+    const QString medium = QStringLiteral("Northwind Renovation");
+    const QString longName = QStringLiteral("Κέντρο Πολιτισμού και Τεχνών του Δήμου Θεσσαλονίκης, ανακαίνιση").left(60);
+    const QString longTask = QStringLiteral("Architectural survey of the east wing and the courtyard roofs").left(60);
+    using namespace testdata;
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(
+                  Batch({Project(5, medium.toStdString().c_str(), "TRUE", {Task(50, "Site visit", "TRUE")}),
+                         Project(6, longName.toStdString().c_str(), "TRUE", {Task(60, longTask.toStdString().c_str(), "TRUE")})},
+                        {}),
+                  false),
+              0);
+    AddExpense(1, Today(), 0, QStringLiteral("Shop"), QStringLiteral("1.00"), QVariant(), QString(), 36000, 50, 5);
+    AddExpense(2, Today(), 0, QStringLiteral("Shop"), QStringLiteral("2.00"), QVariant(), QString(), 36000, 60, 6);
+    // The daily log's room for the same names.
+    frmDaily *daily = frmDaily::Get();
+    daily->show();
+    frmDailyExp *w = Open();
+    const auto width = [](const QWidget *on, const QString &text) { return QFontMetrics(on->font()).horizontalAdvance(text); };
+    ASSERT_LE(width(daily->lProj, medium), daily->lProj->contentsRect().width()) << "the daily log shows it whole";
+
+    for (int lang : {0, 1, 2, 3}) {
+        SCOPED_TRACE(lang);
+        PrevLangID = LangID;
+        LangID = int16_t(lang);
+        w->ApplyLang();
+        daily->ApplyLang();
+        EXPECT_LE(width(w->lblProj, w->lblProj->Caption()), w->lblProj->contentsRect().width()) << "its caption whole";
+        EXPECT_GE(w->lProj->contentsRect().width(), daily->lProj->contentsRect().width());
+        EXPECT_GE(w->lTask->contentsRect().width(), daily->lTask->contentsRect().width());
+
+        SelectRow(w, 0);
+        EXPECT_EQ(w->lProj->Caption(), medium);
+        EXPECT_LE(width(w->lProj, medium), w->lProj->contentsRect().width());
+        EXPECT_TRUE(w->lProj->toolTip().isEmpty());
+        EXPECT_TRUE(w->lTask->toolTip().isEmpty());
+
+        SelectRow(w, 1);
+        EXPECT_EQ(w->lProj->Caption(), longName);
+        EXPECT_EQ(w->lProj->toolTip(), longName);
+        EXPECT_EQ(w->lTask->Caption(), longTask);
+        EXPECT_EQ(w->lTask->toolTip(), longTask);
+    }
+    PrevLangID = LangID;
+    LangID = 0;
+    w->ApplyLang();
+
+    // The tree drops down at least as wide as the daily log's; the nodes too long for it carry
+    // their whole names as tooltips, the others none.
+    w->btnDown_Click();
+    ASSERT_FALSE(w->MyTree->isHidden());
+    EXPECT_GE(w->MyTree->width(), daily->MyTree->width());
+    int checked = 0;
+    for (int i = 1; i <= w->MyTree->Count(); ++i) {
+        const forms::Node *n = w->MyTree->Nodes(i);
+        const bool tooLong = n->Text() == longName || n->Text() == longTask;
+        EXPECT_EQ(n->toolTip(0), tooLong ? n->Text() : QString()) << n->Text().toStdString();
+        checked += tooLong ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 TEST_F(ExpensesTest, UnloadingClearsTheLoadedFlag)

@@ -698,6 +698,27 @@ TEST_F(DailyCommandsTest, EnterOpensTheRowAndDeleteDeletesItAfterAsking)
     }
 }
 
+// A right click moves the highlight without opening the row: the editor closes as for an arrow
+// key; a left click opens the row it lands on.
+TEST_F(DailyCommandsTest, ARightClickThatMovesTheHighlightClosesTheEditor)
+{
+    Entry(1, m_today, 10 * H, H, QStringLiteral("first"));
+    Entry(2, m_today, 12 * H, H, QStringLiteral("second"));
+    frmDaily *w = Open();
+    ClickRow(w, 0);
+    ASSERT_EQ(w->txtComments->toPlainText(), QStringLiteral("first"));
+    const QPoint second = w->lstLog->visualRect(w->lstLog->model()->index(1, ColName)).center();
+    QTest::mouseClick(w->lstLog->viewport(), Qt::RightButton, Qt::NoModifier, second);
+    testenv::WaitFor([] { return false; }, 30);
+    ASSERT_EQ(w->lstLog->Row(), 1);
+    EXPECT_EQ(w->txtComments->toPlainText(), QString());
+    EXPECT_FALSE(w->txtComments->isEnabled());
+    QTest::mouseClick(w->lstLog->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    testenv::WaitFor([] { return false; }, 30);
+    EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("second"));
+    EXPECT_TRUE(w->txtComments->isEnabled());
+}
+
 TEST_F(DailyCommandsTest, TheDeleteKeyLeavesAcceptedEntriesAndFreeRows)
 {
     Entry(1, m_today, 10 * H, H, QString(), 1);
