@@ -132,6 +132,10 @@ void frmDaily::lstLog_MouseMove(int, int, double, double y)
 void frmDaily::btnDown_Click()
 {
     const bool show = !MyTree->isVisible();
+    // The tree and the picker lie on the same place: the tree dropping down closes the picker,
+    // whose time is not written, so that no key typed into it goes on unseen.
+    if (show)
+        m_Picker->Hide();
     MyTree->setVisible(show);
     if (show) {
         MyTree->raise();
@@ -315,6 +319,9 @@ void frmDaily::OpenPicker(QLineEdit *box)
         ShowMsg(GetLangString(364, false), 16);
         return;
     }
+    // The picker opens where the task tree drops down: the tree closes, so that the picker
+    // is in front and the keys typed into it are seen.
+    MyTree->setVisible(false);
     PickerOldText = box->text();
     PickerBox = box;
     m_Picker->SetOutputControl(box);

@@ -364,6 +364,43 @@ TEST_F(EditorTest, TheTimePickerOpensOnTheBoxesAndWritesThem)
     EXPECT_FALSE(w->picPicker->isVisible());
 }
 
+TEST_F(EditorTest, ThePickerOpensInFrontOfTheDroppedTree)
+{
+    Entry(1, m_today, 9 * H, H);
+    frmDaily *w = Open();
+    // The topmost control of the window at the middle of the picker's face.
+    const auto topAtPicker = [w] {
+        return w->childAt(w->picPicker->mapTo(w, w->picPicker->rect().center()));
+    };
+    const auto isPicker = [w](QWidget *c) { return c && (c == w->picPicker || w->picPicker->isAncestorOf(c)); };
+
+    // A new row drops the tree down for its task; the start's picker then takes its place.
+    w->btnAdd_Click();
+    ASSERT_TRUE(w->MyTree->isVisible());
+    frametest::Click(w->lblStart);
+    EXPECT_FALSE(w->MyTree->isVisible()) << "opening the picker closes the tree";
+    EXPECT_TRUE(w->picPicker->isVisible());
+    EXPECT_TRUE(isPicker(topAtPicker())) << "the picker is in front";
+
+    // The typed keys go to the start the picker shows.
+    auto *keys = w->picPicker->findChild<QLineEdit *>(QStringLiteral("txtKey"));
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClicks(keys, QStringLiteral("1030"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(w->txtStart->text(), QStringLiteral("10:30"));
+
+    // The end's picker the same; and the tree dropped down again closes an open picker, so the
+    // two never lie on one another.
+    w->btnDown_Click();
+    ASSERT_TRUE(w->MyTree->isVisible());
+    frametest::Click(w->lblEnd);
+    EXPECT_FALSE(w->MyTree->isVisible());
+    EXPECT_TRUE(isPicker(topAtPicker()));
+    w->btnDown_Click();
+    EXPECT_TRUE(w->MyTree->isVisible());
+    EXPECT_FALSE(w->picPicker->isVisible());
+}
+
 TEST_F(EditorTest, ATaskPickedInTheTreeBecomesTheRowsTask)
 {
     Entry(1, m_today, 9 * H, H);
