@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -36,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableWidgetItem>
 #include <QTimer>
 
 #include <optional>
@@ -377,10 +380,37 @@ bool frmSynch::CheckDates()
 
 // ---- the log, the connection label, the tree -------------------------------------------------
 
+namespace {
+
+// A text as one line of the log: each line break a space.
+QString OneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
 void frmSynch::UpdateLog(const QString &text, int32_t kind)
 {
-    const int row = lstLog->Rows();
-    lstLog->SetRows(row + 1);
+    // A row shows one line: a line break of the string table ("Request failed:" ends with one,
+    // for the message boxes that show it above its reason) would be cut into the row and leave
+    // it reading "Request failed:..." with nothing after it.
+    QString line = OneLine(text);
+    LogText += text + QStringLiteral("\r\n");
+
+    // "Request failed:" and the reason logged right after it read as one row, in the reason's
+    // looks.
+    int row = lstLog->Rows() - 1;
+    const bool joinsFailure = kind == 3 && row >= 0 && lstLog->TextMatrix(row, 0) == OneLine(GetLangString(821));
+    if (joinsFailure) {
+        line = lstLog->TextMatrix(row, 0).trimmed() + QStringLiteral(" ") + line;
+    } else {
+        row = lstLog->Rows();
+        lstLog->SetRows(row + 1);
+    }
     lstLog->SetRow(row);
     lstLog->SetCol(0);
     struct Look {
@@ -396,8 +426,13 @@ void frmSynch::UpdateLog(const QString &text, int32_t kind)
         lstLog->SetCellForeColor(looks[kind].fore);
         lstLog->SetCellFontBold(looks[kind].bold);
     }
-    lstLog->SetTextMatrix(row, 0, text);
-    LogText += text + QStringLiteral("\r\n");
+    lstLog->SetTextMatrix(row, 0, line);
+    // A row too long for the log shows whole as its tooltip (and, clicked, in the box below).
+    if (QTableWidgetItem *cell = lstLog->item(row, 0)) {
+        const QFontMetrics metrics(cell->font());
+        const int room = lstLog->columnWidth(0) - 2 * lstLog->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstLog) - 2;
+        cell->setToolTip(metrics.horizontalAdvance(line) > room ? line : QString());
+    }
     lstLog->SetTopRow(row);
     lstLog->repaint();
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -206,6 +207,9 @@ private:
     // The editor shows no row: cleared, its boxes empty, its commands off.
     void CloseEditor();
     void CalcDuration();
+    // The duration boxes and their pictures for a span in seconds: empty for a span that runs
+    // backwards; a span that could not be counted leaves them as they are.
+    void ShowDuration(std::optional<double> secs);
     // The grid shows the model's rows: all of them, or one (its cells, picture and colours).
     void ShowRows();
     void ShowRow(int row);

@@ -75,7 +75,7 @@ void frmDaily::lstLog_Click()
     {
         QScopedValueRollback<bool> loading(LoadingRow, true);
         if (hasCategory) {
-            SecsToTimeBoxes(shown.sec.value_or(0), txtH[0], txtH[1], txtH[2]);
+            ShowDuration(shown.sec.value_or(0));
             SetDelEnabled(true);
             NewEntryMode = false;
         } else {
@@ -132,6 +132,10 @@ void frmDaily::lstLog_MouseMove(int, int, double, double y)
 void frmDaily::btnDown_Click()
 {
     const bool show = !MyTree->isVisible();
+    // The tree and the picker lie on the same place: the tree dropping down closes the picker,
+    // whose time is not written, so that no key typed into it goes on unseen.
+    if (show)
+        m_Picker->Hide();
     MyTree->setVisible(show);
     if (show) {
         MyTree->raise();
@@ -166,12 +170,13 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
     const QString shownEnd = txtEnd->text();
     lstLog_Click();
     // A refused time stays in its box as the person typed it; the save refuses it until the
-    // box holds a time the row took.
-    if (lstLog->Row() == row && !IsSentRow(row)) {
+    // box holds a time the row took. The duration goes with the boxes.
+    if (lstLog->Row() == row && !IsSentRow(row) && (shownStart != startText || shownEnd != endText)) {
         if (shownStart != startText)
             SetBoxQuietly(txtStart, shownStart);
         if (shownEnd != endText)
             SetBoxQuietly(txtEnd, shownEnd);
+        CalcDuration();
     }
 }
 
@@ -179,11 +184,26 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
 
 void frmDaily::CalcDuration()
 {
-    // The times the row took; a refused one left in its box counts for nothing.
+    // The span between the two times the boxes show, a refused start left in its box included,
+    // so that the start, the end and the duration on screen always agree (the save refuses the
+    // refused start). On which day the end lies the row tells: an entry past midnight keeps
+    // its end on the next day.
     const int row = lstLog->Row();
-    const auto span = m_day->IsRow(row) ? m_day->Span(row) : m_day->SpanOf(-1, txtStart->text(), txtEnd->text());
-    if (span)
-        SecsToTimeBoxes(*span, txtH[0], txtH[1], txtH[2]);
+    ShowDuration(m_day->SpanOf(m_day->IsRow(row) ? row : -1, txtStart->text(), txtEnd->text()));
+}
+
+void frmDaily::ShowDuration(std::optional<double> secs)
+{
+    if (!secs)
+        return;
+    // An end before its start has no length: the duration stays empty rather than show the
+    // hours of a negative span as if they were a positive one.
+    if (*secs < 0) {
+        for (QLineEdit *box : txtH)
+            box->setText(QString());
+        return;
+    }
+    SecsToTimeBoxes(*secs, txtH[0], txtH[1], txtH[2]);
 }
 
 void frmDaily::txtStart_Change()
@@ -198,6 +218,7 @@ void frmDaily::txtStart_Change()
     case DayModel::TimeEdit::Refused:
         ShowMsg(GetLangString(370, false), 16);
         ShowMsg(GetLangString(369, false), 16);
+        CalcDuration();
         return;
     case DayModel::TimeEdit::Taken:
     case DayModel::TimeEdit::TakenAtStart:
@@ -268,6 +289,12 @@ void frmDaily::txtH_Change(int)
 {
     const std::array<QLabel *, 2> *pairs[3] = {&hr, &mn, &sc};
     for (int i = 0; i < 3; ++i) {
+        // An empty box (no duration to show) shows no digits.
+        if (txtH[size_t(i)]->text().isEmpty()) {
+            (*pairs[i])[0]->clear();
+            (*pairs[i])[1]->clear();
+            continue;
+        }
         const auto [first, second] = DurationDigits(txtH[size_t(i)]->text());
         if (first >= 0)
             (*pairs[i])[0]->setPixmap(m_digits[size_t(first)]);
@@ -315,6 +342,9 @@ void frmDaily::OpenPicker(QLineEdit *box)
         ShowMsg(GetLangString(364, false), 16);
         return;
     }
+    // The picker opens where the task tree drops down: the tree closes, so that the picker
+    // is in front and the keys typed into it are seen.
+    MyTree->setVisible(false);
     PickerOldText = box->text();
     PickerBox = box;
     m_Picker->SetOutputControl(box);

@@ -93,7 +93,7 @@ void frmDaily::btnSave_Click()
     }
     MyTree->setVisible(false);
     // The duration shown is the one saved: the span from the start to the end.
-    SecsToTimeBoxes(check.sec, txtH[0], txtH[1], txtH[2]);
+    ShowDuration(check.sec);
     if (check.kind == DayModel::SaveResult::ZeroLength) {
         ShowMsg(GetLangString(363, false), 16);
         txtEnd->setFocus();

@@ -1,5 +1,6 @@
 #include "ui/FMessage.h"
 
+#include "platform/forms/TopWindow.h"
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -228,9 +230,30 @@ void FMessage::ShowMessage(const QString &prompt)
     picButtons->setGeometry(0, Px(stripTop), Px(width), Px(kStripHeight));
     setFixedSize(Px(width), Px(height));
 
-    // Modal for the whole program, with no owner window.
+    // Modal for the whole program, with no owner window. A window manager may still offer to
+    // minimise it (or hide it otherwise); a press on any window it blocks then brings it back.
     m_selected = 0;
+    m_pressWatch = forms::WatchPressesBesides(this, [this] { BringBack(); });
     exec();
+    m_pressWatch.reset();
+}
+
+void FMessage::BringBack()
+{
+    // Only the box that blocks the program now: one already closed, or one under another modal
+    // window, stays as it is.
+    if (QApplication::activeModalWidget() != this)
+        return;
+    forms::BringToFront(this);
+}
+
+void FMessage::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    // Minimised (from the window manager's title bar, which offers the button whatever the
+    // box's hints): back at once, after the window manager has finished its own step.
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, &FMessage::BringBack);
 }
 
 void FMessage::cmdButton_Click(int index)

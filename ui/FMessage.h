@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -61,9 +62,13 @@ protected:
     void reject() override;
     void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void cmdButton_Click(int index);
+    // The open box back in its normal state, in front and active: while it is open every other
+    // window of the program takes no input, so a box out of sight leaves the program dead.
+    void BringBack();
 
     QStringList m_captions;
     QList<bool> m_closes;
@@ -71,4 +76,6 @@ private:
     int32_t m_icon = 0;
     int32_t m_closeIndex = 0;
     int32_t m_default = 0;
+    // While the box is open: a press on a window it blocks brings it back.
+    std::unique_ptr<QObject> m_pressWatch;
 };

@@ -383,6 +383,27 @@ TEST_F(MsgBox, TitleAlignmentTopMostModalAndFonts)
     modMain::ShowMsg(QStringLiteral("<b>bold</b>"), 0);
 }
 
+// A box minimised from its title bar (the window manager offers the button whatever the box's
+// hints) would leave every window of the program blocked and the box out of sight: it comes
+// back at once, in front and active, still without an owner window.
+TEST_F(MsgBox, AMinimisedBoxComesBackInFront)
+{
+    QWidget blocked;
+    blocked.setObjectName(QStringLiteral("blocked"));
+    blocked.show();
+    OnNextBox(
+        [](FMessage *box) {
+            ASSERT_TRUE(testenv::WaitFor([box] { return box->isActiveWindow(); }));
+            box->showMinimized();
+            EXPECT_TRUE(testenv::WaitFor([box] { return !box->isMinimized() && box->isVisible() && box->isActiveWindow(); }))
+                << "state " << int(box->windowState());
+            EXPECT_EQ(box->parentWidget(), nullptr);
+            EXPECT_EQ(QApplication::activeModalWidget(), box);
+        },
+        QStringLiteral("btnYes"));
+    EXPECT_EQ(modMain::ShowMsg(QStringLiteral("Stop the timer?"), 4 + 32), 6);
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:

@@ -23,7 +23,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QTableWidgetItem>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace modMain;
@@ -120,6 +124,17 @@ protected:
     {
         return Rows(Projects) + Rows(Tasks) + Rows(Categs) + Rows(Links) + Rows(ExpCategs);
     }
+
+    // "Request failed:" as the log shows it, on one line.
+    static QString OneLine(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return text;
+    }
+
+    static QString FailedText() { return GetLangString(821, true).trimmed(); }
+    // The log's row of a failed request with its reason.
+    static QString Failed(const QString &reason) { return FailedText() + QStringLiteral(" ") + reason; }
 
     static QString Line(int id, int count) { return GetLangString(int16_t(id)) + QStringLiteral(" ") + QString::number(count); }
 
@@ -232,7 +247,7 @@ TEST_F(SynchTest, AReplyThatIsNoWholeTreeNeverEmptiesTheTables)
             EXPECT_FALSE(Log().contains(GetLangString(845) + QStringLiteral("..."))) << c.what << ": nothing to save";
     }
     // The error reply is told in the log with its text.
-    EXPECT_TRUE(Log().contains(modHttp::GetErrMsg(2))) << Log().join(u'/').toStdString();
+    EXPECT_TRUE(Log().contains(Failed(modHttp::GetErrMsg(2)))) << Log().join(u'/').toStdString();
 }
 
 TEST_F(SynchTest, NoReplyIsLoggedForEachRequest)
@@ -321,8 +336,55 @@ TEST_F(SynchTest, AStoreWriteThatFailsLeavesTheCatalogueAsItWasAndSetsNoDate)
     const QStringList log = Log();
     EXPECT_FALSE(log.contains(GetLangString(846))) << log.join(u'/').toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("=============Result Summary==========================")));
-    ASSERT_TRUE(log.contains(GetLangString(821)));
+    EXPECT_TRUE(log.last().startsWith(FailedText())) << log.last().toStdString();
     EXPECT_TRUE(log.last().contains(QStringLiteral("cExpName"))) << "the engine's own text: " << log.last().toStdString();
+}
+
+// A download answered with an error page or with no reply at all: "Request failed:" and the
+// reason stand on one row of the log, with no line break cut into it; a row too long for the
+// log shows whole as its tooltip, and clicked, in the box below.
+TEST_F(SynchTest, ARequestFailedRowReadsAsOneLineWithItsWholeReason)
+{
+    const struct {
+        const char *what;
+        QStringList options;
+        QString reason;
+    } cases[] = {
+        {"404 page", {QStringLiteral("--error-page"), QStringLiteral("404")}, modHttp::GetErrMsg(404)},
+        {"500 page", {QStringLiteral("--error-page"), QStringLiteral("500")}, modHttp::GetErrMsg(500)},
+        {"garbage", {QStringLiteral("--garbage")}, GetLangString(1416)},
+    };
+    frmSynch *w = frmSynch::Get();
+    for (const auto &c : cases) {
+        Receive(FullData, c.options + QStringList{QStringLiteral("--only"), QStringLiteral("projects")});
+        const QStringList log = Log();
+        for (const QString &row : log)
+            EXPECT_FALSE(row.contains(u'\n') || row.contains(u'\r')) << c.what << ": " << row.toStdString();
+        EXPECT_FALSE(log.contains(FailedText())) << c.what << ": no row says only that it failed";
+        const QString whole = Failed(OneLine(c.reason));
+        const int r = int(log.indexOf(whole));
+        ASSERT_GE(r, 0) << c.what << ": " << log.join(u'/').toStdString();
+        QTableWidgetItem *cell = w->lstLog->item(r, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->background().color(), QColor(255, 0, 0)) << "the failure's looks";
+        // The tooltip holds the whole text exactly when the row cannot show it.
+        const bool cut = QFontMetrics(cell->font()).horizontalAdvance(whole) > w->lstLog->columnWidth(0);
+        if (cut || std::string(c.what) == "404 page")
+            EXPECT_EQ(cell->toolTip(), whole) << c.what;
+        if (!cell->toolTip().isEmpty())
+            EXPECT_EQ(cell->toolTip(), whole) << c.what;
+
+        // Clicked, the row fills the box below with its whole text.
+        w->txtFull->clear();
+        QWidget *vp = w->lstLog->viewport();
+        const QPointF at = w->lstLog->visualItemRect(cell).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, vp->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &e);
+        }
+        EXPECT_EQ(w->txtFull->text(), whole) << c.what;
+    }
 }
 
 TEST_F(SynchTest, AnErrorPageIsToldByItsOwnTextAndNothingIsSaved)
@@ -345,16 +407,16 @@ TEST_F(SynchTest, AnErrorPageIsToldByItsOwnTextAndNothingIsSaved)
         w->ExpensesReply = expenses;
         EXPECT_FALSE(w->SaveReceived()) << c.what;
         const QStringList log = Log();
-        EXPECT_EQ(log, (QStringList{GetLangString(821), modHttp::GetErrMsg(int16_t(c.code))})) << c.what;
+        EXPECT_EQ(log, (QStringList{Failed(modHttp::GetErrMsg(int16_t(c.code)))})) << c.what;
     }
     EXPECT_TRUE(Rows(Projects).isEmpty());
 
     // The same through a whole receive from the reference service's 404 page.
     Receive(FullData, {QStringLiteral("--error-page"), QStringLiteral("404"), QStringLiteral("--only"), QStringLiteral("projects")});
     const QStringList log = Log();
-    EXPECT_TRUE(log.contains(modHttp::GetErrMsg(404))) << log.join(u'/').toStdString();
+    EXPECT_TRUE(log.contains(Failed(modHttp::GetErrMsg(404)))) << log.join(u'/').toStdString();
     EXPECT_FALSE(log.contains(GetLangString(845) + QStringLiteral("..."))) << "nothing to save";
-    EXPECT_FALSE(log.contains(GetLangString(1416)));
+    EXPECT_FALSE(log.contains(Failed(GetLangString(1416))));
     EXPECT_TRUE(Rows(Projects).isEmpty());
 }
 

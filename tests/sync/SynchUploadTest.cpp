@@ -143,6 +143,10 @@ protected:
         return out;
     }
 
+    // The log's row of a failed request with its reason: "Request failed:" and the reason on
+    // one line.
+    static QString Failed(const QString &reason) { return GetLangString(821, true).trimmed() + QStringLiteral(" ") + reason; }
+
     static QStringList Log()
     {
         QStringList out;
@@ -220,8 +224,8 @@ TEST_F(SynchUploadTest, AMixOfStatesOverSeveralDaysOfBothKinds)
     EXPECT_TRUE(log.contains(GetLangString(840) + QStringLiteral(" 3 ") + GetLangString(841) + QStringLiteral(" 5")))
         << log.join(u'/').toStdString();
     EXPECT_TRUE(log.contains(GetLangString(843) + QStringLiteral(" 3 ") + GetLangString(844)));
-    EXPECT_TRUE(log.contains(modHttp::GetErrMsg(7)));
-    EXPECT_TRUE(log.contains(modHttp::GetErrMsg(10)));
+    EXPECT_TRUE(log.contains(Failed(modHttp::GetErrMsg(7))));
+    EXPECT_TRUE(log.contains(Failed(modHttp::GetErrMsg(10))));
     EXPECT_EQ(w->lblStatus->Caption(), GetLangString(928));
 
     // A second run offers only what was not accepted: the refused rows, never an accepted one.
@@ -293,7 +297,7 @@ TEST_F(SynchUploadTest, ARefusalOfTheAccountStopsEachKindAfterOneRowAndChangesNo
     EXPECT_EQ(States("tblDailyExp"), (std::map<int, int>{{1, 0}}));
     EXPECT_EQ(Posted(svc), (QStringList{"t1", "x1"})) << "one attempt per kind";
     const QStringList log = Log();
-    EXPECT_EQ(log.count(modHttp::GetErrMsg(2)), 2);
+    EXPECT_EQ(log.count(Failed(modHttp::GetErrMsg(2))), 2);
     EXPECT_EQ(log.count(GetLangString(842)), 2);
 }
 
@@ -349,7 +353,7 @@ TEST_F(SynchUploadTest, AServiceThatStopsAnsweringMidwayLeavesTheRestUnsent)
     EXPECT_EQ(Posted(svc), (QStringList{"t1", "t2", "t3", "x1"}));
     const QStringList log = Log();
     EXPECT_EQ(log.count(GetLangString(817)), 2);
-    EXPECT_EQ(log.count(modHttp::GetErrMsg(100)), 2);
+    EXPECT_EQ(log.count(Failed(modHttp::GetErrMsg(100))), 2);
     EXPECT_EQ(w->lblStatus->Caption(), GetLangString(928)) << "the label does not go on showing a connection";
     EXPECT_FALSE(w->ReceivingProjects);
 }
@@ -382,12 +386,12 @@ TEST_F(SynchUploadTest, CredentialsThatCannotBeReadEndTheCommandWithALogLine)
     Start(svc);
     frmSynch *w = frmSynch::Get();
     w->btnConnect_Click(1);
-    EXPECT_TRUE(Log().contains(GetLangString(862))) << Log().join(u'/').toStdString();
+    EXPECT_TRUE(Log().contains(Failed(GetLangString(862)))) << Log().join(u'/').toStdString();
     EXPECT_TRUE(svc.requests().isEmpty());
     EXPECT_EQ(States("tblDaily"), (std::map<int, int>{{1, 0}}));
     StoredPassword.clear();
     w->btnConnect_Click(0);
-    EXPECT_TRUE(Log().contains(GetLangString(862)));
+    EXPECT_TRUE(Log().contains(Failed(GetLangString(862))));
     EXPECT_TRUE(svc.requests().isEmpty());
 }
 

@@ -94,7 +94,10 @@ TEST_F(DailyWindowTest, SavesANewEntryWithItsComment)
     frmDaily *w = Open();
     w->btnAdd_Click();
     ASSERT_EQ(w->lstLog->Rows(), 1);
-    EXPECT_TRUE(w->MyTree->isVisible()) << "a new row asks for its task";
+    // An empty day: the new row's start is picked first, in front; the task tree waits for the
+    // drop-down button.
+    EXPECT_TRUE(w->picPicker->isVisible()) << "a new row on an empty day asks for its start";
+    EXPECT_FALSE(w->MyTree->isVisible()) << "the picker is in front of the task tree";
     EXPECT_FALSE(w->btnSave->isEnabled());
     w->txtStart->setText(QStringLiteral("07:00"));
     w->txtEnd->setText(QStringLiteral("07:45"));

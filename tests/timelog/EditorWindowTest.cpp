@@ -165,6 +165,81 @@ TEST_F(EditorTest, AnEntryPastMidnightKeepsItsLengthInTheEditor)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cStarttime = 84600 AND cSec = 5400")), 1);
 }
 
+// One stored entry, one time changed in the editor, and the duration the editor shows then: the
+// span from the start to the end, never one for an end before its start (the boxes stay empty),
+// and across midnight for an entry whose end lies on the next day.
+struct DurationCase {
+    const char *name;
+    double start;       // the stored entry
+    double sec;
+    bool startBox;      // the box changed: the start, else the end
+    const char *text;
+    const char *shown;  // the six digits, "" for an empty duration
+};
+
+void PrintTo(const DurationCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DurationTest : public EditorTest, public ::testing::WithParamInterface<DurationCase> {
+protected:
+    // The duration as shown: its digits, or "" when the boxes and every picture are empty.
+    QString Shown(frmDaily *w)
+    {
+        QStringList boxes;
+        for (QLineEdit *box : w->txtH)
+            boxes << box->text();
+        bool blank = true;
+        for (const auto *pair : {&w->hr, &w->mn, &w->sc})
+            for (QLabel *img : *pair)
+                blank = blank && img->pixmap().isNull();
+        if (!blank)
+            return Digits(w);
+        return boxes.join(QString()).isEmpty() ? QString() : QStringLiteral("boxes %1 without pictures").arg(boxes.join(u' '));
+    }
+};
+
+const DurationCase kDurations[] = {
+    {"StartAfterTheEnd", 17 * H, H, true, "20:00", ""},
+    {"StartHalfAnHourPastTheEnd", 9 * H, H, true, "10:30", ""},
+    {"StartInsideTheSpan", 9 * H, H, true, "09:15", "00 45 00"},
+    {"EndBeforeTheStartTakesTheStart", 9 * H, H, false, "08:00", "00 00 00"},
+    {"EndLater", 9 * H, H, false, "12:30", "03 30 00"},
+    {"PastMidnightStartLater", 23 * H, 2 * H, true, "23:30", "01 30 00"},
+    {"PastMidnightStartEarlier", 23 * H, 2 * H, true, "20:00", "05 00 00"},
+    {"PastMidnightEndEarlier", 23 * H, 2 * H, false, "00:30", "01 30 00"},
+};
+
+TEST_P(DurationTest, TheDurationIsTheSpanFromTheStartToTheEnd)
+{
+    const DurationCase &c = GetParam();
+    Entry(1, m_today, c.start, c.sec);
+    frmDaily *w = Open();
+    ClickRow(w, 0);
+    {
+        BoxWatcher boxes;
+        (c.startBox ? w->txtStart : w->txtEnd)->setText(QString::fromLatin1(c.text));
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    EXPECT_EQ(Shown(w), QString::fromLatin1(c.shown));
+    // The row opened again shows the same.
+    w->lstLog_Click();
+    EXPECT_EQ(Shown(w), QString::fromLatin1(c.shown));
+    if (*c.shown)
+        return;
+    // The save refuses an entry without length and shows no span for it either.
+    BoxWatcher boxes;
+    w->btnSave_Click();
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Boxes()[0].text, BoxText(363));
+    EXPECT_EQ(Shown(w), QString());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cStarttime = %1 AND cSec = %2").arg(c.start).arg(c.sec)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, DurationTest, ::testing::ValuesIn(kDurations),
+                         [](const ::testing::TestParamInfo<DurationCase> &info) { return std::string(info.param.name); });
+
 TEST_F(EditorTest, TimesInsideAnotherEntryAreRefused)
 {
     Entry(1, m_today, 9 * H, H);    // 09:00 - 10:00
@@ -242,14 +317,17 @@ TEST_F(EditorTest, ARefusedStartFeedsNeitherTheTreePickNorTheSave)
         EXPECT_EQ(boxes.Boxes()[0].text, BoxText(370));
         EXPECT_EQ(boxes.Boxes()[1].text, BoxText(369));
         EXPECT_EQ(w->txtStart->text(), QStringLiteral("14:10"));
+        // The duration is the one between the boxes, as the person reads them.
+        EXPECT_EQ(Digits(w), QStringLiteral("01 50 00"));
     }
 
-    // The task from the tree: the row keeps the span it had, the box the refused text.
+    // The task from the tree: the row keeps the span it had, the box the refused text, and the
+    // duration still agrees with the boxes.
     w->MyTree_NodeClick(Category(w, QStringLiteral("100")));
     EXPECT_EQ(Cell(w, 3, ColStart), QStringLiteral("54000"));
     EXPECT_EQ(Cell(w, 3, ColSec), QStringLiteral("3600"));
     EXPECT_EQ(Cell(w, 3, ColStartText), QStringLiteral("15:00:00"));
-    EXPECT_EQ(Digits(w), QStringLiteral("01 00 00"));
+    EXPECT_EQ(Digits(w), QStringLiteral("01 50 00"));
     EXPECT_EQ(w->txtStart->text(), QStringLiteral("14:10"));
     EXPECT_EQ(w->txtEnd->text(), QStringLiteral("16:00:00"));
     {
@@ -361,6 +439,43 @@ TEST_F(EditorTest, TheTimePickerOpensOnTheBoxesAndWritesThem)
     w->lblEnd_Click();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, BoxText(364));
+    EXPECT_FALSE(w->picPicker->isVisible());
+}
+
+TEST_F(EditorTest, ThePickerOpensInFrontOfTheDroppedTree)
+{
+    Entry(1, m_today, 9 * H, H);
+    frmDaily *w = Open();
+    // The topmost control of the window at the middle of the picker's face.
+    const auto topAtPicker = [w] {
+        return w->childAt(w->picPicker->mapTo(w, w->picPicker->rect().center()));
+    };
+    const auto isPicker = [w](QWidget *c) { return c && (c == w->picPicker || w->picPicker->isAncestorOf(c)); };
+
+    // A new row drops the tree down for its task; the start's picker then takes its place.
+    w->btnAdd_Click();
+    ASSERT_TRUE(w->MyTree->isVisible());
+    frametest::Click(w->lblStart);
+    EXPECT_FALSE(w->MyTree->isVisible()) << "opening the picker closes the tree";
+    EXPECT_TRUE(w->picPicker->isVisible());
+    EXPECT_TRUE(isPicker(topAtPicker())) << "the picker is in front";
+
+    // The typed keys go to the start the picker shows.
+    auto *keys = w->picPicker->findChild<QLineEdit *>(QStringLiteral("txtKey"));
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClicks(keys, QStringLiteral("1030"));
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(w->txtStart->text(), QStringLiteral("10:30"));
+
+    // The end's picker the same; and the tree dropped down again closes an open picker, so the
+    // two never lie on one another.
+    w->btnDown_Click();
+    ASSERT_TRUE(w->MyTree->isVisible());
+    frametest::Click(w->lblEnd);
+    EXPECT_FALSE(w->MyTree->isVisible());
+    EXPECT_TRUE(isPicker(topAtPicker()));
+    w->btnDown_Click();
+    EXPECT_TRUE(w->MyTree->isVisible());
     EXPECT_FALSE(w->picPicker->isVisible());
 }
 
