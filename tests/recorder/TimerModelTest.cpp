@@ -99,6 +99,41 @@ TEST_F(TimerModelTest, StartingATimerStopsTheRunningOneAndWritesItsSegmentOnce)
     EXPECT_FALSE(t.At(1).id);
 }
 
+TEST_F(TimerModelTest, AStartTheDatabaseRefusesIsReportedAndTheTimerStillRuns)
+{
+    TimerModel t = Timers();
+    t.Add({kMeetings, kMail});
+    ASSERT_TRUE(t.Start(0).started);
+    EXPECT_EQ(Parked(), QStringLiteral("Meetings:1 Mail:2"));
+
+    // From here the parked timers cannot be written (a full disk); entries still can.
+    Exec(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tblDaily WHEN NEW.cStarted >= 1 "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    Advance(300);
+    const auto refused = t.Start(1);
+    ASSERT_TRUE(refused.started);
+    EXPECT_EQ(refused.save.error, 0);
+    EXPECT_NE(refused.park.error, 0);
+    EXPECT_EQ(refused.park.result, -1);
+    EXPECT_TRUE(refused.park.why.contains(QStringLiteral("disk is full"))) << refused.park.why.toStdString();
+    // The timer runs in this run, and the records still tell the older start: what a crash
+    // would bring back, which is why the caller tells the person now.
+    EXPECT_EQ(t.Running(), 1);
+    EXPECT_EQ(Parked(), QStringLiteral("Meetings:1 Mail:2"));
+
+    // Once the disk has room, the next start is written as it happens.
+    Exec(QStringLiteral("DROP TRIGGER full_disk"));
+    Advance(60);
+    const auto written = t.Start(0);
+    ASSERT_TRUE(written.started);
+    EXPECT_EQ(written.park.error, 0);
+    EXPECT_EQ(written.park.result, 0);
+    EXPECT_EQ(Parked(), QStringLiteral("Meetings:1 Mail:2"));
+    TimerModel next = Timers();
+    EXPECT_EQ(next.LoadParked().running, 0);
+    EXPECT_EQ(next.At(0).start, std::optional<double>(SecsOfDay()));
+}
+
 TEST_F(TimerModelTest, EachStopWritesANewEntryAndTheRowKeepsTheNewestId)
 {
     TimerModel t = Timers();
