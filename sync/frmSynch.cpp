@@ -814,8 +814,9 @@ bool frmSynch::LogReply(const reference::ReplyRead &read)
         }
         break;
     case ReplyRead::Unreadable:
+    case ReplyRead::Mismatched:
         UpdateLog(GetLangString(821), 1);
-        UpdateLog(GetLangString(1416), 3);
+        UpdateLog(reference::ReadFailureText(read), 3);
         break;
     }
     return false;

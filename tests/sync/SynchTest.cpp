@@ -358,6 +358,30 @@ TEST_F(SynchTest, AnErrorPageIsToldByItsOwnTextAndNothingIsSaved)
     EXPECT_TRUE(Rows(Projects).isEmpty());
 }
 
+TEST_F(SynchTest, AReplyThatCannotBeReadOrAnswersAnotherRequestIsToldSoAndNothingOfItIsStored)
+{
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?>\n");
+    const QString projects = head
+        + QStringLiteral("<PROJECTS><PROJECT><ID>7</ID><NAME>Web</NAME><EXPENSES>TRUE</EXPENSES>"
+                         "<TASK><NAME>Design</NAME><ID>%1</ID><EXPENSES>TRUE</EXPENSES></TASK></PROJECT></PROJECTS>");
+    const struct {
+        const char *what;
+        QStringList options;
+        int16_t told;
+    } cases[] = {
+        {"a cut reply", {"--truncate", "300", "--only", "projects"}, 1962},
+        {"an id that is no number", {"--reply", projects.arg("x1"), "--only", "projects"}, 1962},
+        {"projects for expense categories", {"--reply", projects.arg(5), "--only", "expenses"}, 1967},
+    };
+    for (const auto &c : cases) {
+        Receive(FullData, c.options);
+        const QStringList log = Log();
+        EXPECT_TRUE(log.contains(GetLangString(c.told))) << c.what << ": " << log.join(u'/').toStdString();
+        EXPECT_FALSE(log.contains(GetLangString(1416))) << c.what;
+        EXPECT_TRUE(Rows(ExpCategs).isEmpty()) << c.what;
+    }
+}
+
 TEST_F(SynchTest, AfterASuccessfulReceiveTheStatusLineDoesNotSayTheServiceCouldNotBeReached)
 {
     frmMain *main = frmMain::Get();
