@@ -109,15 +109,19 @@ bool frmMain::UpdateTables()
         m_ProjectsReply.clear();
         m_ExpensesReply.clear();
 
-        Reply = modHttp::SendRequest(modHttp::ProjectsRequest(), modHttp::KindStatusLine, this);
+        modHttp::CertificateCheck certificate = modHttp::CertificateCheck::Trusted;
+        Reply = modHttp::SendRequest(modHttp::ProjectsRequest(), modHttp::KindStatusLine, this, &certificate);
         if (!Reply.isEmpty()) {
             m_ProjectsReply = Reply;
-            Reply = modHttp::SendRequest(modHttp::ExpensesRequest(), modHttp::KindStatusLine, this);
+            Reply = modHttp::SendRequest(modHttp::ExpensesRequest(), modHttp::KindStatusLine, this, &certificate);
             if (!Reply.isEmpty()) {
                 m_ExpensesReply = Reply;
                 result = SaveReceived();
             }
         }
+        // A certificate the program does not trust is said with the failure's announcement.
+        if (Reply.isEmpty())
+            m_downloadFailure = modHttp::CertificateText(certificate, true);
     } catch (const std::exception &e) {
         qCWarning(lcFrame, "the download of the tables: %s", e.what());
         result = false;

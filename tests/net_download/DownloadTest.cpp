@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/service/TestCertificates.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TestEnv.h"
@@ -245,6 +246,33 @@ TEST_F(DownloadTest, AFailedOrMalformedReplyStoresNothingFurtherAndKeepsTheDate)
         EXPECT_EQ(Rows(Projects).size(), c.projectsStored ? 3 : 0) << c.what;
         EXPECT_TRUE(Rows(ExpCategs).isEmpty()) << c.what;
         EXPECT_TRUE(Texts(boxes).isEmpty()) << c.what;
+    }
+}
+
+TEST_F(DownloadTest, ACertificateTheProgramDoesNotTrustIsToldWithTheCheckThatFailed)
+{
+    testsvc::TestCertificates certs;
+    ASSERT_TRUE(certs.make()) << certs.error.toStdString();
+    const QString yesterday = QString::number(DateToLong(QDate::currentDate().addDays(-1)));
+    const struct {
+        const char *served;
+        modHttp::CertificateCheck check;
+    } cases[] = {
+        {"expired", modHttp::CertificateCheck::Expired},
+        {"otherhost", modHttp::CertificateCheck::WrongHost},
+        {"stranger", modHttp::CertificateCheck::Untrusted},
+    };
+    for (const auto &c : cases) {
+        registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"), yesterday);
+        ServiceProcess svc;
+        Start(svc, certs.serve(QString::fromLatin1(c.served)));
+        testenv::PutEnv("TARV_CA_FILE", certs.ca.toLocal8Bit());
+        BoxWatcher boxes;
+        m_main->SynchTables();
+        EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(123, true) + u' ' + modHttp::CertificateText(c.check, true))
+            << c.served;
+        EXPECT_EQ(Checked(), yesterday) << c.served;
+        EXPECT_TRUE(Rows(Projects).isEmpty()) << c.served;
     }
 }
 
