@@ -2,6 +2,7 @@
 #include "base/modMain.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace modMain {
@@ -92,17 +93,17 @@ QString CountedText(int count, int16_t prefixId, int16_t manyId, int16_t oneId, 
     return text;
 }
 
-bool LoadLangTable(const QString &path)
+LangTableLoad ReadLangTable(const QString &path)
 {
     LangTableText.clear();
     QFile file(path.isEmpty() ? AppPath() + QStringLiteral("/StringTables.csv") : path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return file.exists() ? LangTableLoad::Unusable : LangTableLoad::Missing;
     const QByteArray bytes = file.readAll();
     const bool readOk = file.error() == QFileDevice::NoError;
     file.close();
     if (!readOk)
-        return false;
+        return LangTableLoad::Unusable;
 
     // The file is UTF-16; its byte-order mark says which order, and without one it is the
     // little-endian form the table has always been written in.
@@ -110,8 +111,34 @@ bool LoadLangTable(const QString &path)
     if (bytes.startsWith("\xFE\xFF"))
         enc = QStringConverter::Utf16BE;
     QStringDecoder decode(enc);
-    LangTableText = decode(bytes);
-    return !LangTableText.isEmpty();
+    const QString text = decode(bytes);
+    // A file of another encoding (UTF-8 is what most editors write) read as UTF-16 gives no
+    // row the lookup can find, and neither does an empty or broken one: every caption would be
+    // blank, so such a table counts as none and the person is told.
+    static const QRegularExpression row(QStringLiteral("<(\\d+);[^<>]*;\\1>"));
+    if (!row.match(text).hasMatch())
+        return LangTableLoad::Unusable;
+    LangTableText = text;
+    return LangTableLoad::Loaded;
+}
+
+bool LoadLangTable(const QString &path)
+{
+    return ReadLangTable(path) == LangTableLoad::Loaded;
+}
+
+QString LangTableMessage(LangTableLoad outcome)
+{
+    switch (outcome) {
+    case LangTableLoad::Loaded:
+        return QString();
+    case LangTableLoad::Missing:
+        return QStringLiteral("Cannot find the Language file!\r\nI will Default to English");
+    case LangTableLoad::Unusable:
+        break;
+    }
+    return QStringLiteral("Cannot read the Language file!\r\n"
+                          "StringTables.csv must be saved as UTF-16 (Unicode) text, one row per text.");
 }
 
 } // namespace modMain

@@ -1,6 +1,10 @@
 #include "base/ReferenceReader.h"
 
 #include "base/clsTagParser.h"
+#include "base/modHttp.h"
+#include "base/modMain.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -24,8 +28,19 @@ bool ReadId(const QString &text, double *id)
 // level-1 element that holds elements; onLeaf of each leaf below level 1 (level, name, value);
 // onInterior of each element that holds elements below level 1. Any of them may return false
 // to mark the reply unreadable.
+// The names the service gives the trees and items of the two replies.
+struct Names {
+    QStringList foreign;     // the other reply's tree and item names: the reply is Mismatched
+    QStringList misplaced;   // names that never stand as an item of this reply: Unreadable
+};
+const Names kProjectsNames{{QStringLiteral("EXPENSECATEGORIES"), QStringLiteral("EXPCATEGORY")},
+                           {QStringLiteral("TASK"), QStringLiteral("CATEGORY")}};
+const Names kExpensesNames{{QStringLiteral("PROJECTS"), QStringLiteral("PROJECT"), QStringLiteral("TASK"),
+                            QStringLiteral("CATEGORY")},
+                           {}};
+
 template <typename Item, typename Leaf, typename Interior>
-ReplyRead Walk(const QString &reply, int *items, Item onItem, Leaf onLeaf, Interior onInterior)
+ReplyRead Walk(const QString &reply, int *items, const Names &names, Item onItem, Leaf onLeaf, Interior onInterior)
 {
     ReplyRead read;
     clsTagParser parser;
@@ -40,7 +55,12 @@ ReplyRead Walk(const QString &reply, int *items, Item onItem, Leaf onLeaf, Inter
     }
     int topElements = 0;
     bool readable = true;
+    bool foreign = false;
     QObject::connect(&parser, &clsTagParser::InteriorTag, [&](const QString &name, const QString &, int16_t level) {
+        if (level <= 1 && names.foreign.contains(name))
+            foreign = true;
+        if (level == 1 && names.misplaced.contains(name))
+            readable = false;
         if (level == 0)
             ++topElements;
         else if (level == 1)
@@ -63,6 +83,8 @@ ReplyRead Walk(const QString &reply, int *items, Item onItem, Leaf onLeaf, Inter
     // The whole reply passed, so the walk can only refuse a reply that is nothing but its head.
     if (walked != clsTagParser::Complete || topElements == 0 || !readable)
         read.outcome = ReplyRead::Unreadable;
+    else if (foreign)
+        read.outcome = ReplyRead::Mismatched;
     else if (!read.reports.isEmpty())
         read.outcome = ReplyRead::ErrorReported;
     else
@@ -130,7 +152,7 @@ ReplyRead ReadProjects(const QString &reply, QList<ReceivedProject> &projects)
         }
         return true;
     };
-    ReplyRead read = Walk(reply, &items, onItem, onLeaf, onInterior);
+    ReplyRead read = Walk(reply, &items, kProjectsNames, onItem, onLeaf, onInterior);
     if (read.outcome == ReplyRead::Read && !done())
         read.outcome = ReplyRead::Unreadable;
     return read;
@@ -160,10 +182,27 @@ ReplyRead ReadExpenses(const QString &reply, QList<ReceivedExpCategory> &categor
         }
         return true;
     };
-    ReplyRead read = Walk(reply, &items, onItem, onLeaf, onInterior);
+    ReplyRead read = Walk(reply, &items, kExpensesNames, onItem, onLeaf, onInterior);
     if (read.outcome == ReplyRead::Read && !hasId)
         read.outcome = ReplyRead::Unreadable;
     return read;
+}
+
+QString ReadFailureText(const ReplyRead &read)
+{
+    switch (read.outcome) {
+    case ReplyRead::Read:
+        return QString();
+    case ReplyRead::Rejected:
+        return modHttp::GetErrMsg(read.code);
+    case ReplyRead::ErrorReported:
+        return modHttp::GetErrMsg(ReportCode(read.reports.first().code));
+    case ReplyRead::Unreadable:
+        return modMain::GetLangString(1962);
+    case ReplyRead::Mismatched:
+        return modMain::GetLangString(1967);
+    }
+    return QString();
 }
 
 int16_t ReportCode(const QString &value)

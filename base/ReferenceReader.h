@@ -14,6 +14,10 @@
 //    any other leaf;
 //  - expenses reply: an element per expense category with ID and NAME (other leaves ignored).
 // A leaf CODE at level 1 is an error the service reports inside an otherwise readable reply.
+// The service names each reply's tree (PROJECTS of PROJECT items, EXPENSECATEGORIES of
+// EXPCATEGORY items): a reply whose tree or items carry the other reply's names answers another
+// request and is refused whole, and a task or a category standing as an item of the projects
+// reply (outside any project) makes it unreadable.
 #include "base/ReceivedBatch.h"
 
 #include <QList>
@@ -31,6 +35,8 @@ struct ReplyRead {
         Rejected,       // the reply's code is not 0 (100 for no reply at all): see code
         Unreadable,     // too short, no whole tag tree, or an item without a readable id
         ErrorReported,  // the tree holds error reports (CODE leaves): see reports
+        Mismatched,     // a whole tree, but of the other download (projects for expense
+                        // categories, or the other way round)
     };
     // An error report of the service inside the tree, in document order.
     struct Report {
@@ -49,6 +55,11 @@ struct ReplyRead {
 // list holds what could be read; only a reply that is Read is complete and may be stored.
 ReplyRead ReadProjects(const QString &reply, QList<ReceivedProject> &projects);
 ReplyRead ReadExpenses(const QString &reply, QList<ReceivedExpCategory> &categories);
+
+// What the person is told of a reply that is not Read: the text of its code for an error of the
+// service or a web server's error page, and the program's own words for a reply that cannot be
+// read or answers another request. "" for a reply that was read.
+QString ReadFailureText(const ReplyRead &read);
 
 // The reply code of an error report's value (999 when it is no number of the code range).
 int16_t ReportCode(const QString &value);

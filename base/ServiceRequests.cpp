@@ -173,9 +173,10 @@ bool EntryFinished(int32_t entryDay, double start, double sec, const QDateTime &
     return true;
 }
 
-QString SendRequest(const ServiceRequest &request, int32_t kind, modMain::Progress *progress)
+QString SendRequest(const ServiceRequest &request, int32_t kind, modMain::Progress *progress,
+                    CertificateCheck *certificate)
 {
-    return HttpRequest(request.params, kind, request.isPost, progress);
+    return HttpRequest(request.params, kind, request.isPost, progress, certificate);
 }
 
 } // namespace modHttp

@@ -14,6 +14,8 @@ class QDateTime;
 
 namespace modHttp {
 
+enum class CertificateCheck : int;
+
 // A parameter string with the form it is sent in.
 struct ServiceRequest {
     QString params; // "action=...&username=...&password=..." without the time stamp
@@ -84,6 +86,7 @@ bool EntryFinished(int32_t entryDay, double start, double sec, const QDateTime &
 
 // Sends a built request through HttpRequest (kind and progress as HttpRequest takes them) and
 // returns the reply text, "" on any failure.
-QString SendRequest(const ServiceRequest &request, int32_t kind, modMain::Progress *progress = nullptr);
+QString SendRequest(const ServiceRequest &request, int32_t kind, modMain::Progress *progress = nullptr,
+                    CertificateCheck *certificate = nullptr);
 
 } // namespace modHttp

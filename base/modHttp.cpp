@@ -166,8 +166,10 @@ void SetProgressCaption(const QString &text, modMain::Progress *progress)
     modMain::WaitSecs(1);
 }
 
-QString Exchange(const QString &params, bool isPost, RequestProgress *progress)
+QString Exchange(const QString &params, bool isPost, RequestProgress *progress, CertificateCheck *certificate)
 {
+    if (certificate)
+        *certificate = CertificateCheck::Trusted;
     // The progress steps let the event loop turn: a request started from there is refused
     // (nothing is sent) instead of running inside this one.
     const RequestGuard inFlight(RequestGuard::Request);
@@ -183,7 +185,16 @@ QString Exchange(const QString &params, bool isPost, RequestProgress *progress)
         auto request = std::make_unique<http::XmlHttpRequest>();
         if (progress)
             progress->Starting();
-        if (OpenAndSend(*request, url, isPost, body, progress)) {
+        const bool sent = OpenAndSend(*request, url, isPost, body, progress);
+        if (certificate) {
+            switch (request->certificateCheck()) {
+            case http::XmlHttpRequest::CertificateTrusted: break;
+            case http::XmlHttpRequest::CertificateUntrusted: *certificate = CertificateCheck::Untrusted; break;
+            case http::XmlHttpRequest::CertificateExpired: *certificate = CertificateCheck::Expired; break;
+            case http::XmlHttpRequest::CertificateWrongHost: *certificate = CertificateCheck::WrongHost; break;
+            }
+        }
+        if (sent) {
             if (progress)
                 progress->Received();
             const QString text = request->responseText();
@@ -202,7 +213,21 @@ QString Exchange(const QString &params, bool isPost, RequestProgress *progress)
     return QString();
 }
 
-QString HttpRequest(const QString &params, int32_t kind, bool isPost, modMain::Progress *shownOn)
+QString CertificateText(CertificateCheck check, bool oneLine)
+{
+    int16_t which = 0;
+    switch (check) {
+    case CertificateCheck::Trusted: return QString();
+    case CertificateCheck::Untrusted: which = 1966; break;
+    case CertificateCheck::Expired: which = 1964; break;
+    case CertificateCheck::WrongHost: which = 1965; break;
+    }
+    return modMain::GetLangString(1963, oneLine) + (oneLine ? QStringLiteral(" ") : QStringLiteral("\r\n"))
+        + modMain::GetLangString(which, oneLine);
+}
+
+QString HttpRequest(const QString &params, int32_t kind, bool isPost, modMain::Progress *shownOn,
+                    CertificateCheck *certificate)
 {
     // Who asks (kind) no longer decides where the lines go: the caller hands in its display.
     (void)kind;
@@ -211,14 +236,25 @@ QString HttpRequest(const QString &params, int32_t kind, bool isPost, modMain::P
         return QString();
     const modMain::ProgressWatch progress(shownOn);
     LineProgress lines(progress);
-    const QString text = Exchange(params, isPost, progress ? &lines : nullptr);
+    CertificateCheck check = CertificateCheck::Trusted;
+    const QString text = Exchange(params, isPost, progress ? &lines : nullptr, &check);
+    if (certificate)
+        *certificate = check;
     if (!text.isEmpty())
         return text;
     try {
-        if (progress)
+        if (check != CertificateCheck::Trusted) {
+            // Not "could not be reached": the service answered with a certificate the program
+            // does not trust, and the person (or an administrator) can act on which check failed.
+            if (progress)
+                SetProgressCaption(CertificateText(check), progress.get());
+            else
+                modMain::SetStatusText(CertificateText(check, true));
+        } else if (progress) {
             ShowLine(929, progress);
-        else
+        } else {
             modMain::SetStatus(817, QString());
+        }
     } catch (const std::exception &e) {
         qCWarning(lcBase, "the line of a failed request was not shown: %s", e.what());
     }

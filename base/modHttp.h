@@ -38,7 +38,15 @@ enum RequestKind : int32_t {
 // once: line 929 on the progress, or string 817 in the status line without one. The progress
 // may go away while the request runs (its window closed): the lines then stop. While another
 // request is in flight (RequestGuard) it sends nothing and returns "" at once.
-QString HttpRequest(const QString &params, int32_t kind, bool isPost, modMain::Progress *progress = nullptr);
+// A refused certificate is reported in its own words (CertificateText) in place of 929 or 817,
+// and handed to the caller through certificate when given.
+enum class CertificateCheck : int { Trusted, Untrusted, Expired, WrongHost };
+QString HttpRequest(const QString &params, int32_t kind, bool isPost, modMain::Progress *progress = nullptr,
+                    CertificateCheck *certificate = nullptr);
+
+// What the person is told of a certificate the program does not trust: that the service's
+// certificate is not trusted, and which check failed. "" for a trusted one.
+QString CertificateText(CertificateCheck check, bool oneLine = false);
 
 // What a sender shows of the steps of one request; each step may let the event loop turn.
 class RequestProgress {
@@ -55,7 +63,10 @@ public:
 // request with the time-out per phase, and returns the reply text, "" on any failure (as
 // HttpRequest judges a reply). Reports its steps to progress (when given) and nothing else.
 // While another request is in flight (RequestGuard) it sends nothing and returns "" at once.
-QString Exchange(const QString &params, bool isPost, RequestProgress *progress);
+// certificate, when given, says which check of the service's certificate failed (Trusted when
+// none did or the request never got that far).
+QString Exchange(const QString &params, bool isPost, RequestProgress *progress,
+                 CertificateCheck *certificate = nullptr);
 
 // Sends the name request once, without progress; any non-empty reply sets ServerLoggedIn.
 // Reports nothing.

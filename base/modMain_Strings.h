@@ -26,11 +26,23 @@ QString GetBetween(const QString &text, const QString &startTag, const QString &
 // separator is matched case-insensitively. n below 1 gives "".
 QString GetField(const QString &text, int16_t n, const QString &sep);
 
+// What became of reading the string table.
+enum class LangTableLoad {
+    Loaded,
+    Missing,    // no such file, or none that can be opened
+    Unusable,   // read, but no UTF-16 text with a row the lookup can find (saved as UTF-8, empty,
+                // NUL bytes, anything else)
+};
 // Reads a string table file whole as UTF-16 text (either byte order, with or without BOM;
 // little-endian when there is none) into LangTableText. An empty path means "StringTables.csv"
-// in the program folder. A missing, unreadable or empty file leaves LangTableText empty and gives
-// false.
+// in the program folder. A file that is missing, unreadable, not UTF-16 text or without one
+// usable row leaves LangTableText empty.
+LangTableLoad ReadLangTable(const QString &path = QString());
+// ReadLangTable, true when the table was loaded.
 bool LoadLangTable(const QString &path = QString());
+// What the person is told when the table is not loaded. In English: there is no table to give
+// the text in another language.
+QString LangTableMessage(LangTableLoad outcome);
 
 // A sentence about count rows: for one row the text of oneId (a whole sentence of its own, as
 // languages write the singular differently), otherwise prefix (empty for none), the count and

@@ -76,11 +76,7 @@ bool frmDailyExp::CheckFields()
 
 void frmDailyExp::TellWriteFailure(int16_t id, int32_t err, const QString &description)
 {
-    QString text = GetLangString(id);
-    if (!description.isEmpty())
-        text += QStringLiteral("\r\n") + description;
-    text += QStringLiteral(" (") + QString::number(err) + QStringLiteral(")");
-    ShowMsg(text, 16);
+    ShowMsg(StoreFailureText(id, err, description), 16);
 }
 
 int32_t frmDailyExp::WriteRow(int row)

@@ -426,8 +426,9 @@ int Main(int argc, char **argv)
     InitSeparators();
     InitDateSep();
 
-    // The string table, whole; a missing file leaves every text empty.
-    LoadLangTable();
+    // The string table, whole. Without one every caption is blank: the person hears why.
+    if (const LangTableLoad read = ReadLangTable(); read != LangTableLoad::Loaded)
+        ShowMsg(LangTableMessage(read), 48, QString());
 
     // Without the encryption component no stored credential can be read: the person is told
     // (in the language of the settings) before the program goes on without them.

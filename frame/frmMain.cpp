@@ -702,11 +702,9 @@ void frmMain::imgFlag_Click(int16_t index)
         return;
     // The table may have been missing at start, or put back since.
     if (LangTableText.isEmpty()) {
-        LoadLangTable();
-        if (LangTableText.isEmpty()) {
-            ShowMsg(QStringLiteral("Cannot find the Language file!") + QStringLiteral("\r\n")
-                        + QStringLiteral("I will Default to English"),
-                    0);
+        const LangTableLoad read = ReadLangTable();
+        if (read != LangTableLoad::Loaded) {
+            ShowMsg(LangTableMessage(read), 0);
             return;
         }
     }

@@ -2,6 +2,7 @@
 // The main window: the multiple-document frame of the program.
 #include "ui/FormInstance.h"
 #include "base/Progress.h"
+#include "base/ReferenceReader.h"
 #include "ui/Frame.h"
 
 #include <QMainWindow>
@@ -167,6 +168,7 @@ public:
     // Reads the two kept replies and writes them to the reference tables in one go; true only
     // when both were read and stored completely.
     bool SaveReceived();
+    void TellUnread(const reference::ReplyRead &read);
     // The window's tag parser (made on first use); other windows classify replies with it.
     clsTagParser *TagParser();
 
@@ -201,8 +203,9 @@ private:
     // The editors HoldEditors took the input from.
     QList<QPointer<QWidget>> m_heldEditors;
     // ---- daily download
-    void AnnounceDownload(int16_t id);
+    void AnnounceDownload(int16_t id, const QString &why = QString());
     clsTagParser *m_TagParser = nullptr;
+    QString m_downloadFailure;          // why the last download stored nothing ("" when not told)
     QString m_ProjectsReply;            // whole replies of the download under way
     QString m_ExpensesReply;
 };

@@ -60,8 +60,10 @@ void frmMain::SynchTables()
 
     if (IsConnected && last != todayKey) {
         AnnounceDownload(121);
+        m_downloadFailure.clear();
         if (!UpdateTables()) {
-            AnnounceDownload(123);
+            // The announcement would cover the line that said why: it says it itself.
+            AnnounceDownload(123, m_downloadFailure);
         } else {
             try {
                 registry::SaveSetting(SettingsApp, section, CheckTablesDateKey, QString::number(todayKey));
@@ -80,14 +82,15 @@ void frmMain::SynchTables()
         ShowMsg(GetLangString(124) + QStringLiteral(" 7 ") + GetLangString(125), 64);
 }
 
-void frmMain::AnnounceDownload(int16_t id)
+void frmMain::AnnounceDownload(int16_t id, const QString &why)
 {
+    const QString suffix = why.isEmpty() ? QString() : QStringLiteral(" ") + why;
     frmStart *timers = frmStart::Peek();
     if (isMinimized() && ShowBalloons == 1 && timers && timers->m_frmSysTray) {
         timers->m_frmSysTray->HideBalloonTip();
-        timers->m_frmSysTray->ShowBalloonTip(GetLangString(id), QStringLiteral("Tarvelo"), 1, 10000);
+        timers->m_frmSysTray->ShowBalloonTip(GetLangString(id) + suffix, QStringLiteral("Tarvelo"), 1, 10000);
     } else {
-        SetStatus(id, QString());
+        SetStatus(id, suffix);
     }
 }
 
@@ -106,15 +109,19 @@ bool frmMain::UpdateTables()
         m_ProjectsReply.clear();
         m_ExpensesReply.clear();
 
-        Reply = modHttp::SendRequest(modHttp::ProjectsRequest(), modHttp::KindStatusLine, this);
+        modHttp::CertificateCheck certificate = modHttp::CertificateCheck::Trusted;
+        Reply = modHttp::SendRequest(modHttp::ProjectsRequest(), modHttp::KindStatusLine, this, &certificate);
         if (!Reply.isEmpty()) {
             m_ProjectsReply = Reply;
-            Reply = modHttp::SendRequest(modHttp::ExpensesRequest(), modHttp::KindStatusLine, this);
+            Reply = modHttp::SendRequest(modHttp::ExpensesRequest(), modHttp::KindStatusLine, this, &certificate);
             if (!Reply.isEmpty()) {
                 m_ExpensesReply = Reply;
                 result = SaveReceived();
             }
         }
+        // A certificate the program does not trust is said with the failure's announcement.
+        if (Reply.isEmpty())
+            m_downloadFailure = modHttp::CertificateText(certificate, true);
     } catch (const std::exception &e) {
         qCWarning(lcFrame, "the download of the tables: %s", e.what());
         result = false;
@@ -126,17 +133,16 @@ bool frmMain::UpdateTables()
 
 namespace {
 
-// A reply that cannot be stored: an error of the service or a web server's error page is told
-// in the status line with the text of its code.
-void TellUnread(const reference::ReplyRead &read)
-{
-    if (read.outcome == reference::ReplyRead::Rejected)
-        SetStatus(821, modHttp::GetErrMsg(read.code));
-    else if (read.outcome == reference::ReplyRead::ErrorReported)
-        SetStatus(821, modHttp::GetErrMsg(reference::ReportCode(read.reports.first().code)));
-}
-
 } // namespace
+
+// A reply that cannot be stored: an error of the service, a web server's error page, a reply
+// that cannot be read or one that answers another request, told in the status line and kept
+// for the announcement that follows.
+void frmMain::TellUnread(const reference::ReplyRead &read)
+{
+    m_downloadFailure = reference::ReadFailureText(read);
+    SetStatus(821, m_downloadFailure);
+}
 
 bool frmMain::SaveReceived()
 {

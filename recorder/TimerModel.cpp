@@ -252,6 +252,10 @@ TimerModel::StartResult TimerModel::Start(int row)
         if (saved.error != 0)
             out.save = saved;
     }
+    // Only a written start survives a crash of the program.
+    out.park.error = Park(&out.park.why);
+    if (out.park.error != 0)
+        out.park.result = -1;
     return out;
 }
 

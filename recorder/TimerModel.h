@@ -108,9 +108,12 @@ public:
         bool started = false;
         int16_t overlapRule = 0;   // a refused start: the rule the moment breaks
         SaveResult save;           // the write of another running timer's segment that failed
+        SaveResult park;           // the write of the new start (the parked timers) that failed
     };
     // Starts the row's timer now, unless the moment lies inside an entry of the day: any other
-    // running timer stops, its segment counted up to this start and written.
+    // running timer stops, its segment counted up to this start and written. The start itself is
+    // written at once with the parked timers, so that it outlives a crash; when that write fails
+    // the timer runs all the same and park says why (its time is then kept only by this run).
     StartResult Start(int row);
     // Ends the row's segment (counted up to now when it runs); with save writes it.
     SaveResult Stop(int row, bool save);

@@ -280,6 +280,8 @@ private:
     // Tells the person that a segment could not be saved (the engine's message); the segment
     // stays in its row, to be saved again.
     void TellSaveFailure(const TimerModel::SaveResult &saved);
+    // Tells a write the database refused: the text of textId, then the engine's message.
+    void TellStoreFailure(int16_t textId, const TimerModel::SaveResult &saved);
     QString m_storeError;
     // ---- hand-over
     // Writes the parked records of the loaded timers as they stand now (unless the exit has

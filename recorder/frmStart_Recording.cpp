@@ -77,9 +77,13 @@ void frmStart::StopAction(int16_t row, bool save, int16_t &result)
     const TimerModel::SaveResult saved = m_timers.Stop(row, save);
     Started(0, row);
     result = saved.result;
+    ShowRows();
+    // A segment the database refused stays in the shown row: Stop saves it once the database
+    // takes it again, as the message says.
+    if (save && valid && saved.error != 0 && row == lstTimers->Row())
+        btnStop->setEnabled(true);
     if (save && valid)
         TellSaveFailure(saved);
-    ShowRows();
     // Stopping a row that was not the running one leaves the running one running.
     const int16_t running = GetRunning();
     TimerRunning = running >= 0;
@@ -122,12 +126,17 @@ void frmStart::SaveDaily(int16_t row, int16_t &result)
 
 void frmStart::TellSaveFailure(const TimerModel::SaveResult &saved)
 {
+    TellStoreFailure(1620, saved);
+}
+
+void frmStart::TellStoreFailure(int16_t textId, const TimerModel::SaveResult &saved)
+{
     if (saved.error == 0)
         return;
     m_storeError = saved.why;
     const QString why = saved.why.isEmpty() ? QString::number(saved.error)
                                             : QStringLiteral("%1 (%2)").arg(saved.why).arg(saved.error);
-    ShowMsg(GetLangString(1620) + QStringLiteral("\r\n\r\n") + why, 16);
+    ShowMsg(GetLangString(textId) + QStringLiteral("\r\n\r\n") + why, 16);
 }
 
 int16_t frmStart::FirstUnsavedSegment() const
@@ -269,8 +278,10 @@ void frmStart::btnStart_Click()
     LoadRecArr(r);
     SetColorsAndPics(kRunColor, kOtherColor, r);
     tmr->start();
-    ParkLoaded();
     TellSaveFailure(started.save);
+    // The timer runs, but only this run knows its start: the person hears it now, not after a
+    // crash.
+    TellStoreFailure(1960, started.park);
 }
 
 void frmStart::btnStop_Click()

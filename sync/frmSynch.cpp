@@ -557,10 +557,14 @@ private:
 QString frmSynch::GetXML(const QString &query, bool isPost)
 {
     LogProgress progress(this);
-    const QString reply = modHttp::Exchange(query, isPost, &progress);
+    modHttp::CertificateCheck certificate = modHttp::CertificateCheck::Trusted;
+    const QString reply = modHttp::Exchange(query, isPost, &progress, &certificate);
     if (reply.isEmpty()) {
         // Nothing usable came back: the label and the flags do not go on telling of a request.
-        UpdateLog(GetLangString(817), 3);
+        // A certificate the program does not trust is told as such, with the check that failed.
+        UpdateLog(certificate != modHttp::CertificateCheck::Trusted ? modHttp::CertificateText(certificate)
+                                                                    : GetLangString(817),
+                  3);
         conStatus(false);
         ReceivingProjects = false;
         ReceivingExpenses = false;
@@ -895,8 +899,9 @@ bool frmSynch::LogReply(const reference::ReplyRead &read)
         }
         break;
     case ReplyRead::Unreadable:
+    case ReplyRead::Mismatched:
         UpdateLog(GetLangString(821), 1);
-        UpdateLog(GetLangString(1416), 3);
+        UpdateLog(reference::ReadFailureText(read), 3);
         break;
     }
     return false;

@@ -64,10 +64,7 @@ void frmDaily::DisableAll()
 
 void frmDaily::TellWriteFailure(int32_t error, const QString &detail, int16_t what)
 {
-    const QString why = detail.isEmpty() ? QStringLiteral("Error %1").arg(error) : detail;
-    ShowMsg(GetLangString(what, false) + QStringLiteral("~") + why + QStringLiteral(" (") + QString::number(error)
-                + u')',
-            16);
+    ShowMsg(StoreFailureText(what, error, detail), 16);
 }
 
 void frmDaily::btnSave_Click()

@@ -13,4 +13,8 @@ namespace modMain {
 int32_t ShowMsg(const QString &prompt, int32_t style = 0, const QString &title = QString(),
                 const QString &helpFile = QString(), int32_t helpContext = 0);
 
+// The message of a write the database refused: the text of textId, and on a line of its own the
+// engine's description (or "Error" and the number when it gave none) with its number.
+QString StoreFailureText(int16_t textId, int32_t error, const QString &description);
+
 } // namespace modMain

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h>
 #include <mutex>
 
 namespace http {
@@ -215,6 +216,7 @@ bool XmlHttpRequest::perform(const QByteArray &body, bool hasBody)
         return false;
     }
     resetReply();
+    m_certificate = CertificateTrusted;
     CURL *c = static_cast<CURL *>(m_curl);
     curl_easy_reset(c);
 
@@ -276,6 +278,26 @@ bool XmlHttpRequest::perform(const QByteArray &body, bool hasBody)
     curl_slist_free_all(headers);
 
     m_state = Done;
+    if (rc == CURLE_PEER_FAILED_VERIFICATION) {
+        // OpenSSL's verdict on the chain. curl checks the host name itself, after the chain,
+        // and says so in its message; its verdict then holds no chain error.
+        long verdict = X509_V_OK;
+        curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verdict);
+        const bool hostRefused = QByteArray(errbuf).contains("target host name");
+        switch (verdict) {
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+            m_certificate = CertificateExpired;
+            break;
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH:
+            m_certificate = CertificateWrongHost;
+            break;
+        default:
+            m_certificate = hostRefused ? CertificateWrongHost : CertificateUntrusted;
+            break;
+        }
+    }
     if (rc != CURLE_OK) {
         m_errorCode = int(rc);
         m_errorText = errbuf[0] ? QString::fromLocal8Bit(errbuf) : QString::fromUtf8(curl_easy_strerror(rc));

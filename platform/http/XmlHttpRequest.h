@@ -77,6 +77,10 @@ public:
     // Why the last open or send failed: 0 and "" when it did not. errorCode() is libcurl's code.
     int errorCode() const { return m_errorCode; }
     QString errorText() const { return m_errorText; }
+    // Which check of the server's certificate failed in the last send; kept through abort() until
+    // the next send, so that a caller can still tell it after giving the request up.
+    enum CertificateCheck { CertificateTrusted = 0, CertificateUntrusted, CertificateExpired, CertificateWrongHost };
+    CertificateCheck certificateCheck() const { return m_certificate; }
     bool timedOut() const;
 
 private:
@@ -96,6 +100,7 @@ private:
     QList<QPair<QString, QString>> m_replyHeaders;
     int m_errorCode = 0;
     QString m_errorText;
+    CertificateCheck m_certificate = CertificateTrusted;
 };
 
 } // namespace http

@@ -2,6 +2,7 @@
 // middle, against a bare socket that does just that).
 #include "platform/http/XmlHttpRequest.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/service/TestCertificates.h"
 #include "tests/support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -160,6 +161,33 @@ TEST(XmlHttpRequest, HttpsRefusesACertificateItCannotTrust)
         EXPECT_FALSE(r.errorText().isEmpty()) << c.what;
     }
     EXPECT_TRUE(svc.requests().isEmpty()) << "no request may pass an untrusted handshake";
+}
+
+TEST(XmlHttpRequest, ARefusedCertificateSaysWhichCheckFailed)
+{
+    testsvc::TestCertificates certs;
+    ASSERT_TRUE(certs.make()) << certs.error.toStdString();
+    ScopedEnv ca("TARV_CA_FILE", QFile::encodeName(certs.ca));
+    const struct {
+        const char *served;
+        XmlHttpRequest::CertificateCheck check;
+    } cases[] = {
+        {"good", XmlHttpRequest::CertificateTrusted},
+        {"expired", XmlHttpRequest::CertificateExpired},
+        {"otherhost", XmlHttpRequest::CertificateWrongHost},
+        {"stranger", XmlHttpRequest::CertificateUntrusted},
+    };
+    for (const auto &c : cases) {
+        ServiceProcess svc;
+        START(svc, certs.serve(QString::fromLatin1(c.served)));
+        XmlHttpRequest r;
+        ASSERT_TRUE(r.open(QStringLiteral("GET"), svc.endpoint() + NameQuery));
+        EXPECT_EQ(r.send(), c.check == XmlHttpRequest::CertificateTrusted) << c.served << ": " << r.errorText().toStdString();
+        EXPECT_EQ(r.certificateCheck(), c.check) << c.served << ": " << r.errorText().toStdString();
+        // Still known once the request is given up.
+        r.abort();
+        EXPECT_EQ(r.certificateCheck(), c.check) << c.served;
+    }
 }
 
 TEST(XmlHttpRequest, SlowReplyIsAbortedAtTheTimeOut)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QStringDecoder>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -713,6 +714,29 @@ TEST_F(MainWindowTest, WithoutTheLanguageFileTheLanguageStays)
     EXPECT_EQ(LangID, 1);
     EXPECT_FALSE(LangTableText.isEmpty());
     EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(MainWindowTest, ALanguageFileSavedAsUtf8IsToldAtTheFlagClickAndTheLanguageStays)
+{
+    frmMain *m = Shown();
+    QFile shipped(QStringLiteral(TARV_SOURCE_DIR "/data/StringTables.csv"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString table = QStringDecoder(QStringConverter::Utf16)(shipped.readAll());
+    QFile utf8(m_dir + "/StringTables.csv");
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    utf8.write(table.toUtf8());
+    utf8.close();
+    LangTableText.clear();
+    LangID = 2;
+    BoxWatcher boxes;
+
+    frametest::Click(m->imgFlag[1]);
+
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Cannot read the Language file!")))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_EQ(LangID, 2);
+    EXPECT_TRUE(LangTableText.isEmpty());
 }
 
 TEST_F(MainWindowTest, ConnectionChangesAreToldOnceTheTimersWindowExists)

@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/service/TestCertificates.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TestEnv.h"
@@ -197,15 +198,30 @@ TEST_F(DownloadTest, OfflineNothingIsSentAndAnOldDownloadIsRemindedOf)
 TEST_F(DownloadTest, AFailedOrMalformedReplyStoresNothingFurtherAndKeepsTheDate)
 {
     const QString yesterday = QString::number(DateToLong(QDate::currentDate().addDays(-1)));
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?>\n");
+    const QString project = QStringLiteral("<PROJECT><ID>7</ID><NAME>Web</NAME><EXPENSES>TRUE</EXPENSES>%1</PROJECT>");
+    const QString task = QStringLiteral("<TASK><NAME>Design</NAME><ID>%1</ID><EXPENSES>TRUE</EXPENSES></TASK>");
+    const QString unread = GetLangString(1962, true);
+    const QString swapped = GetLangString(1967, true);
     const struct {
         const char *what;
         QStringList options;
         bool projectsStored;
-        QString status;   // the status line after the download's announcement
+        QString why;   // said after the download's announcement ("": not looked at)
     } cases[] = {
         {"wrong password", {}, false, QString()},
-        {"projects reply cut", {"--truncate", "300", "--only", "projects"}, false, QString()},
-        {"expenses reply cut", {"--truncate", "60", "--only", "expenses"}, true, QString()},
+        {"projects reply cut", {"--truncate", "300", "--only", "projects"}, false, unread},
+        {"expenses reply cut", {"--truncate", "60", "--only", "expenses"}, true, unread},
+        {"a name holding the reply's markers",
+         {"--reply", head + "<PROJECTS>" + project.arg(QString()).replace("<NAME>Web", "<NAME><i>Web</i>") + "</PROJECTS>",
+          "--only", "projects"},
+         false, unread},
+        {"an id that is no number", {"--reply", head + "<PROJECTS>" + project.arg(task.arg("x1")) + "</PROJECTS>", "--only", "projects"},
+         false, unread},
+        {"a task outside any project", {"--reply", head + "<PROJECTS>" + task.arg(5) + "</PROJECTS>", "--only", "projects"},
+         false, unread},
+        {"projects for expense categories",
+         {"--reply", head + "<PROJECTS>" + project.arg(task.arg(5)) + "</PROJECTS>", "--only", "expenses"}, true, swapped},
         {"garbage", {"--garbage"}, false, QString()},
         {"server error page", {"--error-page", "500", "--only", "expenses"}, true, QString()},
         {"proxy error page", {"--error-page", "502", "--only", "projects"}, false, QString()},
@@ -224,10 +240,39 @@ TEST_F(DownloadTest, AFailedOrMalformedReplyStoresNothingFurtherAndKeepsTheDate)
         BoxWatcher boxes;
         m_main->SynchTables();
         EXPECT_EQ(Checked(), yesterday) << c.what;
-        EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(123, true)) << c.what;
+        EXPECT_TRUE(Status().startsWith(QStringLiteral(" ") + GetLangString(123, true))) << c.what;
+        if (!c.why.isEmpty())
+            EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(123, true) + u' ' + c.why) << c.what;
         EXPECT_EQ(Rows(Projects).size(), c.projectsStored ? 3 : 0) << c.what;
         EXPECT_TRUE(Rows(ExpCategs).isEmpty()) << c.what;
         EXPECT_TRUE(Texts(boxes).isEmpty()) << c.what;
+    }
+}
+
+TEST_F(DownloadTest, ACertificateTheProgramDoesNotTrustIsToldWithTheCheckThatFailed)
+{
+    testsvc::TestCertificates certs;
+    ASSERT_TRUE(certs.make()) << certs.error.toStdString();
+    const QString yesterday = QString::number(DateToLong(QDate::currentDate().addDays(-1)));
+    const struct {
+        const char *served;
+        modHttp::CertificateCheck check;
+    } cases[] = {
+        {"expired", modHttp::CertificateCheck::Expired},
+        {"otherhost", modHttp::CertificateCheck::WrongHost},
+        {"stranger", modHttp::CertificateCheck::Untrusted},
+    };
+    for (const auto &c : cases) {
+        registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"), yesterday);
+        ServiceProcess svc;
+        Start(svc, certs.serve(QString::fromLatin1(c.served)));
+        testenv::PutEnv("TARV_CA_FILE", certs.ca.toLocal8Bit());
+        BoxWatcher boxes;
+        m_main->SynchTables();
+        EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(123, true) + u' ' + modHttp::CertificateText(c.check, true))
+            << c.served;
+        EXPECT_EQ(Checked(), yesterday) << c.served;
+        EXPECT_TRUE(Rows(Projects).isEmpty()) << c.served;
     }
 }
 

@@ -183,6 +183,28 @@ TEST(ReferenceReader, ReadsTheServicesExpensesReply)
     EXPECT_EQ(categories[1].name, QStringLiteral("Taxi"));
 }
 
+TEST(ReferenceReader, AReplyOfTheOtherDownloadIsRefusedWhole)
+{
+    const QString projects = Head + QStringLiteral("<PROJECTS><PROJECT><ID>7</ID><NAME>Web</NAME><EXPENSES>TRUE</EXPENSES>"
+                                                   "</PROJECT></PROJECTS>");
+    const QString expenses = Head + QStringLiteral("<EXPENSECATEGORIES><EXPCATEGORY><ID>7</ID><NAME>Taxi</NAME>"
+                                                   "<ACTIVE>TRUE</ACTIVE></EXPCATEGORY></EXPENSECATEGORIES>");
+    QList<ReceivedProject> p;
+    QList<ReceivedExpCategory> e;
+    EXPECT_EQ(reference::ReadExpenses(projects, e).outcome, ReplyRead::Mismatched);
+    EXPECT_EQ(reference::ReadProjects(expenses, p).outcome, ReplyRead::Mismatched);
+    // Items alone tell it too, whatever the tree is called.
+    EXPECT_EQ(reference::ReadExpenses(Head + QStringLiteral("<LIST><PROJECT><ID>7</ID><NAME>Web</NAME></PROJECT></LIST>"), e).outcome,
+              ReplyRead::Mismatched);
+    // A task standing where a project belongs is no project.
+    EXPECT_EQ(reference::ReadProjects(Head + QStringLiteral("<PROJECTS><TASK><NAME>Design</NAME><ID>5</ID>"
+                                                            "<EXPENSES>TRUE</EXPENSES></TASK></PROJECTS>"), p).outcome,
+              ReplyRead::Unreadable);
+    // The replies as the service sends them are still read.
+    EXPECT_EQ(reference::ReadProjects(projects, p).outcome, ReplyRead::Read);
+    EXPECT_EQ(reference::ReadExpenses(expenses, e).outcome, ReplyRead::Read);
+}
+
 TEST(RequestGuard, OneRequestAtATimeAndNoCommandInsideAnother)
 {
     QList<bool> changes;

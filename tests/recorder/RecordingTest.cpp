@@ -578,6 +578,43 @@ TEST_F(Recording, AFailedSaveIsToldWithTheEnginesMessageAndTheSegmentCanBeSavedA
     }
 }
 
+TEST_F(Recording, AStartTheDiskRefusesIsToldAtOnceAndAFailedStopStaysReadyToSaveAgain)
+{
+    AddMeetings();
+    ClickRow(0);
+    // A full disk: the database takes no new row of tblDaily, parked timers and entries alike.
+    DB->Execute("CREATE TRIGGER full_disk BEFORE INSERT ON tblDaily "
+                "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    auto started = AnswerBox("btnOK");
+    Click(w->btnStart);
+    EXPECT_TRUE(started->shown);
+    EXPECT_TRUE(started->text.contains(GetLangString(1960, true).left(30))) << started->text.toStdString();
+    EXPECT_TRUE(started->text.contains("disk is full")) << started->text.toStdString();
+    EXPECT_EQ(w->GetRunning(), 0);
+    // What a crash would bring back: the timer as it was loaded, not running.
+    const auto parked = Parked();
+    ASSERT_EQ(parked.size(), 1u);
+    EXPECT_EQ(parked[0].started, 2);
+
+    Advance(45);
+    auto stopped = AnswerBox("btnOK");
+    Click(w->btnStop);
+    EXPECT_TRUE(stopped->shown);
+    EXPECT_TRUE(stopped->text.contains(GetLangString(1620).left(20))) << stopped->text.toStdString();
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(Cell(0, C::colMark), "3");
+    // The message says to press Stop again: Stop is there to press.
+    ASSERT_TRUE(w->btnStop->isEnabled());
+
+    DB->Execute("DROP TRIGGER full_disk");
+    Click(w->btnStop);
+    const auto e = Entries();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].secs, 45);
+    EXPECT_EQ(Cell(0, C::colMark), "2");
+    EXPECT_FALSE(w->btnStop->isEnabled());
+}
+
 TEST_F(Recording, SaveDailyStoresZeroForAMissingTaskOrStartAndRefusesARowWithoutCategory)
 {
     const int r = AddMeetings();

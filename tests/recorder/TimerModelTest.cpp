@@ -9,6 +9,10 @@
 #include "tests/recorder/StoredEntries.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 using storetest::StoreFixture;
 
@@ -97,6 +101,41 @@ TEST_F(TimerModelTest, StartingATimerStopsTheRunningOneAndWritesItsSegmentOnce)
     EXPECT_EQ(t.At(0).RowMark(), TimerModel::MarkSaved);
     // The new segment is not written yet.
     EXPECT_FALSE(t.At(1).id);
+}
+
+TEST_F(TimerModelTest, AStartTheDatabaseRefusesIsReportedAndTheTimerStillRuns)
+{
+    TimerModel t = Timers();
+    t.Add({kMeetings, kMail});
+    ASSERT_TRUE(t.Start(0).started);
+    EXPECT_EQ(Parked(), QStringLiteral("Meetings:1 Mail:2"));
+
+    // From here the parked timers cannot be written (a full disk); entries still can.
+    Exec(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tblDaily WHEN NEW.cStarted >= 1 "
+                        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    Advance(300);
+    const auto refused = t.Start(1);
+    ASSERT_TRUE(refused.started);
+    EXPECT_EQ(refused.save.error, 0);
+    EXPECT_NE(refused.park.error, 0);
+    EXPECT_EQ(refused.park.result, -1);
+    EXPECT_TRUE(refused.park.why.contains(QStringLiteral("disk is full"))) << refused.park.why.toStdString();
+    // The timer runs in this run, and the records still tell the older start: what a crash
+    // would bring back, which is why the caller tells the person now.
+    EXPECT_EQ(t.Running(), 1);
+    EXPECT_EQ(Parked(), QStringLiteral("Meetings:1 Mail:2"));
+
+    // Once the disk has room, the next start is written as it happens.
+    Exec(QStringLiteral("DROP TRIGGER full_disk"));
+    Advance(60);
+    const auto written = t.Start(0);
+    ASSERT_TRUE(written.started);
+    EXPECT_EQ(written.park.error, 0);
+    EXPECT_EQ(written.park.result, 0);
+    EXPECT_EQ(Parked(), QStringLiteral("Meetings:1 Mail:2"));
+    TimerModel next = Timers();
+    EXPECT_EQ(next.LoadParked().running, 0);
+    EXPECT_EQ(next.At(0).start, std::optional<double>(SecsOfDay()));
 }
 
 TEST_F(TimerModelTest, EachStopWritesANewEntryAndTheRowKeepsTheNewestId)
@@ -385,3 +424,73 @@ TEST_F(TimerModelTest, ParkedRecordsOfOneTimerLoadAsOneRowFromTheNewestAndAllAre
 }
 
 } // namespace
+
+// ---- a real full disk ------------------------------------------------------------------------
+
+// The database on a small tmpfs of its own (mounted in a user and mount namespace by
+// unshare -rm) that a filler file has filled: the engine itself refuses the start's write.
+TEST(TimerModelFullDisk, AStartOnAFullDiskIsReportedWithTheEnginesNumberAndTheTimerRuns)
+{
+    const QByteArray inside = qgetenv("TARV_TEST_FULL_DISK");
+    if (inside.isEmpty()) {
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            GTEST_SKIP() << "no unshare here";
+        const QString dir = testenv::MakeTempDir(QStringLiteral("fulldisk"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARV_TEST_FULL_DISK"), dir);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount -t tmpfs -o size=1m,nr_inodes=32 none \"$1\" && exec \"$2\" "
+                                    "--gtest_filter=TimerModelFullDisk.*"),
+                     QStringLiteral("sh"), dir, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        return;
+    }
+
+    const QString dir = QString::fromLocal8Bit(inside);
+    testenv::PutEnv("TARV_NO_PAUSES", "1");
+    QString why;
+    ASSERT_EQ(modDBchr::CreateDB(dir + QStringLiteral("/Tarv.crn"), &why), 0) << why.toStdString();
+    modMain::CurrentUserID = 1;
+    StoreFixture::Exec(QStringLiteral("INSERT INTO tblProjects VALUES (10, 1, 'Website', 0, 0)"));
+    StoreFixture::Exec(QStringLiteral("INSERT INTO tblProjTasks VALUES (100, 1, 'Design', 10, 0, 0)"));
+    QDateTime now(QDate(2026, 3, 10), QTime(10, 0, 0));
+    TimerModel t([&] { return now; });
+    t.Add({kMeetings, kMail});
+    const auto first = t.Start(0);
+    ASSERT_TRUE(first.started);
+    ASSERT_EQ(first.park.error, 0) << first.park.why.toStdString();
+
+    // Fill the disk to its last byte.
+    {
+        QFile filler(dir + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        QByteArray byte(1, 'x');
+        while (filler.write(byte) == 1 && filler.flush()) {
+        }
+    }
+    now = now.addSecs(120);
+    const auto second = t.Start(1);
+    EXPECT_TRUE(second.started);
+    EXPECT_EQ(t.Running(), 1);
+    EXPECT_EQ(second.park.error, dao::ErrDiskFull) << second.park.why.toStdString();
+    EXPECT_EQ(second.park.result, -1);
+
+    // Room again: the next start is written.
+    QFile::remove(dir + QStringLiteral("/filler"));
+    now = now.addSecs(60);
+    const auto third = t.Start(0);
+    EXPECT_TRUE(third.started);
+    EXPECT_EQ(third.park.error, 0) << third.park.why.toStdString();
+    modMain::DB->Close();
+    modMain::DB.reset();
+}

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QRect>
 #include <QSettings>
 
@@ -161,6 +162,37 @@ TEST_F(StartUpX, AMissingEncryptionComponentIsToldAndTheStartGoesOn)
         << Dump(seen).toStdString();
     EXPECT_NE(Find(seen, [](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain"); }),
               nullptr);
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// A string table saved as UTF-8 gives no text at all: the program says so at its start,
+// before any window shows blank captions, and goes on once the person has read it.
+TEST_F(StartUpX, ALanguageFileSavedAsUtf8IsToldAtTheStart)
+{
+    KnownPerson();
+    QFile table(dir + QStringLiteral("/StringTables.csv"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder(QStringConverter::Utf16)(table.readAll());
+    table.close();
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write(text.toUtf8());
+    table.close();
+    Start(env);
+
+    std::vector<MapLine> seen;
+    ASSERT_TRUE(WaitForLine([](const MapLine &l) {
+        return l.path.startsWith(QLatin1String("FMessage/")) && l.text.contains(QLatin1String("Cannot read the Language file"));
+    }, &seen)) << "no message; the program " << (program.state() == QProcess::NotRunning ? "ended" : "runs")
+               << " and printed:\n" << Output().toStdString() << "\nand showed:\n" << Dump(seen).toStdString();
+    const MapLine *ok = Find(seen, [](const MapLine &l) {
+        return l.path.startsWith(QLatin1String("FMessage/")) && l.cls == QLatin1String("QPushButton");
+    });
+    ASSERT_NE(ok, nullptr);
+    const QPoint c = ok->rect.center();
+    x->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y())});
+    x->Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(WaitForLine([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain"); }, &seen))
+        << "the start did not go on; the program printed:\n" << Output().toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 

@@ -13,6 +13,7 @@
 #include "store/modDBchr.h"
 #include "sync/frmSynch.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/service/TestCertificates.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -99,13 +100,16 @@ protected:
 
     static void SetPassword(const QString &password) { testenv::StoreCredentials(QStringLiteral("anna"), password); }
 
-    // One receive from a service that serves data, with the given options.
-    void Receive(const char *data, QStringList options = {})
+    // One receive from a service that serves data, with the given options (trusting the
+    // authority of the certificate file trust in place of the service's own when given).
+    void Receive(const char *data, QStringList options = {}, const QString &trust = QString())
     {
         ServiceProcess svc;
         options << QStringLiteral("--data") << testsvc::WriteDataFile(data);
         ASSERT_TRUE(svc.start(options)) << svc.output().toStdString();
         svc.pointProgramHere();
+        if (!trust.isEmpty())
+            testenv::PutEnv("TARV_CA_FILE", trust.toLocal8Bit());
         frmSynch::Get()->btnConnect_Click(0);
     }
 
@@ -418,6 +422,51 @@ TEST_F(SynchTest, AnErrorPageIsToldByItsOwnTextAndNothingIsSaved)
     EXPECT_FALSE(log.contains(GetLangString(845) + QStringLiteral("..."))) << "nothing to save";
     EXPECT_FALSE(log.contains(Failed(GetLangString(1416))));
     EXPECT_TRUE(Rows(Projects).isEmpty());
+}
+
+TEST_F(SynchTest, AReplyThatCannotBeReadOrAnswersAnotherRequestIsToldSoAndNothingOfItIsStored)
+{
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?>\n");
+    const QString projects = head
+        + QStringLiteral("<PROJECTS><PROJECT><ID>7</ID><NAME>Web</NAME><EXPENSES>TRUE</EXPENSES>"
+                         "<TASK><NAME>Design</NAME><ID>%1</ID><EXPENSES>TRUE</EXPENSES></TASK></PROJECT></PROJECTS>");
+    const struct {
+        const char *what;
+        QStringList options;
+        int16_t told;
+    } cases[] = {
+        {"a cut reply", {"--truncate", "300", "--only", "projects"}, 1962},
+        {"an id that is no number", {"--reply", projects.arg("x1"), "--only", "projects"}, 1962},
+        {"projects for expense categories", {"--reply", projects.arg(5), "--only", "expenses"}, 1967},
+    };
+    for (const auto &c : cases) {
+        Receive(FullData, c.options);
+        const QStringList log = Log();
+        EXPECT_TRUE(log.contains(GetLangString(c.told))) << c.what << ": " << log.join(u'/').toStdString();
+        EXPECT_FALSE(log.contains(GetLangString(1416))) << c.what;
+        EXPECT_TRUE(Rows(ExpCategs).isEmpty()) << c.what;
+    }
+}
+
+TEST_F(SynchTest, ACertificateTheProgramDoesNotTrustIsToldWithTheCheckThatFailed)
+{
+    testsvc::TestCertificates certs;
+    ASSERT_TRUE(certs.make()) << certs.error.toStdString();
+    const struct {
+        const char *served;
+        modHttp::CertificateCheck check;
+    } cases[] = {
+        {"expired", modHttp::CertificateCheck::Expired},
+        {"otherhost", modHttp::CertificateCheck::WrongHost},
+        {"stranger", modHttp::CertificateCheck::Untrusted},
+    };
+    for (const auto &c : cases) {
+        Receive(FullData, certs.serve(QString::fromLatin1(c.served)), certs.ca);
+        const QStringList log = Log();
+        EXPECT_TRUE(log.contains(modHttp::CertificateText(c.check))) << c.served << ": " << log.join(u'/').toStdString();
+        EXPECT_FALSE(log.contains(GetLangString(817))) << c.served;
+        EXPECT_TRUE(Catalogue().isEmpty()) << c.served;
+    }
 }
 
 TEST_F(SynchTest, AfterASuccessfulReceiveTheStatusLineDoesNotSayTheServiceCouldNotBeReached)

@@ -179,6 +179,44 @@ TEST_F(LangTable, LoadsTheFileAsUtf16)
     }
 }
 
+TEST_F(LangTable, AFileThatIsNoUtf16TableIsRefusedAndTold)
+{
+    const QString dir = testenv::MakeTempDir(u"lang"_qs);
+    const QString fixture = QString::fromUtf16(kFixture);
+    QByteArray random;
+    quint32 seed = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random.append(char(seed >> 16));
+    }
+    struct Case { const char *name; QByteArray bytes; LangTableLoad outcome; } cases[] = {
+        {"UTF-8, as most editors save it", fixture.toUtf8(), LangTableLoad::Unusable},
+        {"UTF-8 with its BOM", QByteArray("\xEF\xBB\xBF") + fixture.toUtf8(), LangTableLoad::Unusable},
+        {"empty", QByteArray(), LangTableLoad::Unusable},
+        {"NUL bytes", QByteArray(8192, '\0'), LangTableLoad::Unusable},
+        {"random bytes", random, LangTableLoad::Unusable},
+        {"UTF-16 without one whole row", QByteArray("\xFF\xFE", 2) + Utf16(u"<5;Five;;;;\r\nhello"_qs, false),
+         LangTableLoad::Unusable},
+        {"UTF-16", QByteArray("\xFF\xFE", 2) + Utf16(fixture, false), LangTableLoad::Loaded},
+    };
+    for (const auto &c : cases) {
+        WriteFile(dir + "/t.csv", c.bytes);
+        LangTableText = u"stale"_qs;
+        EXPECT_EQ(ReadLangTable(dir + "/t.csv"), c.outcome) << c.name;
+        EXPECT_EQ(LoadLangTable(dir + "/t.csv"), c.outcome == LangTableLoad::Loaded) << c.name;
+        if (c.outcome == LangTableLoad::Loaded) {
+            EXPECT_EQ(LangTableText, fixture) << c.name;
+        } else {
+            // No half-read table: the lookups and the flag click see no table at all.
+            EXPECT_TRUE(LangTableText.isEmpty()) << c.name;
+            EXPECT_FALSE(LangTableMessage(c.outcome).isEmpty()) << c.name;
+        }
+    }
+    EXPECT_EQ(ReadLangTable(dir + "/none.csv"), LangTableLoad::Missing);
+    EXPECT_EQ(LangTableMessage(LangTableLoad::Missing), u"Cannot find the Language file!\r\nI will Default to English"_qs);
+    EXPECT_NE(LangTableMessage(LangTableLoad::Unusable), LangTableMessage(LangTableLoad::Missing));
+}
+
 TEST_F(LangTable, MissingFileLeavesTheTableEmpty)
 {
     const QString dir = testenv::MakeTempDir(u"lang"_qs);

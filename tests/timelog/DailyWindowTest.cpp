@@ -316,6 +316,10 @@ TEST_F(DailyWindowTest, FailedWritesAreToldAndKeepTheEditor)
         w->btnSave_Click();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(BoxText(1032))) << boxes.Boxes()[0].text.toStdString();
+        // The engine's description on a line of its own, never after a raw "~".
+        EXPECT_FALSE(boxes.Boxes()[0].text.contains(u'~')) << boxes.Boxes()[0].text.toStdString();
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral(":\ndisk is full (")))
+            << boxes.Boxes()[0].text.toStdString();
         EXPECT_EQ(boxes.Boxes()[0].icon, 16);
         EXPECT_EQ(w->lstLog->Rows(), 2);
         EXPECT_EQ(w->lstLog->TextMatrix(1, ColID), QString());
