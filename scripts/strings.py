@@ -123,6 +123,8 @@ REQUIRED_IDS = sorted(set(
     # options window: captions, option tree, messages, status lines
     + [49, 112, 113, 114, 115, 201, 202, 287, 621, 622, 623, 624, 629, 631, 903, 905,
        970, 972, 1500, 1501] + _span(701, 720) + _span(722, 768)
+    # start-up: a database or folder left as it is and told, one set aside, the running-copy lock
+    + _span(1940, 1949)
 ))
 
 ROW_RE = re.compile(r"<(\d+);([^;<>]*);([^;<>]*);([^;<>]*);([^;<>]*);(\d+)>")
