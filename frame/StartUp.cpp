@@ -510,7 +510,8 @@ int Main(int argc, char **argv)
     // The main window is not looked up by its title: while a timer runs in a minimised
     // window the caption shows the running time instead.
     instance->onRestoreRequest = [](const QString &) { RestoreMainWindow(); };
-    if (instance->PrevInstance(kMainTitle))
+    const sysplat::SingleInstance::Claim claim = instance->ClaimFirst(kMainTitle);
+    if (claim == sysplat::SingleInstance::Claim::Answered)
         return 0;
     // The end of the desktop session stores the timers like a normal exit.
     InstallSessionEndHandlers();
@@ -538,6 +539,19 @@ int Main(int argc, char **argv)
     if (!cryptoError.isEmpty()) {
         const QString text = GetLangString(1016);
         ShowMsg(text.isEmpty() ? cryptoError : text, 16, QString());
+    }
+
+    // A lock that a live copy holds without answering, or that cannot be kept, is told in the
+    // language of the settings. The first ends this start (a copy runs); with the second the
+    // program goes on, and the lock beside the database still keeps a second copy off it.
+    if (claim == sysplat::SingleInstance::Claim::NoAnswer) {
+        qCWarning(lcFrame, "the instance lock %s is held, and its holder does not answer", qPrintable(instance->LockPath()));
+        ShowMsg(Words(1948, QDir::toNativeSeparators(instance->LockPath())), 16, QString());
+        EndRefusedStart();
+    } else if (claim == sysplat::SingleInstance::Claim::Unusable) {
+        qCWarning(lcFrame, "no instance lock: %s: %s", qPrintable(instance->LockPath()), qPrintable(instance->Problem()));
+        const QString where = instance->LockPath().isEmpty() ? QStringLiteral("-") : QDir::toNativeSeparators(instance->LockPath());
+        ShowMsg(Words(1949, where, instance->Problem()), 48, QString());
     }
 
     // A failure inside start-up must not end the program before the person sees a window.

@@ -3,6 +3,7 @@
 // file entry; or a file that is no database of the program at all. What may be sound is left
 // exactly where it is and the person is told why the program ends; only what the engine reads
 // and finds is no database of the program is set aside, and the person is told its new name.
+// Also the lock of the running copy, which lives in a folder only its owner can write.
 //
 // The tests run as root, and root ignores file modes: the program is started without the
 // rights that override them (setpriv), and a full disk is a small tmpfs of a mount namespace of
@@ -402,6 +403,71 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
             holder.reset();
         }
     }
+}
+
+// Without a runtime folder the running-copy lock does not go to the temporary folder that all
+// users share: a lock file that another user put there under the program's name does not keep
+// the program from starting.
+TEST_F(ProgramFolderX, ALockPlantedInTheSharedTemporaryFolderDoesNotStopTheStart)
+{
+    const QString dir = ProgramFolder(QStringLiteral("prog"));
+    const QString shared = root + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    const QString planted = shared + QStringLiteral("/TarveloPC-%1.lock").arg(::getuid());
+    {
+        QFile f(planted);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("4242\nsomeone\nTarveloPC\n");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    const QString home = root + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+
+    QProcessEnvironment e = env;
+    e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    e.remove(QStringLiteral("XDG_CACHE_HOME"));
+    e.insert(QStringLiteral("TMPDIR"), shared);
+    e.insert(QStringLiteral("HOME"), home);
+    Copy copy;
+    Start(copy, dir, QStringLiteral("planted.map"), e, {QStringLiteral("setpriv"), kNoOverride});
+    std::vector<MapLine> seen;
+    EXPECT_NE(copy.WaitFor([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmLogin"); }, &seen),
+              nullptr) << "the program " << (copy.Running() ? "runs" : "ended") << " and printed:\n" << copy.Output().toStdString();
+
+    // Its lock is in a folder of the person's own, closed to others.
+    const QString own = home + QStringLiteral("/.cache/TarveloPC");
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral("/TarveloPC-%1.lock").arg(::getuid())));
+    EXPECT_EQ(testenv::FileMode(own), 0700);
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(planted).fileName()});
+}
+
+// A running-copy lock that a live process holds without answering the request to come forward
+// is told; the start ends after it, and nothing is done to the folder.
+TEST_F(ProgramFolderX, ALockHeldByACopyThatDoesNotAnswerIsTold)
+{
+    const QString dir = KnownPersonFolder(QStringLiteral("prog"));
+    const QString lock = env.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/TarveloPC-%1.lock").arg(::getuid());
+    QProcess silent;
+    silent.start(QStringLiteral("flock"), {QStringLiteral("-n"), lock, QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(silent.waitForStarted(5000));
+    ASSERT_TRUE(testenv::WaitFor([&] { return QFile::exists(lock); }, 5000));
+    const QMap<QString, QByteArray> before = Contents(dir);
+
+    Copy copy;
+    Start(copy, dir, QStringLiteral("held.map"), env);
+    std::vector<MapLine> seen;
+    const MapLine *told = copy.WaitFor(IsBox, &seen);
+    ASSERT_NE(told, nullptr) << "nothing was said; the program " << (copy.Running() ? "runs" : "ended") << " and printed:\n"
+                             << copy.Output().toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("does not answer"))) << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(lock)) << told->text.toStdString();
+    PressOk(copy);
+    ASSERT_TRUE(copy.process->waitForFinished(15000));
+    EXPECT_EQ(copy.process->exitCode(), 2);
+    EXPECT_EQ(Contents(dir), before);
+    silent.kill();
+    silent.waitForFinished(5000);
 }
 
 } // namespace
