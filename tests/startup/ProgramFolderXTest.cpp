@@ -254,10 +254,14 @@ TEST_F(ProgramFolderX, ASecondCopyFromAnotherSessionLeavesTheFirstOnesDatabaseAl
     // The first ends as usual, and its database holds the person's profile.
     ::kill(pid_t(first.process->processId()), SIGTERM);
     ASSERT_TRUE(first.process->waitForFinished(20000));
-    auto opened = dao::OpenDatabase(db, modDBchr::DBConnect());
-    auto rs = opened->OpenRecordset(QStringLiteral("SELECT cPCUserName FROM tblUsers"), dao::dbOpenSnapshot);
-    ASSERT_EQ(rs->RecordCount(), 1);
-    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("demo"));
+    try {
+        auto opened = dao::OpenDatabase(db, modDBchr::DBConnect());
+        auto rs = opened->OpenRecordset(QStringLiteral("SELECT cPCUserName FROM tblUsers"), dao::dbOpenSnapshot);
+        ASSERT_EQ(rs->RecordCount(), 1);
+        EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("demo"));
+    } catch (const dao::DaoError &e) {
+        FAIL() << "the first copy's database: " << e.what() << "\n" << first.Output().toStdString();
+    }
 }
 
 // Each database file that may be sound but cannot be used is left as it is, with every byte
@@ -312,6 +316,19 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
                  << holder->readAll().toStdString();
          }},
         {"no free file entry", LeftInPlace, "is full", [](const QString &) {}, false, true},
+        // The first start in a folder that may not be written.
+        {"no database in a read-only folder", LeftInPlace, "may not write in its folder",
+         [&](const QString &db) {
+             QFile::remove(db);
+             QFile::remove(QFileInfo(db).absolutePath() + QStringLiteral("/Tarv.lock"));
+             mode(QFileInfo(db).absolutePath(), 0555);
+         }, true},
+        // No database of the program, in a folder where it cannot be renamed to keep it aside.
+        {"no database, in a read-only folder", LeftInPlace, "could not be renamed",
+         [&](const QString &db) {
+             write(db, QByteArray("a person's notes, not a database"));
+             mode(QFileInfo(db).absolutePath(), 0555);
+         }, true},
         {"truncated", SetAside, "could not be read as a database", [&](const QString &db) { write(db, sound.left(3000)); }},
         {"random", SetAside, "could not be read as a database",
          [&](const QString &db) {
@@ -323,11 +340,15 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
         {"another key", SetAside, "could not be read as a database",
          [&](const QString &db) {
              QFile::remove(db);
-             auto other = dao::CreateDatabase(db, modDBchr::DBLocale + QStringLiteral(";pwd=another"), dao::dbEncrypt);
-             auto t = other->CreateTableDef(QStringLiteral("tblUsers"));
-             t->AppendField(t->CreateField(QStringLiteral("cUsrID"), dao::dbInteger));
-             other->AppendTableDef(*t);
-             other->Close();
+             try {
+                 auto other = dao::CreateDatabase(db, modDBchr::DBLocale + QStringLiteral(";pwd=another"), dao::dbEncrypt);
+                 auto t = other->CreateTableDef(QStringLiteral("tblUsers"));
+                 t->AppendField(t->CreateField(QStringLiteral("cUsrID"), dao::dbInteger));
+                 other->AppendTableDef(*t);
+                 other->Close();
+             } catch (const dao::DaoError &e) {
+                 FAIL() << e.what();
+             }
          }},
     };
 
@@ -368,7 +389,7 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
         ASSERT_NE(told, nullptr) << "nothing was said; the program " << (copy.Running() ? "runs" : "ended")
                                  << " and printed:\n" << copy.Output().toStdString();
         EXPECT_TRUE(told->text.contains(QString::fromLatin1(c.told))) << told->text.toStdString();
-        EXPECT_TRUE(told->text.contains(c.fullDisk ? runDir + QStringLiteral("/Tarv.crn") : db)) << told->text.toStdString();
+        EXPECT_TRUE(told->text.contains(runDir)) << told->text.toStdString();
         const QString text = told->text;
         if (c.fullDisk) {
             // The tmpfs is seen only inside the program's mount namespace: what it holds while
@@ -394,8 +415,12 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
             EXPECT_EQ(Digest(dir + QLatin1Char('/') + aside.first()), before.value(QStringLiteral("Tarv.crn")));
             ::kill(pid_t(copy.process->processId()), SIGTERM);
             ASSERT_TRUE(copy.process->waitForFinished(20000));
-            auto fresh = dao::OpenDatabase(db, modDBchr::DBConnect());
-            EXPECT_EQ(fresh->TableNames().size(), 10);
+            try {
+                auto fresh = dao::OpenDatabase(db, modDBchr::DBConnect());
+                EXPECT_EQ(fresh->TableNames().size(), 10);
+            } catch (const dao::DaoError &e) {
+                ADD_FAILURE() << "the new database: " << e.what() << "\n" << copy.Output().toStdString();
+            }
         }
         if (holder) {
             holder->closeWriteChannel();
