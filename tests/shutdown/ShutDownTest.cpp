@@ -326,7 +326,8 @@ TEST_P(SessionEnd, HandsTheTimersOverAndCompactsAsAtANormalExit)
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().constData();
-    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
+    // The database, and the lock the run held beside it.
+    EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("Tarv.crn"), QStringLiteral("Tarv.lock")}));
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 1 AND cCatID = 1000"), 1);
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 2"), 2);
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 0"), 2);   // the entries of before
@@ -349,7 +350,7 @@ TEST_P(EndedWithAQuickRecord, ItIsParkedWithItsStartAndTheOtherTimers)
     ASSERT_TRUE(child.waitForFinished(30000));
     if (GetParam() == SIGTERM) {
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
+        EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("Tarv.crn"), QStringLiteral("Tarv.lock")}));
     }
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 1 AND cCatID IS NULL AND cStarttime >= 0"), 1);
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 2"), 3);
