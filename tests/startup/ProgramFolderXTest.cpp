@@ -467,6 +467,35 @@ TEST_F(ProgramFolderX, ALockPlantedInTheSharedTemporaryFolderDoesNotStopTheStart
     EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(planted).fileName()});
 }
 
+// A private folder for the lock that another user made beforehand cannot hold it: that is told,
+// and the program starts all the same (the lock beside the database still keeps a second copy
+// off the database).
+TEST_F(ProgramFolderX, ALockFolderOfAnotherUserIsToldAndTheStartGoesOn)
+{
+    const QString dir = ProgramFolder(QStringLiteral("prog"));
+    const QString home = root + QStringLiteral("/home");
+    const QString taken = home + QStringLiteral("/.cache/TarveloPC");
+    ASSERT_TRUE(QDir().mkpath(taken));
+    ::chmod(QFile::encodeName(taken).constData(), 0700);
+    ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+
+    QProcessEnvironment e = env;
+    e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    e.remove(QStringLiteral("XDG_CACHE_HOME"));
+    e.insert(QStringLiteral("HOME"), home);
+    Copy copy;
+    Start(copy, dir, QStringLiteral("taken.map"), e, {QStringLiteral("setpriv"), kNoOverride});
+    std::vector<MapLine> seen;
+    const MapLine *told = copy.WaitFor(IsBox, &seen);
+    ASSERT_NE(told, nullptr) << "nothing was said; the program " << (copy.Running() ? "runs" : "ended") << " and printed:\n"
+                             << copy.Output().toStdString();
+    EXPECT_TRUE(told->text.contains(QStringLiteral("belongs to another user"))) << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains(taken)) << told->text.toStdString();
+    PressOk(copy);
+    EXPECT_NE(copy.WaitFor([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmLogin"); }, &seen),
+              nullptr) << "the start did not go on:\n" << copy.Output().toStdString();
+}
+
 // A running-copy lock that a live process holds without answering the request to come forward
 // is told; the start ends after it, and nothing is done to the folder.
 TEST_F(ProgramFolderX, ALockHeldByACopyThatDoesNotAnswerIsTold)
