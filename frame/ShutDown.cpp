@@ -15,6 +15,7 @@
 #include "store/modDBchr.h"
 #include "ui/ShowMsg.h"
 #include "frame/ShutDown.h"
+#include "frame/StartUp.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -154,9 +155,11 @@ void ShutDown(bool askSave)
 
     step([] { Crypto.reset(); });
 
-    // The database is closed whatever went before; only a closed file is compacted.
+    // The database is closed whatever went before; only a closed file is compacted, and only
+    // by the copy that holds the program folder (a copy that was refused the folder never
+    // touches another's database).
     const QString dbPath = AppPath() + QStringLiteral("/Tarv.crn");
-    if (modDBchr::CloseDB())
+    if (modDBchr::CloseDB() && HoldsProgramFolder())
         step([&] { modDBchr::CompactDatabaseFile(dbPath); });
 
     // Nothing of the program stays on the screen while the process ends.

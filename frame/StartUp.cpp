@@ -21,6 +21,8 @@
 #include "frame/StartUp.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDate>
 #include <QDateTime>
 #include <QGroupBox>
@@ -29,6 +31,11 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace modMain {
@@ -117,25 +124,162 @@ void TellSettingsTrouble()
     ShowMsg(text, 48, QString());
 }
 
-// A database file that cannot be opened is kept, under a name of its own beside the program,
-// so that what it holds can still be recovered; the new database then takes the name.
-bool MoveUnusableAside(const QString &path)
+// ---- the program folder and its database ----------------------------------------------------
+
+// The engine's numbers that start-up tells apart.
+enum OpenError : int32_t {
+    kFileNotFound = 3024,
+    kDiskFull = 3026,
+    kReadOnly = 3027,
+    kBadPassword = 3031,
+    kFileInUse = 3045,
+    kCorrupt = 3049,
+    kNoPermission = 3051,
+    kNotADatabase = 3343,
+};
+
+// The lock beside the database that every copy of the program takes before it touches the
+// folder's database, whoever started it and from whatever session: the copy that holds it is
+// the only one that opens, creates, sets aside or compacts the database. It is held until the
+// process ends.
+std::unique_ptr<fsys::FileLock> g_folderLock;
+
+QString FolderLockPath()
 {
-    if (!fsys::FileExists(path))
+    return AppPath() + QStringLiteral("/Tarv.lock");
+}
+
+QString FolderOf(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+}
+
+// A message of the string table with its places filled: %1 a file or folder, %2 and %3 more.
+QString Words(int16_t id, const QString &first, const QString &second = QString(), const QString &third = QString())
+{
+    QString text = GetLangString(id);
+    text.replace(QStringLiteral("%1"), first);
+    text.replace(QStringLiteral("%2"), second);
+    text.replace(QStringLiteral("%3"), third);
+    return text;
+}
+
+void Tell(const QString &text, int32_t icon)
+{
+    ShowMsg(text, icon, QString());
+}
+
+// What the system's error number on the folder lock means to the person, or "" when it is
+// none of the plain cases.
+QString FolderLockWords(int err, const QString &lockPath)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        // A lock file that stands but may not be opened belongs to someone else; otherwise the
+        // folder itself may not be written.
+        if (fsys::FileExists(lockPath))
+            return Words(1942, QDir::toNativeSeparators(lockPath));
+        return Words(1944, FolderOf(lockPath));
+    case EROFS:
+        return Words(1944, FolderOf(lockPath));
+    case ENOSPC:
+    case EDQUOT:
+        return Words(1943, QDir::toNativeSeparators(lockPath));
+    default:
+        return QString();
+    }
+}
+
+// What keeps a database that may be sound from being used, in the person's words; "" when
+// the engine read the file and found it is no database of this program (another password, not
+// a database, a table missing): only such a file is set aside.
+QString LeftInPlaceWords(int32_t number, const QString &why, const QString &dbPath)
+{
+    const QString file = QDir::toNativeSeparators(dbPath);
+    switch (number) {
+    case kNotADatabase:
+    case kBadPassword:
+    case kCorrupt:
+        return QString();
+    case kFileInUse:
+        return Words(1940, file);
+    case kReadOnly:
+        // The file itself, or the folder where the engine keeps its journal beside it.
+        return fsys::CanWrite(dbPath) ? Words(1944, FolderOf(dbPath)) : Words(1941, file);
+    case kNoPermission:
+        return Words(1942, file);
+    case kDiskFull:
+        return Words(1943, file);
+    default:
+        return Words(1945, file, why + QStringLiteral(" (") + QString::number(number) + QStringLiteral(")"));
+    }
+}
+
+// Takes the folder's lock, or tells the person why this copy may not use the folder. False
+// when the start ends here; nothing was written then.
+bool HoldFolder()
+{
+    const QString path = FolderLockPath();
+    if (!g_folderLock || g_folderLock->Path() != path) {
+        g_folderLock.reset();
+        g_folderLock = std::make_unique<fsys::FileLock>(path);
+    }
+    // Readable by everyone, so that another person's copy can take it to learn that this
+    // one runs.
+    switch (g_folderLock->TryLock(0644)) {
+    case fsys::FileLock::Outcome::Taken:
         return true;
+    case fsys::FileLock::Outcome::HeldElsewhere:
+        qCWarning(lcFrame, "another copy holds %s", qPrintable(path));
+        Tell(Words(1940, QDir::toNativeSeparators(DatabasePath())), 16);
+        return false;
+    case fsys::FileLock::Outcome::Failed:
+        break;
+    }
+    const int err = g_folderLock->Errno();
+    qCWarning(lcFrame, "the lock %s: %s", qPrintable(path), std::strerror(err));
+    QString text = FolderLockWords(err, path);
+    if (text.isEmpty())
+        text = Words(1945, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err)));
+    Tell(text, 16);
+    return false;
+}
+
+// A database file that the engine found is no database of this program is kept, under a name
+// of its own beside it, so that what it holds can still be recovered; the new database then
+// takes the name. Returns the name it now has, "" when it could not be moved.
+QString MoveUnusableAside(const QString &path)
+{
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; fsys::FileExists(target); ++n)
         target = path + QStringLiteral(".unreadable-") + stamp + QStringLiteral("-") + QString::number(n);
-    return fsys::MoveFile(path, target);
+    return fsys::MoveFile(path, target) ? target : QString();
 }
 
-void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_t openError)
+// A database that did not open: set aside and told when it is no database of this program,
+// else left where it is and the person told why. False when the start ends here.
+bool SetAsideOrTell(const QString &dbPath, int32_t number, const QString &why)
 {
-    // An existing file that did not open is put aside (never deleted).
-    if (openError != 3024)
-        MoveUnusableAside(dbPath);
+    qCWarning(lcFrame, "the database did not open: error %d: %s", number, qPrintable(why));
+    const QString plain = LeftInPlaceWords(number, why, dbPath);
+    if (!plain.isEmpty()) {
+        Tell(plain, 16);
+        return false;
+    }
+    const QString file = QDir::toNativeSeparators(dbPath);
+    const QString aside = MoveUnusableAside(dbPath);
+    if (aside.isEmpty()) {
+        Tell(Words(1947, file, why), 16);
+        return false;
+    }
+    Tell(Words(1946, file, why, QDir::toNativeSeparators(aside)), 48);
+    return true;
+}
 
+void FirstRun(const QString &dbPath, const QString &logon)
+{
     // The update keys of a first run.
     const QString ver = VersionText();
     try {
@@ -182,9 +326,17 @@ void FirstRun(frmMain *main, const QString &dbPath, const QString &logon, int32_
     login->btn[1]->setEnabled(true);
     if (rc != 0) {
         login->lblMsg1->setVisible(false);
-        modDBchr::ShowProgress(GetLangString(1008) + QStringLiteral(" ") + QString::number(rc) + QStringLiteral(" - ")
-                                   + errDescription + CrLf() + GetLangString(1009),
-                               0, QString(), login);
+        // A folder that may not be written or a full disk is said in plain words; anything
+        // else with the engine's.
+        QString text;
+        if (rc == kReadOnly || rc == kNoPermission)
+            text = Words(1944, FolderOf(dbPath));
+        else if (rc == kDiskFull)
+            text = Words(1943, QDir::toNativeSeparators(dbPath));
+        else
+            text = GetLangString(1008) + QStringLiteral(" ") + QString::number(rc) + QStringLiteral(" - ") + errDescription
+                   + CrLf() + GetLangString(1009);
+        modDBchr::ShowProgress(text, 0, QString(), login);
         return;
     }
 
@@ -295,6 +447,14 @@ void TellUnreadAmounts()
     ShowMsg(text, 48, QString());
 }
 
+// A start that told the person why it cannot go on ends here: nothing of the run was stored,
+// and nothing is (no shutdown, no compaction of a database this copy never held).
+[[noreturn]] void EndRefusedStart()
+{
+    std::fflush(nullptr);
+    ::_exit(2);
+}
+
 } // namespace
 
 QString GetWinUserName()
@@ -320,7 +480,15 @@ void RestoreMainWindow()
     main->ShowFromTray(true);
 }
 
-void StartUp()
+bool HoldsProgramFolder()
+{
+    const QString path = FolderLockPath();
+    if (!g_folderLock || g_folderLock->Path() != path)
+        g_folderLock = std::make_unique<fsys::FileLock>(path);
+    return g_folderLock->TryLock(0644) == fsys::FileLock::Outcome::Taken;
+}
+
+StartOutcome StartUp()
 {
     const QString dbPath = DatabasePath();
     const QString logon = GetWinUserName();
@@ -329,12 +497,20 @@ void StartUp()
     frmMain *main = frmMain::Get();
     main->CheckConnection();
 
+    // No copy touches the folder's database before it holds the folder: another copy may be
+    // working on it, whatever session or person started that one.
+    if (!HoldFolder())
+        return StartOutcome::Refused;
+
     // A compaction cut short by a crash or power loss left the data under its working name.
     modDBchr::RecoverInterruptedCompaction(dbPath);
-    const int32_t openError = modDBchr::OpenDB(dbPath);
+    QString why;
+    const int32_t openError = modDBchr::OpenDB(dbPath, &why);
     if (openError != 0) {
-        FirstRun(main, dbPath, logon, openError);
-        return;
+        if (openError != kFileNotFound && !SetAsideOrTell(dbPath, openError, why))
+            return StartOutcome::Refused;
+        FirstRun(dbPath, logon);
+        return StartOutcome::Running;
     }
 
     fsys::SetAttributes(dbPath, fsys::Normal);
@@ -344,7 +520,7 @@ void StartUp()
         const int id = modDBchr::GetUserID(logon);
         if (id == -1) {
             NewPerson(logon);
-            return;
+            return StartOutcome::Running;
         }
         modDBchr::LoadUserSettings(logon);
         // The profile from the database holds for the run even where the file cannot take it.
@@ -359,13 +535,13 @@ void StartUp()
         frmLogin::Unload();
         ShowTimersWindow();
         TellUnreadAmounts();
-        return;
+        return StartOutcome::Running;
     }
 
     CurrentUserID = modDBchr::GetUserID(logon);
     if (CurrentUserID == -1) {
         NewPerson(logon);
-        return;
+        return StartOutcome::Running;
     }
     // Started with the desktop, the program waits in the tray; without a tray to hold its icon
     // a minimised window could not be found on a desktop without a panel: it is shown.
@@ -389,6 +565,7 @@ void StartUp()
     TellUnreadAmounts();
     UpdateCheck();
     main->SynchTables();
+    return StartOutcome::Running;
 }
 
 int Main(int argc, char **argv)
@@ -405,7 +582,8 @@ int Main(int argc, char **argv)
     // The main window is not looked up by its title: while a timer runs in a minimised
     // window the caption shows the running time instead.
     instance->onRestoreRequest = [](const QString &) { RestoreMainWindow(); };
-    if (instance->PrevInstance(kMainTitle))
+    const sysplat::SingleInstance::Claim claim = instance->ClaimFirst(kMainTitle);
+    if (claim == sysplat::SingleInstance::Claim::Answered)
         return 0;
     // The end of the desktop session stores the timers like a normal exit.
     InstallSessionEndHandlers();
@@ -437,9 +615,23 @@ int Main(int argc, char **argv)
         ShowMsg(text.isEmpty() ? cryptoError : text, 16, QString());
     }
 
+    // A lock that a live copy holds without answering, or that cannot be kept, is told in the
+    // language of the settings. The first ends this start (a copy runs); with the second the
+    // program goes on, and the lock beside the database still keeps a second copy off it.
+    if (claim == sysplat::SingleInstance::Claim::NoAnswer) {
+        qCWarning(lcFrame, "the instance lock %s is held, and its holder does not answer", qPrintable(instance->LockPath()));
+        ShowMsg(Words(1948, QDir::toNativeSeparators(instance->LockPath())), 16, QString());
+        EndRefusedStart();
+    } else if (claim == sysplat::SingleInstance::Claim::Unusable) {
+        qCWarning(lcFrame, "no instance lock: %s: %s", qPrintable(instance->LockPath()), qPrintable(instance->Problem()));
+        const QString where = instance->LockPath().isEmpty() ? QStringLiteral("-") : QDir::toNativeSeparators(instance->LockPath());
+        ShowMsg(Words(1949, where, instance->Problem()), 48, QString());
+    }
+
     // A failure inside start-up must not end the program before the person sees a window.
     try {
-        StartUp();
+        if (StartUp() == StartOutcome::Refused)
+            EndRefusedStart();
     } catch (const std::exception &e) {
         qCWarning(lcFrame, "start-up: %s", e.what());
     }

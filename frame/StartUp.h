@@ -7,7 +7,16 @@ namespace modMain {
 
 // Entry of the program: makes the application and runs the start-up.
 int Main(int argc, char **argv);
-void StartUp();
+
+// How a start ended: the program runs on with a window, or it told the person why it cannot
+// use the folder's database (held by another copy, read-only, unreadable, a full disk, ...) and
+// changed nothing; the program then ends.
+enum class StartOutcome { Running, Refused };
+StartOutcome StartUp();
+
+// Whether this process holds the lock beside the database in the program folder, taking it
+// when it is free. Only the holder opens, sets aside or compacts the folder's database.
+bool HoldsProgramFolder();
 // What a later start of the program asks of this one: the main window comes back from the
 // taskbar (or the tray) and to the front when it is minimised; otherwise it stays as it is.
 // The window is the program's own main window, whatever its caption shows at that moment.

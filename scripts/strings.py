@@ -126,6 +126,14 @@ REQUIRED_IDS = sorted(set(
     # options window: captions, option tree, messages, status lines
     + [49, 112, 113, 114, 115, 201, 202, 287, 621, 622, 623, 624, 629, 631, 903, 905,
        970, 972, 1500, 1501] + _span(701, 720) + _span(722, 768)
+    # start-up: a database or folder left as it is and told, one set aside, the running-copy lock
+    + _span(1940, 1949)
+    # daily expenses window: an amount limit, amounts an earlier version stored in another form
+    + _span(344, 346)
+    # start-up: a settings file that could not be read or was set aside
+    + [1950, 1951]
+    # timers: a start not written; the string table unreadable; replies and certificates
+    + [1960] + _span(1962, 1967)
 ))
 
 ROW_RE = re.compile(r"<(\d+);([^;<>]*);([^;<>]*);([^;<>]*);([^;<>]*);(\d+)>")

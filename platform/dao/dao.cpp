@@ -12,8 +12,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace dao {
 
@@ -105,12 +108,59 @@ DaoError RuleError(const QString &rule, const QString &where)
                         .arg(where));
 }
 
+// Why the system refused the engine a file, read from the error number the engine saw and, as
+// that number may have been overwritten by a later call, from the file, its folder and its disk
+// as they stand: 0 when none of these explains it.
+int FileTrouble(const QString &path, int sysErrno, bool full)
+{
+    if (path.isEmpty())
+        return full ? ErrDiskFull : 0;
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (full || sysErrno == ENOSPC || sysErrno == EDQUOT)
+        return ErrDiskFull;
+    const bool exists = ::access(file.constData(), F_OK) == 0;
+    if (exists && ::access(file.constData(), R_OK) != 0)
+        return ErrNoPermission;
+    struct statvfs vfs {};
+    // A file system that keeps no count of its file entries (btrfs) says 0 of 0.
+    if (::statvfs(folder.constData(), &vfs) == 0
+        && ((vfs.f_files > 0 && vfs.f_favail == 0) || (vfs.f_blocks > 0 && vfs.f_bavail == 0)))
+        return ErrDiskFull;
+    if (sysErrno == EROFS || (exists && ::access(file.constData(), W_OK) != 0)
+        || ::access(folder.constData(), W_OK | X_OK) != 0)
+        return ErrReadOnly;
+    return 0;
+}
+
+QString TroubleText(int number, const QString &path)
+{
+    switch (number) {
+    case ErrDiskFull:
+        return QStringLiteral("Not enough space on disk.");
+    case ErrNoPermission:
+        return QStringLiteral("The database engine cannot open the file '%1'. You need permission to view its data.").arg(path);
+    default:
+        return QStringLiteral("Cannot update. Database or object is read-only (%1).").arg(path);
+    }
+}
+
 // Turns an SQLite failure into the engine's error.
 DaoError ErrorOf(sqlite3 *db, int rc, const QString &path = {})
 {
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int primary = rc & 0xff;
     static const QRegularExpression ruleRx(QStringLiteral("dao:(\\w+):(\\S+)"));
+    // A file the system refused: the cause decides what the person can do about it, so a full
+    // disk, a file or folder that may not be written and a file that may not be read each have
+    // their number, whichever step of the engine met them (the file, or the journal beside it).
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_FULL
+        || primary == SQLITE_PERM) {
+        if (const int number = FileTrouble(path, db ? sqlite3_system_errno(db) : 0, primary == SQLITE_FULL))
+            return DaoError(number, TroubleText(number, path));
+        if (primary == SQLITE_READONLY)
+            return DaoError(ErrReadOnly, TroubleText(ErrReadOnly, path));
+    }
     switch (primary) {
     case SQLITE_CONSTRAINT: {
         const auto m = ruleRx.match(msg);
@@ -379,9 +429,13 @@ std::shared_ptr<Connection> Connect(const QString &path, const QString &password
     if (rc != SQLITE_OK) {
         DaoError e = ErrorOf(db, rc, path);
         sqlite3_close(db);
-        if ((rc & 0xff) == SQLITE_CANTOPEN && QFileInfo(path).exists() && !QFileInfo(path).isWritable())
-            throw DaoError(ErrNoPermission, QStringLiteral("The database engine cannot open the file '%1'. You need permission to change its data.").arg(path));
         throw e;
+    }
+    // The engine opens a file it may not write for reading only, without a word: the program
+    // holds its database for writing or not at all.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        throw DaoError(ErrReadOnly, TroubleText(ErrReadOnly, path));
     }
     conn->db = db;
     struct Guard {
@@ -1095,10 +1149,11 @@ std::unique_ptr<Database> Database::OpenFile(const QString &path, const QString 
     // SQLite takes an empty file for a new database; the engine does not.
     if (fi.size() == 0 && !QFileInfo::exists(path + QStringLiteral("-wal")))
         Fail(ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-    KeepToOwner(path);
     std::unique_ptr<Database> db(new Database);
     db->m_name = path;
     db->m_conn = Connect(path, PasswordOf(connect), canCreate);
+    // Only a file the engine took is narrowed to its owner: one it could not use stays as it was.
+    KeepToOwner(path);
     return db;
 }
 

@@ -53,15 +53,15 @@ inline constexpr int ErrDiskError = 3043;         // input/output failure
 inline constexpr int ErrInvalidPath = 3044;       // the folder does not exist
 inline constexpr int ErrFileInUse = 3045;         // the file is held by another connection
 inline constexpr int ErrCorrupt = 3049;           // the file is damaged
-inline constexpr int ErrNoPermission = 3051;      // the file cannot be opened for writing
+inline constexpr int ErrNoPermission = 3051;      // the file may not be read by this process
 inline constexpr int ErrIndexNull = 3058;         // a required index over a column holding Null
 inline constexpr int ErrTableNotFound = 3078;     // no such table
 inline constexpr int ErrInvalidOperation = 3219;  // e.g. a table record set on a query
 inline constexpr int ErrDatabaseExists = 3204;    // creation or compaction onto an existing file
 inline constexpr int ErrUpdateWithoutEdit = 3020; // Update or a field write outside AddNew/Edit
-inline constexpr int ErrReadOnly = 3027;          // writing through a read-only record set
+inline constexpr int ErrReadOnly = 3027;          // a read-only record set, file or folder
 inline constexpr int ErrBadPassword = 3031;       // the file is encrypted with another password
-inline constexpr int ErrDiskFull = 3026;          // no space left
+inline constexpr int ErrDiskFull = 3026;          // no space or no room for a new file left
 inline constexpr int ErrSelectExecuted = 3065;    // Execute given a SELECT
 inline constexpr int ErrTooFewParameters = 3061;  // an unknown column name in a statement
 inline constexpr int ErrSyntax = 3075;            // the statement cannot be read
@@ -275,8 +275,12 @@ private:
 std::unique_ptr<Database> CreateDatabase(const QString &path, const QString &locale, int options);
 
 // Opens an existing file exclusively for reading and writing. connect is ";pwd=" and the
-// password ("" for a file without one). ErrFileNotFound, ErrBadPassword, ErrNotADatabase,
-// ErrFileInUse, ... on failure.
+// password ("" for a file without one). On failure: ErrFileNotFound; what the engine read and
+// found not to be its database: ErrBadPassword (another password), ErrNotADatabase, ErrCorrupt;
+// what kept it from using a file that may be sound: ErrFileInUse (held by another opener),
+// ErrReadOnly (the file, or its folder where the journal goes, may not be written),
+// ErrNoPermission (the file may not be read), ErrDiskFull (no space or no free file entry for
+// the journal), ErrDiskError, ...
 std::unique_ptr<Database> OpenDatabase(const QString &path, const QString &connect);
 
 // Copies the closed database src into the new file dst, dropping free space. With no

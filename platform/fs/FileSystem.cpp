@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -136,6 +137,74 @@ bool NarrowToOwner(const QString &path)
 bool MakePrivate(const QString &path)
 {
     return CreatePrivateFile(path) || (FileExists(path) && NarrowToOwner(path));
+}
+
+bool CanWrite(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+FileLock::FileLock(const QString &path) : m_path(path) {}
+
+FileLock::~FileLock()
+{
+    Unlock();
+}
+
+void FileLock::Unlock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+FileLock::Outcome FileLock::TryLock(unsigned mode)
+{
+    if (m_fd >= 0)
+        return Outcome::Taken;
+    const QByteArray name = QFile::encodeName(m_path);
+    // A holder that ends may remove or replace the file between our open and our lock: the
+    // lock counts only on the file that still stands under the name.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode & 0777);
+        if (fd >= 0) {
+            ::fchmod(fd, mode & 0777);
+        } else if (errno == EEXIST) {
+            fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+                fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0 && errno == ENOENT)
+                continue;
+        }
+        if (fd < 0) {
+            m_errno = errno;
+            return Outcome::Failed;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd);
+            if (e == EWOULDBLOCK)
+                return Outcome::HeldElsewhere;
+            m_errno = e;
+            return Outcome::Failed;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino) {
+            m_fd = fd;
+            return Outcome::Taken;
+        }
+        ::close(fd);
+    }
+    m_errno = EAGAIN;
+    return Outcome::Failed;
+}
+
+bool FileLock::WriteContent(const QByteArray &text)
+{
+    if (m_fd < 0 || ::ftruncate(m_fd, 0) != 0)
+        return false;
+    return ::pwrite(m_fd, text.constData(), size_t(text.size()), 0) == text.size();
 }
 
 } // namespace fsys

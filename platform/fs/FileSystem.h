@@ -38,4 +38,43 @@ bool CreatePrivateFile(const QString &path);
 bool NarrowToOwner(const QString &path);
 bool MakePrivate(const QString &path);
 
+// Whether this process may write the file or folder (the system's own check, which counts the
+// process's rights, not only the mode bits).
+bool CanWrite(const QString &path);
+
+// A lock on a file that one running process holds for as long as it keeps the object (flock).
+// The system lets it go when the process ends, however it ends, so a lock of a copy that
+// crashed is free again at once; a lock that is held always has a live holder.
+class FileLock {
+public:
+    enum class Outcome {
+        Taken,          // this object holds the lock now
+        HeldElsewhere,  // another open of the file holds it (another process, as a rule)
+        Failed,         // the file could not be made or opened: Errno() tells why
+    };
+    explicit FileLock(const QString &path);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Makes the file when it is not there (with the permission bits mode, whatever the umask)
+    // and takes the lock without waiting. A file that another user made and this one may only
+    // read is locked all the same. Taking it again while held is Taken.
+    Outcome TryLock(unsigned mode = 0644);
+    bool IsHeld() const { return m_fd >= 0; }
+    // The errno of the last Failed.
+    int Errno() const { return m_errno; }
+    const QString &Path() const { return m_path; }
+    // Writes text as the whole content of the held file (who holds it); false when not held or
+    // the file could not be written.
+    bool WriteContent(const QByteArray &text);
+    // Lets the lock go (the file stays).
+    void Unlock();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    int m_errno = 0;
+};
+
 } // namespace fsys

@@ -1,17 +1,20 @@
 #include "platform/system/System.h"
 
 #include "platform/forms/TopWindow.h"
+#include "platform/fs/FileSystem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sysplat {
@@ -73,11 +76,53 @@ bool InternetConnected(int16_t &flags)
     return on;
 }
 
-static QString RuntimeDir()
+// A folder that only this user can write: a directory (not a link) owned by the user, with no
+// permission for the group or others.
+static bool IsPrivateFolder(const QString &dir, bool narrow, QString *problem)
 {
-    QString dir = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (dir.isEmpty() || !QDir(dir).exists())
-        dir = QDir::tempPath();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0) {
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *problem = QStringLiteral("it is not a folder");
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        *problem = QStringLiteral("the folder belongs to another user");
+        return false;
+    }
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && (!narrow || ::chmod(QFile::encodeName(dir).constData(), st.st_mode & S_IRWXU) != 0)) {
+        *problem = QStringLiteral("others may use the folder");
+        return false;
+    }
+    return true;
+}
+
+QString SingleInstance::LockFolder(QString *problem)
+{
+    QString why;
+    // The session's runtime folder, when it is the person's own.
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime, false, &why))
+        return runtime;
+    // Else a folder of the person's own, which no other user can make or fill beforehand (a
+    // folder in the shared temporary folder could be).
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("no home folder");
+        return QString();
+    }
+    const QString dir = base + QStringLiteral("/TarveloPC");
+    QDir().mkpath(base);
+    ::mkdir(QFile::encodeName(dir).constData(), 0700);
+    if (!IsPrivateFolder(dir, true, &why)) {
+        if (problem)
+            *problem = dir + QStringLiteral(": ") + why;
+        return QString();
+    }
     return dir;
 }
 
@@ -95,22 +140,53 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::PrevInstance(const QString &windowTitle)
 {
-    const QString base = RuntimeDir() + "/" + m_key + "-" + QString::number(getuid());
-    m_lock = std::make_unique<QLockFile>(base + ".lock");
-    m_lock->setStaleLockTime(0); // a lock of a dead process is taken over at once
-    const QString serverName = base + ".sock";
-    if (!m_lock->tryLock(100)) {
-        QLocalSocket sock;
-        sock.connectToServer(serverName);
-        if (sock.waitForConnected(1000)) {
-            sock.write("restore\n" + windowTitle.toUtf8() + "\n");
-            sock.waitForBytesWritten(1000);
-            // Wait until the first instance has handled it, so it happens before this one ends.
-            sock.waitForReadyRead(2000);
-            sock.disconnectFromServer();
-        }
-        return true;
+    const Claim claim = ClaimFirst(windowTitle);
+    return claim == Claim::Answered || claim == Claim::NoAnswer;
+}
+
+SingleInstance::Claim SingleInstance::ClaimFirst(const QString &windowTitle)
+{
+    m_problem.clear();
+    const QString folder = LockFolder(&m_problem);
+    if (folder.isEmpty()) {
+        m_lockPath = QString();
+        return Claim::Unusable;
     }
+    const QString base = folder + QStringLiteral("/") + m_key + QStringLiteral("-") + QString::number(::getuid());
+    m_lockPath = base + QStringLiteral(".lock");
+    const QString serverName = base + QStringLiteral(".sock");
+    m_lock = std::make_unique<fsys::FileLock>(m_lockPath);
+    switch (m_lock->TryLock(0600)) {
+    case fsys::FileLock::Outcome::Taken:
+        // Who holds it, for a person who looks.
+        m_lock->WriteContent(QByteArray::number(qint64(::getpid())) + '\n');
+        Listen(serverName);
+        return Claim::First;
+    case fsys::FileLock::Outcome::Failed:
+        m_problem = QString::fromLocal8Bit(std::strerror(m_lock->Errno()));
+        m_lock.reset();
+        return Claim::Unusable;
+    case fsys::FileLock::Outcome::HeldElsewhere:
+        break;
+    }
+    m_lock.reset();
+    // A live process holds the lock: it is asked to bring its window back, and waited for
+    // until it has done so, so that it happens before this one ends.
+    QLocalSocket sock;
+    sock.connectToServer(serverName);
+    if (!sock.waitForConnected(1000))
+        return Claim::NoAnswer;
+    sock.write("restore\n" + windowTitle.toUtf8() + "\n");
+    sock.waitForBytesWritten(1000);
+    const bool answered = sock.waitForReadyRead(3000) && sock.readAll().startsWith("ok");
+    sock.disconnectFromServer();
+    return answered ? Claim::Answered : Claim::NoAnswer;
+}
+
+void SingleInstance::Listen(const QString &serverName)
+{
+    // A socket left by a copy that crashed is in the way; no live copy has it, since the lock
+    // was free.
     QLocalServer::removeServer(serverName);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -132,7 +208,6 @@ bool SingleInstance::PrevInstance(const QString &windowTitle)
             });
         }
     });
-    return false;
 }
 
 void SingleInstance::RestoreIfMinimised(const QString &windowTitle)

@@ -9,7 +9,7 @@
 #include <optional>
 
 class QLocalServer;
-class QLockFile;
+namespace fsys { class FileLock; }
 
 namespace sysplat {
 
@@ -31,18 +31,34 @@ bool InternetConnected(int16_t &flags);
 void SetOnlineOverride(std::optional<bool> online);
 
 // One running instance per person. The first instance holds a lock file and a local server in
-// the person's runtime folder; a later start finds the lock held, asks the first to bring its
-// window back when it is minimised, and learns that it must end.
+// a folder only the person can write: the runtime folder (XDG_RUNTIME_DIR) when it is the
+// person's own and closed to others, else the private folder "TarveloPC" (mode 0700) in the
+// person's cache folder, never the temporary folder that every user shares. A later start
+// finds the lock held, asks the first to bring its window back when it is minimised, and
+// learns that it must end.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // key names the program ("Tarv"); the files live in XDG_RUNTIME_DIR (else the temp folder).
+    // key names the program ("TarveloPC"): the files are <key>-<uid>.lock and .sock.
     explicit SingleInstance(const QString &key, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another instance of this person already runs. In that case the request to
-    // restore the window titled windowTitle when minimised has been sent to it.
+    enum class Claim {
+        First,      // no other instance: this one holds the lock and listens for later starts
+        Answered,   // another instance runs and was asked to restore its window: end quietly
+        NoAnswer,   // the lock is held (a live process holds it) but nobody answered the request
+        Unusable,   // the lock could not be made or taken (LockPath(), Problem() tell why)
+    };
+    // Claims the instance lock; on Answered the request to restore the window titled
+    // windowTitle when minimised has been sent and handled.
+    Claim ClaimFirst(const QString &windowTitle);
+    // True when another instance of this person already runs (Answered or NoAnswer).
     bool PrevInstance(const QString &windowTitle);
+
+    // The lock file of the last claim, and the system's words for what kept it from being
+    // used (Unusable), such as "Permission denied" or "the folder belongs to another user".
+    QString LockPath() const { return m_lockPath; }
+    QString Problem() const { return m_problem; }
 
     // In the first instance: what to do when a later start asks for the window with that
     // title. The default restores and raises the top-level window with that title when it is
@@ -52,9 +68,17 @@ public:
     // The default handling, as its own function for reuse.
     static void RestoreIfMinimised(const QString &windowTitle);
 
+    // The folder the lock lives in, made when needed; "" with *problem set when there is no
+    // folder that only this user can write.
+    static QString LockFolder(QString *problem = nullptr);
+
 private:
+    void Listen(const QString &serverName);
+
     QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockPath;
+    QString m_problem;
+    std::unique_ptr<fsys::FileLock> m_lock;
     QLocalServer *m_server = nullptr;
 };
 

@@ -43,7 +43,9 @@ QByteArray Head(const QString &path, int n = 16)
 
 // Runs this test binary again as a helper process (see DaoHelperProcess.Main) and returns
 // the error number it reports, -1 when it reported nothing.
-int RunHelper(const QString &job, const QString &path, const QString &pwd = kPwd)
+// With a wrapper (a program and its arguments) the helper runs under it, e.g. under setpriv
+// without the rights that override file modes.
+int RunHelper(const QString &job, const QString &path, const QString &pwd = kPwd, QStringList wrapper = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -51,7 +53,13 @@ int RunHelper(const QString &job, const QString &path, const QString &pwd = kPwd
     env.insert(QStringLiteral("TARV_DAO_PATH"), path);
     env.insert(QStringLiteral("TARV_DAO_PWD"), pwd);
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DaoHelperProcess.Main")});
+    const QStringList args{QStringLiteral("--gtest_filter=DaoHelperProcess.Main")};
+    if (wrapper.isEmpty()) {
+        p.start(QCoreApplication::applicationFilePath(), args);
+    } else {
+        const QString program = wrapper.takeFirst();
+        p.start(program, wrapper << QCoreApplication::applicationFilePath() << args);
+    }
     if (!p.waitForFinished(30000))
         return -1;
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -206,6 +214,56 @@ TEST_F(DaoTest, OpenFailuresCarryTheirOwnNumbers)
 
     EXPECT_EQ(ErrorOf([&] { dao::CreateDatabase(Path("t.db"), kLocale, dao::dbEncrypt); }), dao::ErrDatabaseExists);
     EXPECT_EQ(ErrorOf([&] { dao::CreateDatabase(Path("no/such/folder.db"), kLocale, dao::dbEncrypt); }), dao::ErrInvalidPath);
+}
+
+// A sound file that this process may not use has a number for each cause, so that the caller
+// can tell the person what to put right, and none of them is the number of a file that is no
+// database: read-only (the file, or its folder where the journal goes), unreadable, and a disk
+// without a free file entry for the journal. Run without the rights that let root override
+// file modes, and on a tmpfs of a mount namespace of its own.
+TEST_F(DaoTest, ASoundFileThatCannotBeUsedSaysWhy)
+{
+    const QString noOverride = QStringLiteral("--bounding-set=-dac_override,-dac_read_search,-fowner");
+    const QStringList setpriv{QStringLiteral("setpriv"), noOverride};
+    struct Case {
+        const char *what;
+        mode_t fileMode, folderMode;
+        uid_t owner;
+        int number;
+    } cases[] = {
+        {"a read-only file", 0400, 0755, 0, dao::ErrReadOnly},
+        {"a file without any permission", 0000, 0755, 0, dao::ErrNoPermission},
+        {"a write-only file", 0200, 0755, 0, dao::ErrNoPermission},
+        {"another user's file", 0600, 0755, 65534, dao::ErrNoPermission},
+        {"another user's file that others may read", 0644, 0755, 65534, dao::ErrReadOnly},
+        {"a read-only folder", 0600, 0555, 0, dao::ErrReadOnly},
+        {"a sound file and folder", 0600, 0755, 0, 0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sub = Path(QStringLiteral("f%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        MakeDb(QStringLiteral("f%1/t.db").arg(n))->Close();
+        const QByteArray before = Head(sub + QStringLiteral("/t.db"), 1 << 20);
+        ::chmod(QFile::encodeName(sub + QStringLiteral("/t.db")).constData(), c.fileMode);
+        ASSERT_EQ(::chown(QFile::encodeName(sub + QStringLiteral("/t.db")).constData(), c.owner, c.owner), 0);
+        ::chmod(QFile::encodeName(sub).constData(), c.folderMode);
+        EXPECT_EQ(RunHelper(QStringLiteral("open"), sub + QStringLiteral("/t.db"), kPwd, setpriv), c.number);
+        ::chmod(QFile::encodeName(sub).constData(), 0755);
+        EXPECT_EQ(Head(sub + QStringLiteral("/t.db"), 1 << 20), before);
+    }
+
+    // No free file entry: the folder, the database and nothing more fit on the disk.
+    MakeDb(QStringLiteral("full.db"))->Close();
+    const QString mount = Path(QStringLiteral("tmpfs"));
+    ASSERT_TRUE(QDir().mkpath(mount));
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=1m,nr_inodes=2 tmpfs \"$1\" && cp \"$2\" \"$1\"/t.db && shift 2 && exec \"$@\"");
+    EXPECT_EQ(RunHelper(QStringLiteral("open"), mount + QStringLiteral("/t.db"), kPwd,
+                        {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                         script, QStringLiteral("sh"), mount, Path(QStringLiteral("full.db"))}),
+              dao::ErrDiskFull);
 }
 
 TEST_F(DaoTest, HeldFileIsRefusedToASecondOpenerHereAndInAnotherProcess)

@@ -411,12 +411,12 @@ protected:
         return rows;
     }
 
-    // After an end of the program the folder holds what was shipped and the database, and
-    // nothing of the compaction.
+    // After an end of the program the folder holds what was shipped, the database and the lock
+    // that the program held beside it, and nothing of the compaction.
     void ExpectOnlyTheDatabaseBeside()
     {
         QStringList expected = shipped;
-        expected << QStringLiteral("Tarv.crn");
+        expected << QStringLiteral("Tarv.crn") << QStringLiteral("Tarv.lock");
         expected.sort();
         QStringList found = QDir(programDir).entryList(QDir::Files | QDir::Hidden | QDir::System);
         found.sort();

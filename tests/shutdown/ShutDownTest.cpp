@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace modMain;
 using shuttest::AnswerBox;
@@ -58,7 +59,8 @@ protected:
     {
         EXPECT_EQ(ended, 1);
         EXPECT_FALSE(DB);
-        EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
+        // The database, and the lock the run held beside it.
+        EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("Tarv.crn"), QStringLiteral("Tarv.lock")}));
         EXPECT_FALSE(w->m_Hotkey);
         EXPECT_FALSE(w->m_frmSysTray);
     }
@@ -244,7 +246,39 @@ TEST_F(ShutDownTest, FromTheSignInStageItOnlyClosesAndCompacts)
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(DB);
     EXPECT_FALSE(FormLoaded[fiLogin]);
-    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
+    EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("Tarv.crn"), QStringLiteral("Tarv.lock")}));
+}
+
+// A copy that another copy keeps off the program folder (it holds the lock beside the
+// database) ends without touching the database: no compaction renames the other one's file.
+TEST_F(ShutDownTest, ACopyWithoutTheProgramFolderLeavesTheDatabaseAlone)
+{
+    const QString db = dir + QStringLiteral("/Tarv.crn");
+    const QString lock = dir + QStringLiteral("/Tarv.lock");
+    QProcess other;
+    other.start(QStringLiteral("flock"), {QStringLiteral("-n"), lock, QStringLiteral("sleep"), QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(testenv::WaitFor([&] { return QFile::exists(lock); }, 5000));
+    DB->Close();
+    DB.reset();
+    const QByteArray before = [&] {
+        QFile f(db);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    const ino_t inode = st.st_ino;
+
+    ShutDown(false);
+
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode) << "the database was replaced by a compacted copy";
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    other.kill();
+    other.waitForFinished(5000);
 }
 
 TEST_F(ShutDownTest, ASecondRequestWhileTheQuestionIsOpenIsIgnored)
@@ -292,7 +326,8 @@ TEST_P(SessionEnd, HandsTheTimersOverAndCompactsAsAtANormalExit)
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().constData();
-    EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
+    // The database, and the lock the run held beside it.
+    EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("Tarv.crn"), QStringLiteral("Tarv.lock")}));
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 1 AND cCatID = 1000"), 1);
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 2"), 2);
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 0"), 2);   // the entries of before
@@ -315,7 +350,7 @@ TEST_P(EndedWithAQuickRecord, ItIsParkedWithItsStartAndTheOtherTimers)
     ASSERT_TRUE(child.waitForFinished(30000));
     if (GetParam() == SIGTERM) {
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
+        EXPECT_EQ(FilesIn(dir), (QStringList{QStringLiteral("Tarv.crn"), QStringLiteral("Tarv.lock")}));
     }
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 1 AND cCatID IS NULL AND cStarttime >= 0"), 1);
     EXPECT_EQ(CountRows(Db(), "WHERE cStarted = 2"), 3);

@@ -138,13 +138,17 @@ TEST_F(StartUpTest, UnusableFileIsKeptAsideAndANewDatabaseCreated)
         f.write(junk);
     }
 
-    StartUp();
+    testenv::BoxWatcher boxes;
+    EXPECT_EQ(StartUp(), StartOutcome::Running);
 
     const QStringList aside = QDir(m_dir).entryList({QStringLiteral("Tarv.crn.unreadable-*")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(m_dir + QLatin1Char('/') + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), junk);
+    // The person is told, with the name the file has now.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(aside.first())) << boxes.boxes[0].text.toStdString();
 
     ASSERT_TRUE(DB);
     DB->Close();
@@ -166,15 +170,44 @@ TEST_F(StartUpTest, ADatabaseWithoutItsTablesIsKeptAsideAndANewOneCreated)
         db->Close();
     }
 
+    testenv::BoxWatcher boxes;
     StartUp();
 
     const QStringList aside = QDir(m_dir).entryList({QStringLiteral("Tarv.crn.unreadable-*")}, QDir::Files | QDir::Hidden);
-    EXPECT_EQ(aside.size(), 1);
+    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(aside.first())) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.contains(QStringLiteral("no table"))) << boxes.boxes[0].text.toStdString();
     ASSERT_TRUE(DB);
     EXPECT_EQ(DB->TableNames().size(), 10);
     frmLogin *login = frmLogin::Peek();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->btn[1]->isEnabled());
+}
+
+// A database that another connection holds is a sound database in use: it stays where it is,
+// untouched, the person is told, and the start ends without creating anything.
+TEST_F(StartUpTest, AHeldDatabaseIsLeftWhereItIsAndTheStartEnds)
+{
+    PrepareKnownPerson(QStringLiteral("maria"), QStringLiteral("Maria O'Brien"));
+    auto holder = dao::OpenDatabase(DbPath(), modDBchr::DBConnect());
+    const QStringList before = QDir(m_dir).entryList(QDir::Files | QDir::Hidden);
+
+    testenv::BoxWatcher boxes;
+    EXPECT_EQ(StartUp(), StartOutcome::Refused);
+
+    EXPECT_FALSE(DB);
+    EXPECT_EQ(frmLogin::Peek(), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains(GetLangString(1940).replace(QStringLiteral("%1"), DbPath()).section(u'\r', 0, 0)))
+        << boxes.boxes[0].text.toStdString();
+    QStringList after = QDir(m_dir).entryList(QDir::Files | QDir::Hidden);
+    after.removeAll(QStringLiteral("Tarv.lock"));
+    EXPECT_EQ(after, before);
+    // Still the person's database, held by its first opener.
+    auto rs = holder->OpenRecordset(QStringLiteral("SELECT cPCUserName FROM tblUsers"), dao::dbOpenSnapshot);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("maria"));
 }
 
 // A termination signal during the first run's creation ends the program within a pause, not
