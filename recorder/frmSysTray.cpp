@@ -122,6 +122,11 @@ void frmSysTray::ShowBalloonTip(const QString &Text, const QString &Title, int I
     m_tray->ShowBalloon(Cut(Title, TitleField), Cut(Text, InfoField), Icon & 0x0F, shown);
 }
 
+bool frmSysTray::BalloonWaitsForIcon() const
+{
+    return m_tray && m_tray->IsBalloonWaiting();
+}
+
 void frmSysTray::HideBalloonTip(const QString &Title, int Icon, int TimeOut)
 {
     EnsureLoaded();

@@ -44,6 +44,9 @@ public:
     // asked for while it is open waits (only the latest one), and it comes once the menu has
     // closed.
     bool IsBalloonHeld() const { return m_held.active; }
+    // The balloon asked for waits for the tray host to take the new icon in (it is shown at
+    // the icon once it has its place).
+    bool BalloonWaitsForIcon() const;
 
     QString ToolTip();
     void ToolTip(const QString &text);

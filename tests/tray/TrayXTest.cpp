@@ -3,6 +3,10 @@
 #include "frame/frmMain.h"
 #include "platform/tray/TrayIcon.h"
 #include "frame/ShutDown.h"
+#include "base/CCrypto.h"
+#include "platform/registry/Registry.h"
+#include "tests/service/ServiceProcess.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/TimerRows.h"
 #include "tests/tray/TimersFixture.h"
 
@@ -10,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -308,6 +313,53 @@ TEST_F(TrayX, ABalloonAskedForWithTheNewIconPointsAtTheIcon)
     EXPECT_TRUE(balloon.adjusted(-icon.width(), -icon.height(), icon.width(), icon.height()).contains(icon.center()))
         << "balloon at " << balloon.x() << "," << balloon.y() << " " << balloon.width() << "x" << balloon.height()
         << ", icon at " << icon.x() << "," << icon.y();
+}
+
+TEST_F(TrayX, TheStartUpDownloadTellsInABalloonThatItRuns)
+{
+    // The main window waits in the tray with balloons on; the day's download is due.
+    testsvc::ServiceProcess service;
+    ASSERT_TRUE(service.start({QStringLiteral("--http"), QStringLiteral("--delay-ms"), QStringLiteral("400")}))
+        << service.output().toStdString();
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", service.baseUrl().toLocal8Bit());
+    if (!Crypto)
+        Crypto = std::make_unique<CCrypto>();
+    testenv::StoreCredentials(QStringLiteral("demo"), QStringLiteral("demo2024"));
+    ShowBalloons = 1;
+    // Downloaded yesterday: due today, and no reminder of old tables after it.
+    registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"),
+                          QString::number(DateToLong(QDate::currentDate().addDays(-1))));
+    WaitForIcon();
+    ASSERT_TRUE(OpenMenu());
+    ChooseItem(1);
+    ASSERT_TRUE(testenv::WaitFor([&] { return !main->isVisible(); }, 5000));
+    IsConnected = true;
+    // As at the start: the icon has only just been put into the tray when the download begins.
+    timers->CreateSysTray();
+    tray = timers->m_frmSysTray.get();
+
+    // What the screen shows in the turns of the event loop the download gives.
+    QRect updating;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *b = Balloon(GetLangString(121)); b && updating.isNull())
+            updating = b->frameGeometry();
+    });
+    look.start();
+    main->SynchTables();
+    look.stop();
+    EXPECT_EQ(service.requests().size(), 2);
+    ASSERT_FALSE(updating.isNull()) << "no balloon while the download ran";
+    // It pointed at the icon, which the tray host had taken in meanwhile.
+    const xtest::RunResult geometry = x->Run(QStringLiteral("xdotool"),
+                                             {QStringLiteral("getwindowgeometry"), QString::number(IconWindow()->winId())});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)")).match(geometry.out);
+    ASSERT_TRUE(m.hasMatch()) << geometry.out.toStdString();
+    const QPoint place(m.captured(1).toInt(), m.captured(2).toInt());
+    EXPECT_TRUE(updating.adjusted(-30, -30, 30, 30).contains(place))
+        << "balloon at " << updating.x() << "," << updating.y() << ", icon at " << place.x() << "," << place.y();
+    EXPECT_TRUE(testenv::WaitFor([&] { return Balloon(GetLangString(122)) != nullptr; }, 5000));
 }
 
 TEST_F(TrayX, WithoutTheMenuARightClickShowsNothing)
