@@ -2,6 +2,7 @@
 #include "ui/Captions.h"
 
 #include "base/CCrypto.h"
+#include "base/RequestGuard.h"
 #include "frame/FrameLog.h"
 #include "frame/frmMain.h"
 #include "base/modHttp.h"
@@ -213,6 +214,11 @@ void frmLogin::CreateControls()
     forms::SetTag(btnLogin, QStringLiteral("973"));
     forms::Move(btnLogin, 3720, 1560, 2160, 345);
     connect(btnLogin, &QPushButton::clicked, this, &frmLogin::btnLogin_Click);
+    // Another window's request (the options' check, opened from the help) lets the event loop
+    // turn while it waits: a check clicked then could not be sent, so it waits for the end.
+    btnLogin->setEnabled(!RequestGuard::Busy());
+    connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, this,
+            [this](bool busy) { btnLogin->setEnabled(!busy && !m_forReading); });
 
     frInfo = frame("frInfo", QStringLiteral("Info"), 120, 3420, 6060, 2040);
     forms::SetTag(frInfo, QStringLiteral("974"));
@@ -275,7 +281,8 @@ void frmLogin::ApplyLang()
 void frmLogin::btnLogin_Click()
 {
     using modMain::GetLangString;
-    if (m_forReading)
+    // Nothing is asked while another request is under way: its empty answer is no reply.
+    if (m_forReading || RequestGuard::Busy())
         return;
     lblResult[1]->setText(QString());
     lblResult[2]->setText(QString());

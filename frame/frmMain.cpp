@@ -739,8 +739,8 @@ void frmMain::CheckConnection()
     imgConn->setPixmap(res::Picture(IsConnected ? QStringLiteral("CONN_ON") : QStringLiteral("CONN_OFF")));
     lblConn->SetCaption(GetLangString(IsConnected ? 105 : 106));
     btn[3]->setEnabled(IsConnected);
-    if (timers && timers->mnuFile_Updates)
-        timers->mnuFile_Updates->setEnabled(IsConnected);
+    if (timers)
+        timers->EnableUpdatesItem();
     m_lastConnected = IsConnected;
 }
 

@@ -13,12 +13,16 @@
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "platform/registry/Registry.h"
+#include "platform/tray/TrayIcon.h"
 #include "recorder/frmStart.h"
 #include "recorder/frmSysTray.h"
 #include "store/modDBchr.h"
 #include "ui/ShowMsg.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QPointer>
 
 #include <limits>
 
@@ -85,10 +89,19 @@ void frmMain::SynchTables()
 void frmMain::AnnounceDownload(int16_t id, const QString &why)
 {
     const QString suffix = why.isEmpty() ? QString() : QStringLiteral(" ") + why;
-    frmStart *timers = frmStart::Peek();
+    QPointer<frmStart> timers = frmStart::Peek();
     if (isMinimized() && ShowBalloons == 1 && timers && timers->m_frmSysTray) {
         timers->m_frmSysTray->HideBalloonTip();
         timers->m_frmSysTray->ShowBalloonTip(GetLangString(id) + suffix, QStringLiteral("Tarvelo"), 1, 10000);
+        // At the start the tray host may not have taken the new icon in yet: the balloon waits
+        // for the icon's place, and the download waits for the balloon (a few seconds at most),
+        // or the person would see the notice only once the download is over, if at all. Only
+        // painting and the tray's own messages run meanwhile.
+        QElapsedTimer waited;
+        waited.start();
+        while (timers && timers->m_frmSysTray && timers->m_frmSysTray->BalloonWaitsForIcon()
+               && waited.elapsed() < tray::TrayIcon::PlaceWaitMs + 1000)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
     } else {
         SetStatus(id, suffix);
     }

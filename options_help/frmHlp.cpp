@@ -409,8 +409,9 @@ void frmHlp::OpenPage(const QString &file)
 void frmHlp::PlayVideo(const QString &name)
 {
     using namespace modMain;
-    // Only a file beside the program: a link cannot reach anything else on the computer.
-    if (!helprules::IsBareFileName(name)) {
+    // Only a file inside the program folder, also once symbolic links are followed: a link
+    // cannot reach anything else on the computer.
+    if (!frmVideo::MayPlay(name)) {
         lblMsg->setText(GetLangString(1206));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/modMain.h"
 #include "options_help/HelpLinks.h"
+#include "options_help/HelpRules.h"
 #include "options_help/OptionsHelpLog.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
@@ -109,6 +110,18 @@ void MoviePlayer::LoadMovie(int layer, const QString &path)
         return;
     }
     emit OnReadyStateChange(4);
+}
+
+void MoviePlayer::Refuse(const QString &text)
+{
+    Stop();
+    delete m_animation;
+    m_animation = nullptr;
+    m_movie.clear();
+    m_file.clear();
+    m_screen->clear();
+    m_screen->setText(text);
+    emit OnReadyStateChange(0);
 }
 
 void MoviePlayer::Play()
@@ -249,7 +262,7 @@ void frmVideo::ShowAbout()
     forms::Move(v->frAbout, 3, forms::Top(v->frAbout));
     v->flash->SetHeight(145);
     v->flash->SetScaleMode(0);
-    v->flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/hlp_One_Desktop.swf"));
+    v->LoadHelpVideo(QStringLiteral("hlp_One_Desktop.swf"));
     ChildWindow::BringToFront(v);
     v->flash->Play();
 }
@@ -259,8 +272,26 @@ void frmVideo::PlayHelpVideo(const QString &fileName)
     frmVideo *v = Get();
     forms::Move(v->frAbout, -12000, forms::Top(v->frAbout));
     ChildWindow::BringToFront(v);
-    v->flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/") + fileName);
+    v->LoadHelpVideo(fileName);
     v->flash->Play();
+}
+
+bool frmVideo::MayPlay(const QString &fileName)
+{
+    if (!helprules::IsBareFileName(fileName))
+        return false;
+    const QString folder = modMain::AppPath();
+    const QString file = MoviePlayer::FindMovieFile(folder + QStringLiteral("/") + fileName);
+    // The same rule as the help pages': a symbolic link in the folder must not lead out of it.
+    return file.isEmpty() || !helprules::FileInFolder(folder, file).isEmpty();
+}
+
+void frmVideo::LoadHelpVideo(const QString &fileName)
+{
+    if (MayPlay(fileName))
+        flash->LoadMovie(0, modMain::AppPath() + QStringLiteral("/") + fileName);
+    else
+        flash->Refuse(modMain::GetLangString(1206));
 }
 
 void frmVideo::MarkMainWindow(bool open)

@@ -48,6 +48,8 @@ public:
 
     // The animation file for a movie path ("" when there is none).
     static QString FindMovieFile(const QString &path);
+    // Plays nothing and shows the text in the movie's place.
+    void Refuse(const QString &text);
 
 signals:
     // 0 nothing loaded, 4 a movie loaded and ready (the player's ready states).
@@ -79,6 +81,11 @@ public:
     // A help animation of the program folder (its file name, "hlp_RecordTime.swf") over the
     // whole window.
     static void PlayHelpVideo(const QString &fileName);
+    // Whether a help video of that name may play: a bare file name of the program folder whose
+    // file (itself, or the animation it is played by) lies inside the folder once symbolic
+    // links are followed, as a help page must. A name without any file may: the player says
+    // that it cannot be found.
+    static bool MayPlay(const QString &fileName);
 
     // Captions in the current language; a failure is told (the language stays).
     void ApplyLang();
@@ -104,4 +111,6 @@ private:
     void resizeEvent(QResizeEvent *e) override;
     // The main window's cover goes into view while the window is open.
     static void MarkMainWindow(bool open);
+    // Loads the help video of the program folder, or says why it does not play.
+    void LoadHelpVideo(const QString &fileName);
 };

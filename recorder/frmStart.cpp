@@ -6,6 +6,7 @@
 #include "ui/ChildWindow.h"
 #include "ui/Captions.h"
 
+#include "base/RequestGuard.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "base/modMain_Service.h"
@@ -198,6 +199,9 @@ void frmStart::CreateMenus()
     mnuFile_About = item(mnuFile, "mnuFile_About", QStringLiteral("About"), &frmStart::mnuFile_About_Click);
     mnuFile_Dash = dash(mnuFile, "mnuFile_Dash");
     mnuFile_Exit = item(mnuFile, "mnuFile_Exit", QStringLiteral("Exit"), &frmStart::mnuFile_Exit_Click);
+    // A request under way (the day's download) turns the event loop while it waits: a check
+    // clicked then could not be sent, so the item waits for the request to end.
+    connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, this, [this] { EnableUpdatesItem(); });
 
     mnuOptions = mnuBar->addMenu(QStringLiteral("Options"));
     mnuOptions->setObjectName("mnuOptions");
@@ -311,7 +315,13 @@ bool frmStart::eventFilter(QObject *watched, QEvent *e)
 
 void frmStart::mnuFile_Click()
 {
-    mnuFile_Updates->setEnabled(modMain::IsConnected);
+    EnableUpdatesItem();
+}
+
+void frmStart::EnableUpdatesItem()
+{
+    if (mnuFile_Updates)
+        mnuFile_Updates->setEnabled(modMain::IsConnected && !RequestGuard::Busy());
 }
 
 void frmStart::mnuFile_Updates_Click()
@@ -391,6 +401,10 @@ void frmStart::ApplyLang()
 void frmStart::DisplayUpdatesResult(bool showAlways)
 {
     using namespace modMain;
+    // The transport sends nothing while another request is in flight: its empty answer would
+    // read as "no reply" for a request that never left. Nothing is checked and nothing told.
+    if (RequestGuard::Busy())
+        return;
     ShowHourglass();
     QString result;
     try {

@@ -72,7 +72,12 @@ public:
     // language; a failure is told and LangID goes back to PrevLangID.
     void ApplyLang();
     // Reports the outcome of a version check; showAlways false reports a newer version only.
+    // While another request or command is under way no check starts (its reply could not be
+    // had), and the menu item is off meanwhile.
     void DisplayUpdatesResult(bool showAlways);
+    // "Check for Updates" is on exactly while there is a connection and no other request or
+    // command is under way; it follows both, also while its menu is open.
+    void EnableUpdatesItem();
     // Runs every time the window becomes the active child of the main window: shows the
     // notice over an empty grid, and when the person has no categories yet has them
     // downloaded (or, asked a second time and refused, ends the program).

@@ -44,6 +44,29 @@ frmSysTray::frmSysTray(QWidget *parent) : QWidget(parent)
     m_mnuSysTray.push_back(NewItem());
     m_mnuSysTray[0]->setVisible(false);
     connect(m_mnuPopup, &QMenu::triggered, this, &frmSysTray::mnuSysTray_Click);
+    connect(m_mnuPopup, &QMenu::aboutToShow, this, &frmSysTray::MenuOpening);
+    connect(m_mnuPopup, &QMenu::aboutToHide, this, &frmSysTray::MenuClosed);
+}
+
+void frmSysTray::MenuOpening()
+{
+    // A balloon would lie over the menu's items (both stand on top of everything).
+    if (m_tray && (m_tray->IsBalloonShown() || m_tray->IsBalloonWaiting()))
+        m_tray->HideBalloon();
+}
+
+void frmSysTray::MenuClosed()
+{
+    if (!m_held.active)
+        return;
+    // Once the menu has gone from the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_held.active || m_mnuPopup->isVisible())
+            return;
+        const Held held = m_held;
+        m_held = Held();
+        ShowBalloonTip(held.text, held.title, held.icon, held.timeOut);
+    });
 }
 
 frmSysTray::~frmSysTray()
@@ -86,6 +109,12 @@ void frmSysTray::ShowBalloonTip(const QString &Text, const QString &Title, int I
     EnsureLoaded();
     if (!m_balloons)
         return;
+    if (m_mnuPopup->isVisible()) {
+        // The menu wins: the balloon (the running timer's, asked for at every display tick)
+        // waits until the menu has closed.
+        m_held = {true, Text, Title, Icon, TimeOut};
+        return;
+    }
     // The low bits name the balloon's icon; the higher ones (16: no sound) mean nothing here.
     // The time stays within what the notification area allows a balloon (10 to 30 seconds):
     // callers written for that bound pass small numbers and would see nothing otherwise.
@@ -93,11 +122,17 @@ void frmSysTray::ShowBalloonTip(const QString &Text, const QString &Title, int I
     m_tray->ShowBalloon(Cut(Title, TitleField), Cut(Text, InfoField), Icon & 0x0F, shown);
 }
 
+bool frmSysTray::BalloonWaitsForIcon() const
+{
+    return m_tray && m_tray->IsBalloonWaiting();
+}
+
 void frmSysTray::HideBalloonTip(const QString &Title, int Icon, int TimeOut)
 {
     EnsureLoaded();
     if (!m_balloons)
         return;
+    m_held = Held();
     m_tray->HideBalloon();
 }
 

@@ -40,6 +40,13 @@ public:
                         int TimeOut = 10000);
     // Closes the balloon on show.
     void HideBalloonTip(const QString &Title = QString(), int Icon = 0, int TimeOut = 0);
+    // The open menu wins over the balloons: opening it closes the balloon on show, a balloon
+    // asked for while it is open waits (only the latest one), and it comes once the menu has
+    // closed.
+    bool IsBalloonHeld() const { return m_held.active; }
+    // The balloon asked for waits for the tray host to take the new icon in (it is shown at
+    // the icon once it has its place).
+    bool BalloonWaitsForIcon() const;
 
     QString ToolTip();
     void ToolTip(const QString &text);
@@ -99,4 +106,14 @@ private:
     std::vector<QAction *> m_mnuSysTray;
     bool m_firstItem = false;
     int m_defaultIndex = 0;
+    // The balloon asked for while the menu is open.
+    struct Held {
+        bool active = false;
+        QString text, title;
+        int icon = 0;
+        int timeOut = 0;
+    };
+    Held m_held;
+    void MenuOpening();
+    void MenuClosed();
 };

@@ -22,6 +22,12 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
         default: break; // the middle button means nothing to the program
         }
     });
+    m_placeTimer.setInterval(50);
+    connect(&m_placeTimer, &QTimer::timeout, this, [this] {
+        m_placeWaitedMs += m_placeTimer.interval();
+        if (IsPlaced() || m_placeWaitedMs >= PlaceWaitMs)
+            ShowWaiting();
+    });
     connect(m_icon_sys, &QSystemTrayIcon::messageClicked, this, [this] {
         if (m_balloonShown)
             EndBalloon(NIN_BALLOONUSERCLICK);
@@ -30,6 +36,7 @@ TrayIcon::TrayIcon(QObject *parent) : QObject(parent)
 
 TrayIcon::~TrayIcon()
 {
+    m_placeTimer.stop();
     m_balloonTimer.stop();
     m_balloonShown = false;
     if (m_icon_sys)
@@ -50,6 +57,8 @@ void TrayIcon::Add(const QIcon &icon, const QString &tip)
 
 void TrayIcon::Delete()
 {
+    m_placeTimer.stop();
+    m_waiting = Waiting();
     if (m_balloonShown)
         EndBalloon(NIN_BALLOONHIDE);
     m_icon_sys->hide();
@@ -70,6 +79,14 @@ void TrayIcon::SetTip(const QString &tip)
     m_icon_sys->setToolTip(tip);
 }
 
+bool TrayIcon::IsPlaced() const
+{
+    // Until the tray host has taken the icon in, its window waits at the screen's origin, and a
+    // balloon shown then would point there.
+    const QRect place = m_icon_sys->geometry();
+    return place.isValid() && place.topLeft() != QPoint(0, 0);
+}
+
 void TrayIcon::ShowBalloon(const QString &title, const QString &text, int icon, int timeoutMs)
 {
     if (!m_added || !m_icon_sys->isVisible() || !IsHostAvailable())
@@ -78,6 +95,32 @@ void TrayIcon::ShowBalloon(const QString &title, const QString &text, int icon, 
         HideBalloon();
         return;
     }
+    if (!IsPlaced()) {
+        // The latest balloon waits; one on show gives way to it as it would when shown.
+        const bool wasWaiting = m_waiting.active;
+        m_waiting = {true, title, text, icon, timeoutMs};
+        if (!wasWaiting) {
+            m_placeWaitedMs = 0;
+            m_placeTimer.start();
+        }
+        return;
+    }
+    m_placeTimer.stop();
+    m_waiting = Waiting();
+    ShowNow(title, text, icon, timeoutMs);
+}
+
+void TrayIcon::ShowWaiting()
+{
+    m_placeTimer.stop();
+    const Waiting w = m_waiting;
+    m_waiting = Waiting();
+    if (w.active && m_added && m_icon_sys->isVisible())
+        ShowNow(w.title, w.text, w.icon, w.timeoutMs);
+}
+
+void TrayIcon::ShowNow(const QString &title, const QString &text, int icon, int timeoutMs)
+{
     QSystemTrayIcon::MessageIcon qicon = QSystemTrayIcon::NoIcon;
     switch (icon) {
     case NIIF_INFO: qicon = QSystemTrayIcon::Information; break;
@@ -97,6 +140,9 @@ void TrayIcon::ShowBalloon(const QString &title, const QString &text, int icon, 
 
 void TrayIcon::HideBalloon()
 {
+    // A balloon that still waits for the icon's place is never shown.
+    m_placeTimer.stop();
+    m_waiting = Waiting();
     if (!m_balloonShown)
         return;
     // An empty message closes Qt's balloon (and shows no new one).

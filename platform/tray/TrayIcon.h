@@ -62,9 +62,18 @@ public:
     // Shows a balloon at the icon for timeoutMs (0 or less: until clicked or replaced); an
     // empty text with an empty title closes the balloon on show. Nothing happens while the
     // icon is not added or no tray host runs.
+    //
+    // A balloon points at the icon: one asked for before the tray host has taken the icon in
+    // (the icon still waits in the screen's top left corner) is shown once the icon has its
+    // place, or after PlaceWaitMs at the latest.
     void ShowBalloon(const QString &title, const QString &text, int icon, int timeoutMs);
     void HideBalloon();
     bool IsBalloonShown() const { return m_balloonShown; }
+    // A balloon waits for the icon's place.
+    bool IsBalloonWaiting() const { return m_waiting.active; }
+    // The tray host has given the icon its place on the screen.
+    bool IsPlaced() const;
+    static constexpr int PlaceWaitMs = 5000;
 
     // The Qt object underneath (tests look for its window).
     QSystemTrayIcon *Native() const { return m_icon_sys; }
@@ -75,6 +84,18 @@ signals:
 
 private:
     void EndBalloon(int code);
+    void ShowNow(const QString &title, const QString &text, int icon, int timeoutMs);
+    void ShowWaiting();
+
+    struct Waiting {
+        bool active = false;
+        QString title, text;
+        int icon = 0;
+        int timeoutMs = 0;
+    };
+    Waiting m_waiting;
+    QTimer m_placeTimer;    // looks for the icon's place while a balloon waits
+    int m_placeWaitedMs = 0;
 
     QSystemTrayIcon *m_icon_sys = nullptr;
     QIcon m_icon;

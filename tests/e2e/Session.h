@@ -121,16 +121,10 @@ protected:
         root = testenv::MakeTempDir(QStringLiteral("e2e"));
         programDir = root + QStringLiteral("/Tarvelo");
         ASSERT_TRUE(QDir().mkpath(programDir));
-        // The program folder holds what the build puts beside the program, and nothing of
-        // the reference service.
-        const QDir bin(QStringLiteral(TARV_BIN_DIR));
-        for (const QFileInfo &f : bin.entryInfoList(QDir::Files)) {
-            if (f.fileName().startsWith(QStringLiteral("tarvelo-service")))
-                continue;
-            ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), programDir + QLatin1Char('/') + f.fileName())) << f.fileName().toStdString();
-            QFile::setPermissions(programDir + QLatin1Char('/') + f.fileName(), f.permissions());
-            shipped << f.fileName();
-        }
+        // The program folder holds what the build puts beside the program: nothing of the
+        // reference service, and no database a run of the program left in the build's folder.
+        ASSERT_EQ(testenv::CopyShippedFiles(programDir, true), QString());
+        shipped = testenv::ShippedFiles(true);
         ASSERT_TRUE(shipped.contains(QStringLiteral("TarveloPC")));
         ASSERT_TRUE(shipped.contains(QStringLiteral("StringTables.csv")));
 

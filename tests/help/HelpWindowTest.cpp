@@ -255,6 +255,45 @@ TEST_F(HelpWindow, AVideoLinkReachesNothingOutsideTheProgramFolder)
     EXPECT_TRUE(frmVideo::Peek()->flash->Message().startsWith(GetLangString(1205)));
 }
 
+TEST_F(HelpWindow, AVideoLinkThroughASymbolicLinkPlaysOnlyAFileInsideTheProgramFolder)
+{
+    frmMain::Get()->show();
+    // An animation outside the program folder, reached from inside it by symbolic links: one
+    // under the name the link gives, one under the animation name a ".swf" link is played by.
+    const QString outside = testenv::MakeTempDir(QStringLiteral("outside")) + QStringLiteral("/x.gif");
+    ASSERT_TRUE(QFile::copy(In("hlp_RecordTime.gif"), outside));
+    ASSERT_TRUE(QFile::link(outside, In("vidlink.gif")));
+    ASSERT_TRUE(QFile::link(outside, In("vidold.gif")));
+    // A link that stays in the folder leads to a video like any other.
+    ASSERT_TRUE(QFile::link(In("hlp_RecordTime.gif"), In("vidalias.gif")));
+    struct Case {
+        const char *href;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"[]vidlink.gif", false},
+        {"[]vidold.swf", false},
+        {"[]vidalias.gif", true},
+    };
+    frmHlp *h = OpenOn("hlp_index");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.href);
+        if (frmVideo *v = frmVideo::Peek())
+            v->mnuClose_Click();
+        h->lblMsg->clear();
+        h->Navigate(In(QString::fromLatin1(c.href)));
+        frmVideo *v = frmVideo::Peek();
+        if (!c.plays) {
+            EXPECT_EQ(v, nullptr);
+            EXPECT_EQ(h->lblMsg->text(), GetLangString(1206));
+            continue;
+        }
+        ASSERT_NE(v, nullptr);
+        EXPECT_TRUE(v->flash->Playing());
+        EXPECT_EQ(QFileInfo(v->flash->MovieFile()).canonicalFilePath(), QFileInfo(In("hlp_RecordTime.gif")).canonicalFilePath());
+    }
+}
+
 // The picture the document of the help window holds for an image source of the page shown,
 // loaded as the browser loads it to draw the page.
 QImage PictureOf(HelpBrowser *b, const QString &src)

@@ -89,6 +89,26 @@ TEST_F(VideoWindow, AMissingVideoShowsAClearMessage)
     EXPECT_TRUE(v->flash->Message().contains(QStringLiteral("hlp_Broken")));
 }
 
+TEST_F(VideoWindow, TheWindowsHelpVideoPlaysNothingALinkLeadsToOutsideTheProgramFolder)
+{
+    frmMain::Get()->show();
+    // The daily log's help video is a symbolic link to an animation elsewhere on the computer.
+    const QString outside = testenv::MakeTempDir(QStringLiteral("outside")) + QStringLiteral("/x.gif");
+    ASSERT_TRUE(QFile::rename(In("hlp_RecordTime.gif"), outside));
+    ASSERT_TRUE(QFile::link(outside, In("hlp_RecordTime.gif")));
+    frmVideo::PlayHelpVideo(QStringLiteral("hlp_RecordTime.swf"));
+    frmVideo *v = frmVideo::Peek();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->flash->Animation(), nullptr);
+    EXPECT_TRUE(v->flash->MovieFile().isEmpty());
+    EXPECT_FALSE(v->flash->Playing());
+    EXPECT_EQ(v->flash->Message(), GetLangString(1206));
+    // The timers window's video, a file of the folder, plays in the same window.
+    frmVideo::PlayHelpVideo(QStringLiteral("hlp_LiveRecording.swf"));
+    EXPECT_EQ(v->flash->MovieFile(), In("hlp_LiveRecording.gif"));
+    EXPECT_TRUE(v->flash->Playing());
+}
+
 TEST_F(VideoWindow, TheAboutPanelShowsTheVersionAndTheWebSite)
 {
     frmMain *main = frmMain::Get();

@@ -197,6 +197,34 @@ TEST_F(LoginTest, NoAnswerFromTheServiceShowsTheTextOfCode100)
     EXPECT_FALSE(login->btn[0]->isEnabled());
 }
 
+TEST_F(LoginTest, WhileAnotherRequestIsUnderWayTheCheckWaitsAndTellsNoMissingReply)
+{
+    Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
+    // Another window's check with the service (the options' Verify, opened from the help)
+    // shows its progress lines; the person clicks Authenticate in one of their turns.
+    bool ran = false, off = false;
+    QTimer::singleShot(0, login, [&] {
+        ran = true;
+        off = !login->btnLogin->isEnabled();
+        login->btnLogin->click();
+        login->btnLogin_Click();
+    });
+    const QString reply = modHttp::HttpRequest(QStringLiteral("action=name&username=sean&password=Gr33n-Fields"),
+                                               modHttp::KindStatusLine, false, frmMain::Get()->ProgressDisplay());
+    EXPECT_FALSE(reply.isEmpty());
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(off);
+    EXPECT_EQ(Result(1), QString()) << "nothing was asked, so nothing is told";
+    EXPECT_FALSE(login->btn[0]->isEnabled());
+    EXPECT_EQ(NewRequests(), 1);
+
+    // Once the other request is over, the check is there again and asks the service.
+    ASSERT_TRUE(login->btnLogin->isEnabled());
+    login->btnLogin->click();
+    EXPECT_EQ(NewRequests(), 2);
+    EXPECT_TRUE(login->btn[0]->isEnabled());
+}
+
 TEST_F(LoginTest, AGoodCheckShowsTheNameAndOKCreatesTheProfile)
 {
     Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));

@@ -65,10 +65,9 @@ protected:
         x = xtest::Current();
         ASSERT_NE(x, nullptr);
         dir = testenv::MakeTempDir(QStringLiteral("prog"));
-        // What stands beside the program: the string table and the help pages.
-        for (const QFileInfo &fi : QDir(QStringLiteral(TARV_BIN_DIR)).entryInfoList(QDir::Files))
-            if (!fi.isExecutable())
-                ASSERT_TRUE(QFile::copy(fi.absoluteFilePath(), dir + QLatin1Char('/') + fi.fileName()));
+        // What the build puts beside the program: the string table and the help pages; never
+        // a database that a run of the program left there.
+        ASSERT_EQ(testenv::CopyShippedFiles(dir, false), QString());
         env = x->Environment();
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("TARV_PROGRAM_DIR"), dir);

@@ -58,6 +58,27 @@ void AnswerNextModal(const QString &buttonName, int timeoutMs)
     timer->start();
 }
 
+QStringList ShippedFiles(bool withProgram)
+{
+    // The build copies the whole of data/ beside the program (app/CMakeLists.txt).
+    QStringList names = QDir(QStringLiteral(TARV_SOURCE_DIR "/data")).entryList(QDir::Files, QDir::Name);
+    if (withProgram)
+        names << QStringLiteral("TarveloPC");
+    return names;
+}
+
+QString CopyShippedFiles(const QString &dir, bool withProgram, const QString &from)
+{
+    for (const QString &name : ShippedFiles(withProgram)) {
+        const QString source = from + QLatin1Char('/') + name;
+        const QString target = dir + QLatin1Char('/') + name;
+        if (!QFile::copy(source, target))
+            return name;
+        QFile::setPermissions(target, QFile::permissions(source));
+    }
+    return QString();
+}
+
 int FileMode(const QString &path)
 {
     struct stat st {};

@@ -2,6 +2,7 @@
 // Small helpers shared by the test suites.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace testenv {
@@ -23,6 +24,16 @@ bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 5000);
 // Presses the button named buttonName of the next modal window that appears within
 // timeoutMs, from a single-shot timer, so the modal box itself runs for real.
 void AnswerNextModal(const QString &buttonName, int timeoutMs = 5000);
+
+// The files the build puts beside the program (build/bin): every file of data/ and, with
+// withProgram, the program itself. A run of the program leaves more there (its database, a
+// database set aside, a window map): none of that is shipped, and a test that took it into its
+// own program folder would start as that run's person instead of the one it made.
+QStringList ShippedFiles(bool withProgram);
+// Copies the shipped files from the build's program folder `from` into dir, with their
+// permissions. Returns "" once all are there, else the name of the first one that could not
+// be copied (a build that has not put it there yet).
+QString CopyShippedFiles(const QString &dir, bool withProgram, const QString &from = QStringLiteral(TARV_BIN_DIR));
 
 // The permission bits of a file's mode (such as 0600), -1 when the file is not there.
 int FileMode(const QString &path);

@@ -16,7 +16,9 @@
 #include "recorder/frmSysTray.h"
 #include "resources/Pictures.h"
 #include "sync/frmSynch.h"
+#include "base/RequestGuard.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -454,6 +456,70 @@ TEST_F(VersionReportTest, EveryOutcomeFromTheMenuAndOnlyANewerOneAtStart)
         frmMain::Unload();
         m_service.stop();
     }
+}
+
+// The day's download runs (slowly) when the person asks for an update check: the check is not
+// to be had until the download is over, and nobody is told of a reply that was never asked for.
+TEST_F(VersionReportTest, CheckForUpdatesIsOffWhileTheDownloadIsUnderWay)
+{
+    StartService(VersionText(), {QStringLiteral("--delay-ms"), QStringLiteral("700")});
+    if (!Crypto)
+        Crypto = std::make_unique<CCrypto>();
+    testenv::StoreCredentials(QStringLiteral("demo"), QStringLiteral("demo2024"));
+    testenv::PutEnv("TARV_ONLINE", "1");
+    // Known tables: the timers window's activation asks for no download of its own.
+    AddReferenceData(true);
+    BoxWatcher boxes;
+    frmMain *main = frmMain::Get();
+    frmStart *t = ShowTimers();
+    ASSERT_TRUE(IsConnected);
+    // The File menu is open as the download begins.
+    emit t->mnuFile->aboutToShow();
+    ASSERT_TRUE(t->mnuFile_Updates->isEnabled());
+
+    // The person's clicks come in the turns of the event loop that the download's progress
+    // lines give: the first one, and one between the download's two requests.
+    struct Seen {
+        bool busy = false, offAsOpen = false, offOnOpening = false;
+    };
+    std::vector<Seen> seen;
+    int turns = 0;
+    QTimer clicks;
+    clicks.setInterval(0);
+    QObject::connect(&clicks, &QTimer::timeout, main, [&] {
+        ++turns;
+        if (!RequestGuard::Busy() || seen.size() >= 3)
+            return;
+        Seen s;
+        s.busy = true;
+        s.offAsOpen = !t->mnuFile_Updates->isEnabled();
+        emit t->mnuFile->aboutToShow();
+        s.offOnOpening = !t->mnuFile_Updates->isEnabled();
+        t->mnuFile_Updates->trigger();
+        seen.push_back(s);
+    });
+    clicks.start();
+    EXPECT_TRUE(main->UpdateTables());
+    clicks.stop();
+
+    ASSERT_FALSE(seen.empty()) << "no turn of the event loop during the download";
+    for (const Seen &s : seen) {
+        EXPECT_TRUE(s.offAsOpen);
+        EXPECT_TRUE(s.offOnOpening);
+    }
+    for (const auto &b : boxes.Boxes())
+        ADD_FAILURE() << "a box during the download: " << b.text.toStdString();
+    EXPECT_NE(main->lblMsg->text(), QStringLiteral(" ") + GetLangString(1411, true));
+    QStringList actions;
+    for (const QJsonObject &r : m_service.requests())
+        actions << r.value(QStringLiteral("query")).toString().section(QLatin1Char('&'), 0, 0);
+    EXPECT_EQ(actions, (QStringList{QStringLiteral("action=projects"), QStringLiteral("action=expenses")}));
+
+    // Once the download is over the item is back, in the open menu as well, and checks.
+    EXPECT_TRUE(t->mnuFile_Updates->isEnabled());
+    t->mnuFile_Updates->trigger();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, BoxText(1001));
 }
 
 } // namespace

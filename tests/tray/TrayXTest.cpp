@@ -3,6 +3,10 @@
 #include "frame/frmMain.h"
 #include "platform/tray/TrayIcon.h"
 #include "frame/ShutDown.h"
+#include "base/CCrypto.h"
+#include "platform/registry/Registry.h"
+#include "tests/service/ServiceProcess.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/TimerRows.h"
 #include "tests/tray/TimersFixture.h"
 
@@ -10,9 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 using namespace modMain;
@@ -98,6 +104,21 @@ protected:
         Run({QStringLiteral("click"), QStringLiteral("1")});
         ASSERT_TRUE(testenv::WaitFor([&] { return !menu->isVisible(); }, 5000));
         QCoreApplication::processEvents();
+    }
+
+    // The balloon on the screen (Qt's own balloon widget), with that text when one is given.
+    static QWidget *Balloon(const QString &text = QString())
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || QLatin1String(w->metaObject()->className()) != QLatin1String("QBalloonTip"))
+                continue;
+            if (text.isEmpty())
+                return w;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text().contains(text))
+                    return w;
+        }
+        return nullptr;
     }
 
     struct ItemStates { bool openOn, hideOn, recOn, recChecked, startOn, stopOn; int defaultIndex; };
@@ -234,6 +255,111 @@ TEST_F(TrayX, ABalloonAppearsWithItsTextAndStaysReadable)
 
     tray->HideBalloonTip(QString(), 0, 30000);
     EXPECT_TRUE(testenv::WaitFor([&] { return balloonWith(QStringLiteral("Logo")) == nullptr; }, 5000));
+}
+
+TEST_F(TrayX, TheOpenMenuWinsOverTheRecordingBalloon)
+{
+    // A quick record runs with the main window hidden to the tray: the display tick shows the
+    // recording balloon.
+    ASSERT_TRUE(OpenMenu());
+    ChooseItem(3);
+    ASSERT_TRUE(testenv::WaitFor([] { return TimerRunning; }, 5000));
+    ASSERT_TRUE(OpenMenu());
+    ChooseItem(1);
+    ASSERT_TRUE(testenv::WaitFor([&] { return !main->isVisible(); }, 5000));
+    const QString recording = GetLangString(61) + QStringLiteral("...");
+    ASSERT_TRUE(testenv::WaitFor([&] { return Balloon(recording) != nullptr; }, 5000));
+
+    int shown = 0;
+    QObject::connect(tray, &frmSysTray::BalloonShow, [&] { ++shown; });
+    ASSERT_TRUE(OpenMenu());
+    // Three display ticks go by while the menu is open: no balloon over it.
+    QElapsedTimer open;
+    open.start();
+    bool covered = false;
+    testenv::WaitFor([&] {
+        covered = covered || Balloon() != nullptr;
+        return open.elapsed() > 1600;
+    }, 3000);
+    EXPECT_TRUE(tray->mnuPopup()->isVisible());
+    EXPECT_FALSE(covered);
+    EXPECT_EQ(shown, 0);
+    CloseMenu();
+    // Once the menu has closed, the recording shows again.
+    EXPECT_TRUE(testenv::WaitFor([&] { return Balloon(recording) != nullptr; }, 5000));
+}
+
+TEST_F(TrayX, ABalloonAskedForWithTheNewIconPointsAtTheIcon)
+{
+    // A new tray icon whose first balloon is asked for at once, as after the sign-in: the tray
+    // host has not taken the icon in yet.
+    timers->CreateSysTray();
+    tray = timers->m_frmSysTray.get();
+    tray->ShowBalloonTip(QStringLiteral("Tarvelo Desktop"), QString(), 0, 30000);
+    ASSERT_TRUE(testenv::WaitFor([&] { return Balloon(QStringLiteral("Tarvelo Desktop")) != nullptr; }, 10000));
+    WaitForIcon();
+    // Where the icon stands on the screen, as the X server has it.
+    const xtest::RunResult geometry = x->Run(QStringLiteral("xdotool"),
+                                             {QStringLiteral("getwindowgeometry"), QString::number(IconWindow()->winId())});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+).*Geometry: (\\d+)x(\\d+)"),
+                           QRegularExpression::DotMatchesEverythingOption)
+            .match(geometry.out);
+    ASSERT_TRUE(m.hasMatch()) << geometry.out.toStdString();
+    const QRect icon(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    ASSERT_NE(icon.topLeft(), QPoint(0, 0)) << "the tray host stands in the corner: nothing to tell apart";
+    // The balloon's arrow touches the icon: the balloon stands right beside it.
+    const QRect balloon = Balloon(QStringLiteral("Tarvelo Desktop"))->frameGeometry();
+    EXPECT_TRUE(balloon.adjusted(-icon.width(), -icon.height(), icon.width(), icon.height()).contains(icon.center()))
+        << "balloon at " << balloon.x() << "," << balloon.y() << " " << balloon.width() << "x" << balloon.height()
+        << ", icon at " << icon.x() << "," << icon.y();
+}
+
+TEST_F(TrayX, TheStartUpDownloadTellsInABalloonThatItRuns)
+{
+    // The main window waits in the tray with balloons on; the day's download is due.
+    testsvc::ServiceProcess service;
+    ASSERT_TRUE(service.start({QStringLiteral("--http"), QStringLiteral("--delay-ms"), QStringLiteral("400")}))
+        << service.output().toStdString();
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", service.baseUrl().toLocal8Bit());
+    if (!Crypto)
+        Crypto = std::make_unique<CCrypto>();
+    testenv::StoreCredentials(QStringLiteral("demo"), QStringLiteral("demo2024"));
+    ShowBalloons = 1;
+    // Downloaded yesterday: due today, and no reminder of old tables after it.
+    registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"),
+                          QString::number(DateToLong(QDate::currentDate().addDays(-1))));
+    WaitForIcon();
+    ASSERT_TRUE(OpenMenu());
+    ChooseItem(1);
+    ASSERT_TRUE(testenv::WaitFor([&] { return !main->isVisible(); }, 5000));
+    IsConnected = true;
+    // As at the start: the icon has only just been put into the tray when the download begins.
+    timers->CreateSysTray();
+    tray = timers->m_frmSysTray.get();
+
+    // What the screen shows in the turns of the event loop the download gives.
+    QRect updating;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *b = Balloon(GetLangString(121)); b && updating.isNull())
+            updating = b->frameGeometry();
+    });
+    look.start();
+    main->SynchTables();
+    look.stop();
+    EXPECT_EQ(service.requests().size(), 2);
+    ASSERT_FALSE(updating.isNull()) << "no balloon while the download ran";
+    // It pointed at the icon, which the tray host had taken in meanwhile.
+    const xtest::RunResult geometry = x->Run(QStringLiteral("xdotool"),
+                                             {QStringLiteral("getwindowgeometry"), QString::number(IconWindow()->winId())});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)")).match(geometry.out);
+    ASSERT_TRUE(m.hasMatch()) << geometry.out.toStdString();
+    const QPoint place(m.captured(1).toInt(), m.captured(2).toInt());
+    EXPECT_TRUE(updating.adjusted(-30, -30, 30, 30).contains(place))
+        << "balloon at " << updating.x() << "," << updating.y() << ", icon at " << place.x() << "," << place.y();
+    EXPECT_TRUE(testenv::WaitFor([&] { return Balloon(GetLangString(122)) != nullptr; }, 5000));
 }
 
 TEST_F(TrayX, WithoutTheMenuARightClickShowsNothing)
