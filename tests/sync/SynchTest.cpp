@@ -356,7 +356,7 @@ TEST_F(SynchTest, ARequestFailedRowReadsAsOneLineWithItsWholeReason)
     } cases[] = {
         {"404 page", {QStringLiteral("--error-page"), QStringLiteral("404")}, modHttp::GetErrMsg(404)},
         {"500 page", {QStringLiteral("--error-page"), QStringLiteral("500")}, modHttp::GetErrMsg(500)},
-        {"garbage", {QStringLiteral("--garbage")}, GetLangString(1416)},
+        {"garbage", {QStringLiteral("--garbage")}, GetLangString(1962)},
     };
     frmSynch *w = frmSynch::Get();
     for (const auto &c : cases) {
@@ -442,7 +442,7 @@ TEST_F(SynchTest, AReplyThatCannotBeReadOrAnswersAnotherRequestIsToldSoAndNothin
     for (const auto &c : cases) {
         Receive(FullData, c.options);
         const QStringList log = Log();
-        EXPECT_TRUE(log.contains(GetLangString(c.told))) << c.what << ": " << log.join(u'/').toStdString();
+        EXPECT_TRUE(log.contains(Failed(OneLine(GetLangString(c.told))))) << c.what << ": " << log.join(u'/').toStdString();
         EXPECT_FALSE(log.contains(GetLangString(1416))) << c.what;
         EXPECT_TRUE(Rows(ExpCategs).isEmpty()) << c.what;
     }
@@ -463,7 +463,7 @@ TEST_F(SynchTest, ACertificateTheProgramDoesNotTrustIsToldWithTheCheckThatFailed
     for (const auto &c : cases) {
         Receive(FullData, certs.serve(QString::fromLatin1(c.served)), certs.ca);
         const QStringList log = Log();
-        EXPECT_TRUE(log.contains(modHttp::CertificateText(c.check))) << c.served << ": " << log.join(u'/').toStdString();
+        EXPECT_TRUE(log.contains(OneLine(modHttp::CertificateText(c.check)))) << c.served << ": " << log.join(u'/').toStdString();
         EXPECT_FALSE(log.contains(GetLangString(817))) << c.served;
         EXPECT_TRUE(Catalogue().isEmpty()) << c.served;
     }
