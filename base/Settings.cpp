@@ -1,8 +1,8 @@
 // The profile in the settings file, its defaults, the default language and the autostart entry.
 #include "base/modMain.h"
 
-#include "base/CCrypto.h"
-#include "base/modHttp.h"
+#include "base/BaseLog.h"
+#include "base/Credentials.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
 #include "platform/system/LangId.h"
@@ -98,32 +98,18 @@ double GetTime(const QString &key, const QString &def)
     return TimeStrToSecs(def);
 }
 
-QString DecryptForURL(const QString &stored)
-{
-    return modHttp::URLEncode(Crypto->Decrypt(stored, CryptoPassPhrase, false, CCrypto::TypeRC2));
-}
-
 } // namespace
 
 void LoadSettings()
 {
     StoredPassword = Get(kUser, QStringLiteral("passw"));
     StoredUserName = Get(kUser, QStringLiteral("user"));
-    if (!StoredPassword.isEmpty() || !StoredUserName.isEmpty()) {
-        try {
-            if (!Crypto)
-                Crypto = std::make_unique<CCrypto>();
-            if (!StoredPassword.isEmpty())
-                PasswordURL = DecryptForURL(StoredPassword);
-            if (!StoredUserName.isEmpty())
-                UserNameURL = DecryptForURL(StoredUserName);
-        } catch (const CCryptoError &e) {
-            // Without the encryption component the credentials stay unread (start-up tells
-            // the person); the rest of the profile still loads, so the program can start.
-            if (e.Number() != CCrypto::ErrAcquireContext)
-                throw;
-        }
-    }
+    // Without the encryption component, or with a stored name or password that cannot be read,
+    // the credentials stay unread (start-up tells of the component; the commands that sign
+    // requests tell of the rest); the rest of the profile still loads, so the program can start.
+    QString why;
+    if ((!StoredPassword.isEmpty() || !StoredUserName.isEmpty()) && !PrepareCredentials(&why))
+        qCWarning(lcBase, "the stored credentials were not read%s%s", why.isEmpty() ? "" : ": ", qPrintable(why));
 
     PCUserName = Get(kUser, QStringLiteral("pcuser"));
     UserFullName = Get(kUser, QStringLiteral("fullname"));

@@ -18,9 +18,9 @@ inline const QString SettingsApp = QStringLiteral("Tarv");
 // of seconds above 0, a language outside 0..3, a hot-key mask outside the combinations of
 // Shift, Ctrl and Alt, a key code outside 0..254, where 0 is no hot key), and loading goes on
 // with the next key, so that a hand-edited file never keeps the program from starting. The stored
-// credentials are decrypted with Crypto (made here when Main has not made it yet) and
-// URL-encoded into UserNameURL and PasswordURL; an empty stored value leaves its URL variable
-// as it is.
+// credentials are prepared for the requests (PrepareCredentials, base/Credentials.h): both are
+// decrypted and URL-encoded into UserNameURL and PasswordURL, or, when either is empty or cannot
+// be read, neither URL variable is touched.
 void LoadSettings();
 
 // Writes the fourteen values of "user", "org" and "tarv" from the variables (the credentials

@@ -4,7 +4,7 @@
 #include "frame/frmMain.h"
 #include "frame/FrameLog.h"
 
-#include "base/CCrypto.h"
+#include "base/Credentials.h"
 #include "base/ReceivedBatch.h"
 #include "base/ReferenceReader.h"
 #include "base/RequestGuard.h"
@@ -17,6 +17,7 @@
 #include "recorder/frmStart.h"
 #include "recorder/frmSysTray.h"
 #include "store/modDBchr.h"
+#include "ui/DownloadTables.h"
 #include "ui/ShowMsg.h"
 
 #include <QApplication>
@@ -55,10 +56,13 @@ clsTagParser *frmMain::TagParser()
 void frmMain::SynchTables()
 {
     const QString section = QString::number(CurrentUserID);
-    bool ok = false;
-    long last = registry::GetSetting(SettingsApp, section, CheckTablesDateKey, QStringLiteral("0")).trimmed().toLong(&ok);
-    if (!ok)
-        last = 0;
+    // The day of the last complete download; a complete download records today itself.
+    const auto lastDownload = [&section] {
+        bool ok = false;
+        const long last = registry::GetSetting(SettingsApp, section, CheckTablesDateKey, QStringLiteral("0")).trimmed().toLong(&ok);
+        return ok ? last : 0;
+    };
+    long last = lastDownload();
     const QDate today = QDate::currentDate();
     const long todayKey = DateToLong(today);
 
@@ -69,13 +73,7 @@ void frmMain::SynchTables()
             // The announcement would cover the line that said why: it says it itself.
             AnnounceDownload(123, m_downloadFailure);
         } else {
-            try {
-                registry::SaveSetting(SettingsApp, section, CheckTablesDateKey, QString::number(todayKey));
-                last = todayKey;
-            } catch (const registry::RegistryError &e) {
-                // Not remembered: the next start downloads again, which does no harm.
-                qCWarning(lcFrame, "the date of the download was not stored: %s", e.what());
-            }
+            last = lastDownload();
             AnnounceDownload(122);
         }
     }
@@ -107,34 +105,65 @@ void frmMain::AnnounceDownload(int16_t id, const QString &why)
     }
 }
 
+namespace {
+
+// The daily download's share of the one download: each request shows its steps in the status
+// line; a reply that cannot be stored is told there and kept for the announcement.
+class DailyDownload : public reference::DownloadCaller {
+public:
+    explicit DailyDownload(frmMain *main) : m_main(main) {}
+    QString Send(reference::Kind, const modHttp::ServiceRequest &request) override
+    {
+        m_main->Reply = modHttp::SendRequest(request, modHttp::KindStatusLine, m_main, &m_certificate);
+        return m_main->Reply;
+    }
+    void Read(reference::Kind, const ReceivedBatch &, const reference::ReplyRead &read) override
+    {
+        if (!read.Ok())
+            m_main->TellUnread(read);
+    }
+    void NotStored(int32_t error, const QString &why) override
+    {
+        qCWarning(lcFrame, "the download of the tables: error %d: %s", error, qPrintable(why));
+    }
+    // A certificate the program does not trust, as the announcement tells it ("" when trusted).
+    QString CertificateFailure() const { return modHttp::CertificateText(m_certificate, true); }
+
+private:
+    frmMain *m_main;
+    modHttp::CertificateCheck m_certificate = modHttp::CertificateCheck::Trusted;
+};
+
+} // namespace
+
 bool frmMain::UpdateTables()
 {
     // One download at a time, and none while another request of the program is under way.
     const RequestGuard busy(RequestGuard::Command);
     if (!busy)
         return false;
+    // Nothing is asked with credentials that cannot be read: the service could only refuse it.
+    QString why;
+    if (!PrepareCredentials(&why)) {
+        if (!why.isEmpty())
+            qCWarning(lcFrame, "the stored credentials: %s", qPrintable(why));
+        m_downloadFailure = GetLangString(862, true);
+        return false;
+    }
     bool result = false;
     try {
-        if (!Crypto)
-            Crypto = std::make_unique<CCrypto>();
-        PasswordURL = modHttp::URLEncode(Crypto->Decrypt(StoredPassword, CryptoPassPhrase, false, CCrypto::TypeRC2));
-        UserNameURL = modHttp::URLEncode(Crypto->Decrypt(StoredUserName, CryptoPassPhrase, false, CCrypto::TypeRC2));
         m_ProjectsReply.clear();
         m_ExpensesReply.clear();
-
-        modHttp::CertificateCheck certificate = modHttp::CertificateCheck::Trusted;
-        Reply = modHttp::SendRequest(modHttp::ProjectsRequest(), modHttp::KindStatusLine, this, &certificate);
-        if (!Reply.isEmpty()) {
-            m_ProjectsReply = Reply;
-            Reply = modHttp::SendRequest(modHttp::ExpensesRequest(), modHttp::KindStatusLine, this, &certificate);
-            if (!Reply.isEmpty()) {
-                m_ExpensesReply = Reply;
-                result = SaveReceived();
-            }
+        DailyDownload download(this);
+        // At start-up a service that does not answer is not waited for a second time.
+        const reference::Replies replies = reference::Fetch(download, reference::AfterNoReply::Stop);
+        if (replies.Whole()) {
+            m_ProjectsReply = replies.projects;
+            m_ExpensesReply = replies.expenses;
+            result = SaveReceived();
+        } else {
+            m_downloadFailure = download.CertificateFailure();
         }
-        // A certificate the program does not trust is said with the failure's announcement.
-        if (Reply.isEmpty())
-            m_downloadFailure = modHttp::CertificateText(certificate, true);
     } catch (const std::exception &e) {
         qCWarning(lcFrame, "the download of the tables: %s", e.what());
         result = false;
@@ -143,10 +172,6 @@ bool frmMain::UpdateTables()
     m_ExpensesReply.clear();
     return result;
 }
-
-namespace {
-
-} // namespace
 
 // A reply that cannot be stored: an error of the service, a web server's error page, a reply
 // that cannot be read or one that answers another request, told in the status line and kept
@@ -159,28 +184,7 @@ void frmMain::TellUnread(const reference::ReplyRead &read)
 
 bool frmMain::SaveReceived()
 {
-    ReceivedBatch batch;
-    const reference::ReplyRead projects = reference::ReadProjects(m_ProjectsReply, batch.projects);
-    if (!projects.Ok()) {
-        TellUnread(projects);
-        return false;
-    }
-    const reference::ReplyRead expenses = reference::ReadExpenses(m_ExpensesReply, batch.expCategories);
-    if (!expenses.Ok()) {
-        TellUnread(expenses);
-        // The projects came whole: they are kept, as a download always kept what it had read;
-        // the next start brings the expense categories.
-        batch.expCategories.clear();
-        QString why;
-        if (const int32_t error = modDBchr::SaveReferenceDownload(batch, false, nullptr, &why))
-            qCWarning(lcFrame, "the projects of a download: error %d: %s", error, qPrintable(why));
-        return false;
-    }
     // The daily download never removes anything: only the synchronisation window sweeps.
-    QString why;
-    if (const int32_t error = modDBchr::SaveReferenceDownload(batch, false, nullptr, &why)) {
-        qCWarning(lcFrame, "the download of the tables: error %d: %s", error, qPrintable(why));
-        return false;
-    }
-    return true;
+    DailyDownload download(this);
+    return reference::Store({m_ProjectsReply, m_ExpensesReply}, download, false);
 }

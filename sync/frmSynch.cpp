@@ -1,7 +1,7 @@
 #include "sync/frmSynch.h"
 
 #include "base/Amounts.h"
-#include "base/CCrypto.h"
+#include "base/Credentials.h"
 #include "base/ReceivedBatch.h"
 #include "base/RequestGuard.h"
 #include "base/ServiceRequests.h"
@@ -14,7 +14,6 @@
 #include "platform/forms/Tag.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
-#include "platform/registry/Registry.h"
 #include "store/modDBchr.h"
 #include "sync/SyncLog.h"
 #include "sync/SynchRules.h"
@@ -584,22 +583,51 @@ QString frmSynch::GetXML(const QString &query, bool isPost)
 
 // ---- the two commands ------------------------------------------------------------------------
 
+// The window's share of the one download: each request and each reply read is a step of the
+// connection log, and the received tree shows the reply last read.
+class frmSynch::WindowDownload : public reference::DownloadCaller {
+public:
+    explicit WindowDownload(frmSynch *window) : m_window(window) {}
+    QString Send(reference::Kind kind, const modHttp::ServiceRequest &request) override
+    {
+        m_window->Ask(kind, request);
+        if (m_window->LastReply.isEmpty())
+            m_window->UpdateLog(GetLangString(1411), 3);
+        return m_window->LastReply;
+    }
+    void Read(reference::Kind kind, const ReceivedBatch &batch, const reference::ReplyRead &read) override
+    {
+        if (kind == reference::Kind::Projects) {
+            m_window->FillReceivedTree(batch.projects, read);
+            if (!m_window->LogReply(read))
+                return;
+            m_window->UpdateLog(GetLangString(845) + QStringLiteral("..."), 1);
+            m_window->UpdateLog(GetLangString(847) + QStringLiteral("..."), 1);
+            m_window->UpdateLog(GetLangString(848), 0);
+            m_window->UpdateLog(GetLangString(825) + QStringLiteral("..."), 1);
+        } else {
+            m_window->FillReceivedTree(batch.expCategories, read);
+            if (m_window->LogReply(read))
+                m_window->UpdateLog(GetLangString(826), 0);
+        }
+    }
+    void NotStored(int32_t, const QString &why) override
+    {
+        m_window->UpdateLog(GetLangString(821), 1);
+        m_window->UpdateLog(why, 3);
+    }
+
+private:
+    frmSynch *m_window;
+};
+
 bool frmSynch::LoadCredentials()
 {
-    try {
-        if (!Crypto)
-            Crypto = std::make_unique<CCrypto>();
-        const QString password = Crypto->Decrypt(StoredPassword, CryptoPassPhrase, false, CCrypto::TypeRC2);
-        const QString user = Crypto->Decrypt(StoredUserName, CryptoPassPhrase, false, CCrypto::TypeRC2);
-        // A stored text that does not decrypt gives nothing: no request can be signed with it.
-        if (!password.isEmpty() && !user.isEmpty()) {
-            PasswordURL = modHttp::URLEncode(password);
-            UserNameURL = modHttp::URLEncode(user);
-            return true;
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcSync, "the stored credentials: %s", e.what());
-    }
+    QString why;
+    if (PrepareCredentials(&why))
+        return true;
+    if (!why.isEmpty())
+        qCWarning(lcSync, "the stored credentials: %s", qPrintable(why));
     UpdateLog(GetLangString(821), 1);
     UpdateLog(GetLangString(862), 3);
     return false;
@@ -657,18 +685,15 @@ void frmSynch::btnConnect_Click(int16_t Index)
                 main->HoldEditors(false);
             sent = true;
         } else {
-            GetItem(0);
-            ProjectsReply = LastReply;
-            if (ProjectsReply.isEmpty())
-                UpdateLog(GetLangString(1411), 3);
-            GetItem(1);
-            ExpensesReply = LastReply;
-            if (ExpensesReply.isEmpty())
-                UpdateLog(GetLangString(1411), 3);
+            // Each request is logged with its outcome, also the second after the first got no reply.
+            WindowDownload download(this);
+            const reference::Replies replies = reference::Fetch(download, reference::AfterNoReply::AskNext);
+            ProjectsReply = replies.projects;
+            ExpensesReply = replies.expenses;
             conStatus(false);
 
             // Both replies are needed: the sweep after the download must never run on half of it.
-            if (!ProjectsReply.isEmpty() && !ExpensesReply.isEmpty())
+            if (replies.Whole())
                 SaveReceived();
         }
     }
@@ -865,16 +890,19 @@ void frmSynch::SendExpenses()
 
 void frmSynch::GetItem(int16_t Index)
 {
+    const reference::Kind kind = Index == 0 ? reference::Kind::Projects : reference::Kind::ExpCategories;
+    Ask(kind, reference::RequestOf(kind));
+}
+
+void frmSynch::Ask(reference::Kind kind, const modHttp::ServiceRequest &request)
+{
     LastReply.clear();
     ShowTree(false);
-    modHttp::ServiceRequest request;
-    if (Index == 0) {
-        request = modHttp::ProjectsRequest();
+    if (kind == reference::Kind::Projects) {
         ReceivingProjects = true;
         ProjectsReply.clear();
         UpdateLog(QStringLiteral("===") + GetLangString(885), 1);
     } else {
-        request = modHttp::ExpensesRequest();
         ReceivingExpenses = true;
         ExpensesReply.clear();
         UpdateLog(QStringLiteral("===") + GetLangString(886), 1);
@@ -909,49 +937,12 @@ bool frmSynch::LogReply(const reference::ReplyRead &read)
 
 bool frmSynch::SaveReceived()
 {
-    using reference::ReplyRead;
-    ReceivedBatch batch;
-    const ReplyRead projects = reference::ReadProjects(ProjectsReply, batch.projects);
-    // An error page, the service's error or a reply that is no whole tree holds nothing to save.
-    FillReceivedTree(batch.projects, projects);
-    if (!LogReply(projects))
-        return false;
-
-    UpdateLog(GetLangString(845) + QStringLiteral("..."), 1);
-    UpdateLog(GetLangString(847) + QStringLiteral("..."), 1);
-    UpdateLog(GetLangString(848), 0);
-
-    UpdateLog(GetLangString(825) + QStringLiteral("..."), 1);
-    const ReplyRead expenses = reference::ReadExpenses(ExpensesReply, batch.expCategories);
-    FillReceivedTree(batch.expCategories, expenses);
-    QString failure;
-    if (!LogReply(expenses)) {
-        // The projects came whole and stay stored; without the expense categories the download
-        // is not complete: no sweep, no summary, no date.
-        batch.expCategories.clear();
-        if (modDBchr::SaveReferenceDownload(batch, false, nullptr, &failure) != 0) {
-            UpdateLog(GetLangString(821), 1);
-            UpdateLog(failure, 3);
-        }
-        return false;
-    }
-    UpdateLog(GetLangString(826), 0);
-
+    WindowDownload download(this);
     modDBchr::DownloadSummary summary;
-    if (modDBchr::SaveReferenceDownload(batch, true, &summary, &failure) != 0) {
-        UpdateLog(GetLangString(821), 1);
-        UpdateLog(failure, 3);
+    if (!reference::Store({ProjectsReply, ExpensesReply}, download, true, &summary))
         return false;
-    }
     UpdateLog(GetLangString(846), 0);
     UpdateResults(summary);
-    try {
-        registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"),
-                              QString::number(DateToLong(QDate::currentDate())));
-    } catch (const registry::RegistryError &e) {
-        // The download stands; only the date of the last one is not remembered.
-        qCWarning(lcSync, "the date of the download was not stored: %s", e.what());
-    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/ChildWindow.h"
 #include "ui/FormInstance.h"
 #include "base/ReferenceReader.h"
+#include "ui/DownloadTables.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -159,6 +160,11 @@ private:
     void SetAllExpanded(bool expanded);
     // The received view of one reply in the tree, with its pane title.
     void ShowReceived(const QString &reply, bool projects);
+
+    // The window's steps of the one download of the reference tables.
+    class WindowDownload;
+    // Sends a download's request of that kind, logging it; the reply lands in LastReply.
+    void Ask(reference::Kind kind, const modHttp::ServiceRequest &request);
 
     bool m_running = false;   // an exchange of this window is under way
     // The command (0 receive, 1 send) asked for while another exchange of the program held

@@ -357,3 +357,27 @@ TEST_F(DownloadTest, WhileADownloadRunsNoOtherRequestIsSent)
     EXPECT_FALSE(RequestGuard::Busy());
     EXPECT_EQ(Rows(Projects).size(), 3);
 }
+
+TEST_F(DownloadTest, CredentialsThatCannotBeReadSendNoRequestAndAreToldSo)
+{
+    ServiceProcess svc;
+    Start(svc);
+    const QString yesterday = QString::number(DateToLong(QDate::currentDate().addDays(-1)));
+    registry::SaveSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate"), yesterday);
+    const QString readable = StoredPassword;
+    // A text that is no cipher of the pass phrase decrypts to nothing: no request may be signed
+    // with an empty password, nor with one left from an earlier profile.
+    PasswordURL = QStringLiteral("earlier");
+    StoredPassword = QStringLiteral("not encrypted text");
+    BoxWatcher boxes;
+    m_main->SynchTables();
+    EXPECT_TRUE(svc.requests().isEmpty());
+    EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(123, true) + u' ' + GetLangString(862, true));
+    EXPECT_EQ(Checked(), yesterday);
+    EXPECT_TRUE(Rows(Projects).isEmpty());
+
+    StoredPassword = readable;
+    m_main->SynchTables();
+    EXPECT_EQ(svc.requests().size(), 2);
+    EXPECT_EQ(Checked(), Today());
+}

@@ -551,3 +551,62 @@ TEST_F(SynchTest, ATaskMovedToAnotherProjectKeepsItsCategoriesAndChangedExpenseC
     EXPECT_EQ(task->Parent()->Tag(), QStringLiteral("isProj;2;FALSE"));
     EXPECT_EQ(task->Children(), 2);
 }
+
+// The daily download and this window's receive, given the same replies, store the same rows:
+// whole replies, an expense categories reply that is cut or answers the projects request (the
+// projects are kept alone), a projects reply that cannot be read (nothing), and replies met by
+// rows stored before (names kept, flags rewritten). Only what the service no longer lists is
+// the window's own business (its sweep), and no case here holds such a row.
+TEST_F(SynchTest, TheDailyDownloadAndTheReceiveStoreTheSameRowsFromTheSameReplies)
+{
+    const QString head = QStringLiteral("<?xml version=\"1.0\"?>\n");
+    const QString projectsForExpenses =
+        head + QStringLiteral("<PROJECTS><PROJECT><ID>7</ID><NAME>Web</NAME><EXPENSES>TRUE</EXPENSES></PROJECT></PROJECTS>");
+    const struct {
+        const char *what;
+        QStringList options;
+        bool storedBefore;
+        int projects;   // rows of tblProjects after the download
+        int expCategs;
+    } cases[] = {
+        {"whole replies", {}, false, 2, 2},
+        {"whole replies over stored rows", {}, true, 2, 2},
+        {"expenses cut", {"--truncate", "40", "--only", "expenses"}, false, 2, 0},
+        {"projects for expense categories", {"--reply", projectsForExpenses, "--only", "expenses"}, true, 2, 1},
+        {"projects cut", {"--truncate", "100", "--only", "projects"}, false, 0, 0},
+        {"an error page for the expenses", {"--error-page", "500", "--only", "expenses"}, false, 2, 0},
+    };
+    const auto reset = [](bool storedBefore) {
+        for (const char *table : {"tblProjects", "tblProjTasks", "tblCategs", "tblTaskCategs", "tblExpCategs"})
+            DB->Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        if (storedBefore) {
+            DB->Execute(QStringLiteral("INSERT INTO tblProjects(cName, cProjID, cUsrID, cChk, cExp) Values('Named here', 1, ?, 0, -1)"),
+                        0, {CurrentUserID});
+            DB->Execute(QStringLiteral("INSERT INTO tblCategs(cName, cCatID, cUsrID, cChk) Values('Old design', 100, ?, 0)"), 0,
+                        {CurrentUserID});
+            DB->Execute(QStringLiteral("INSERT INTO tblExpCategs(cExpName, cExpID, cUsrID, cChk) Values('Hotel', 7, ?, 0)"), 0,
+                        {CurrentUserID});
+        }
+    };
+    for (const auto &c : cases) {
+        ServiceProcess svc;
+        ASSERT_TRUE(svc.start(c.options + QStringList{QStringLiteral("--data"), testsvc::WriteDataFile(FullData)}))
+            << svc.output().toStdString();
+        svc.pointProgramHere();
+
+        reset(c.storedBefore);
+        frmMain::Get()->UpdateTables();
+        const QStringList daily = Catalogue();
+        reset(c.storedBefore);
+        frmSynch::Get()->btnConnect_Click(0);
+        const QStringList received = Catalogue();
+
+        EXPECT_EQ(received, daily) << c.what;
+        EXPECT_EQ(Rows(Projects).size(), c.projects) << c.what;
+        EXPECT_EQ(Rows(ExpCategs).size(), c.expCategs) << c.what;
+        if (c.storedBefore) {
+            EXPECT_EQ(Rows(Projects).value(0), QStringLiteral("1|Named here|0|0")) << c.what;
+            EXPECT_TRUE(Rows(Categs).contains(QStringLiteral("100|Old design|0"))) << c.what;
+        }
+    }
+}
