@@ -258,7 +258,7 @@ void frmDailyExp::mnuSynch_Day_Click()
 
 void frmDailyExp::mnuHelp_Form_Click()
 {
-    ui::TheFrame()->ShowHelp(objectName());
+    ui::TheFrame()->ShowHelp(ui::WindowId::Expenses);
 }
 
 void frmDailyExp::Form_Activate()

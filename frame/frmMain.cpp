@@ -576,15 +576,20 @@ bool frmMain::OpenToolbarEntry(int16_t index)
     return shown;
 }
 
-bool frmMain::OpenWindow(const QString &name)
+bool frmMain::OpenWindow(ui::WindowId window)
 {
     using namespace modMain;
-    static const QStringList toolbar{QStringLiteral("frmStart"), QStringLiteral("frmDaily"),
-                                     QStringLiteral("frmDailyExp"), QStringLiteral("frmSynch")};
-    if (const qsizetype entry = toolbar.indexOf(name); entry >= 0)
-        return OpenToolbarEntry(int16_t(entry));
-
-    if (name == QLatin1String("frmOptions")) {
+    using ui::WindowId;
+    switch (window) {
+    case WindowId::Timers:
+        return OpenToolbarEntry(0);
+    case WindowId::DailyLog:
+        return OpenToolbarEntry(1);
+    case WindowId::Expenses:
+        return OpenToolbarEntry(2);
+    case WindowId::Synch:
+        return OpenToolbarEntry(3);
+    case WindowId::Options:
         // Options changed while a timer records would not reach the running timer; a dialog
         // that is already open only comes to the front.
         if (TimerRunning && !(FormLoaded[fiOptions] && frmOptions::Peek())) {
@@ -593,9 +598,7 @@ bool frmMain::OpenWindow(const QString &name)
         }
         ShowChild<frmOptions>(false);
         return true;
-    }
-
-    if (name == QLatin1String("frmLogin")) {
+    case WindowId::Login:
         if (FormLoaded[fiLogin] && frmLogin::Peek()) {
             frmLogin *login = frmLogin::Peek();
             login->show();

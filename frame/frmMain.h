@@ -47,15 +47,15 @@ public:
     void EndProgram(bool askSave) override;
     modMain::Progress *ProgressDisplay() override;
     QMdiSubWindow *AddChildWindow(QWidget *child, Qt::WindowFlags flags) override;
-    QMdiArea *DocumentArea() const override;
     void HideCover() override;
     void SetRecordingLight(bool on) override;
     forms::ImageList *TreeImages() override;
-    void ShowWindow(const QString &name) override;
+    void ShowWindow(ui::WindowId window) override;
     void DownloadReferenceTables() override;
     void HoldEditors(bool hold) override;
     void RefreshEditors() override;
-    void ShowHelp(const QString &windowName) override;
+    void ShowHelp(ui::WindowId window) override;
+    void ShowHelpIndex() override;
     void ShowAbout() override;
     void PlayHelpVideo(const QString &fileName) override;
 
@@ -99,12 +99,11 @@ public:
     // the entry (also after the refusal of the expenses; not when the person answered No).
     // True when the window is shown.
     bool OpenToolbarEntry(int16_t index);
-    // Opens the window of that name or brings it to the front: "frmStart", "frmDaily",
-    // "frmDailyExp" and "frmSynch" as their toolbar entries do, "frmOptions" as the timers
-    // window's menu does (refused with string 92 while a timer records), "frmLogin" as a view
-    // of the sign-in window that signs nobody in. Any other name does nothing. True when the
-    // window is shown.
-    bool OpenWindow(const QString &name) override;
+    // Opens the window or brings it to the front: the timers, the daily log, the expenses and
+    // the synchronisation as their toolbar entries do, the options as the timers window's menu
+    // does (refused with string 92 while a timer records), the sign-in window as a view that
+    // signs nobody in. True when the window is shown.
+    bool OpenWindow(ui::WindowId window) override;
     // Places the toolbar marker shMenu beside entry index (0 timers .. 3 synchronisation): its
     // top 15 twips above the entry's, as a click on the entry does. Each window calls it when it
     // becomes active; any other index leaves the marker where it is.

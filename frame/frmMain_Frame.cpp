@@ -6,8 +6,10 @@
 #include "expenses/frmDailyExp.h"
 #include "frame/ShutDown.h"
 #include "options_help/frmHlp.h"
+#include "options_help/frmOptions.h"
 #include "options_help/frmVideo.h"
 #include "platform/forms/Units.h"
+#include "recorder/frmStart.h"
 #include "resources/Pictures.h"
 #include "sync/frmSynch.h"
 #include "timelog/frmDaily.h"
@@ -82,11 +84,6 @@ QMdiSubWindow *frmMain::AddChildWindow(QWidget *child, Qt::WindowFlags flags)
     return mdi->addSubWindow(child, flags);
 }
 
-QMdiArea *frmMain::DocumentArea() const
-{
-    return mdi;
-}
-
 void frmMain::HideCover()
 {
     if (picCover)
@@ -114,10 +111,30 @@ forms::ImageList *frmMain::TreeImages()
 
 // ---- the other windows -------------------------------------------------------------------------------
 
-void frmMain::ShowWindow(const QString &name)
+void frmMain::ShowWindow(ui::WindowId window)
 {
-    if (name == QLatin1String("frmSynch"))
+    using ui::WindowId;
+    switch (window) {
+    case WindowId::Timers:
+        ChildWindow::BringToFront(frmStart::Get());
+        return;
+    case WindowId::DailyLog:
+        ChildWindow::BringToFront(frmDaily::Get());
+        return;
+    case WindowId::Expenses:
+        ChildWindow::BringToFront(frmDailyExp::Get());
+        return;
+    case WindowId::Synch:
         ChildWindow::BringToFront(frmSynch::Get());
+        return;
+    case WindowId::Options:
+        ChildWindow::BringToFront(frmOptions::Get());
+        return;
+    case WindowId::Login:
+        // The sign-in window shows only as a view that signs nobody in.
+        OpenWindow(WindowId::Login);
+        return;
+    }
 }
 
 void frmMain::DownloadReferenceTables()
@@ -157,12 +174,35 @@ void frmMain::RefreshEditors()
             exp->ShowSendStates();
 }
 
-void frmMain::ShowHelp(const QString &windowName)
+void frmMain::ShowHelp(ui::WindowId window)
 {
-    if (windowName.isEmpty())
-        frmHlp::ShowHelpIndex();
-    else
-        frmHlp::ShowHelpFor(windowName);
+    // A window's help page is named after the window: hlp_<its object name>.
+    using ui::WindowId;
+    switch (window) {
+    case WindowId::Timers:
+        frmHlp::ShowHelpFor(QStringLiteral("frmStart"));
+        return;
+    case WindowId::DailyLog:
+        frmHlp::ShowHelpFor(QStringLiteral("frmDaily"));
+        return;
+    case WindowId::Expenses:
+        frmHlp::ShowHelpFor(QStringLiteral("frmDailyExp"));
+        return;
+    case WindowId::Synch:
+        frmHlp::ShowHelpFor(QStringLiteral("frmSynch"));
+        return;
+    case WindowId::Options:
+        frmHlp::ShowHelpFor(QStringLiteral("frmOptions"));
+        return;
+    case WindowId::Login:
+        frmHlp::ShowHelpFor(QStringLiteral("frmLogin"));
+        return;
+    }
+}
+
+void frmMain::ShowHelpIndex()
+{
+    frmHlp::ShowHelpIndex();
 }
 
 void frmMain::ShowAbout()

@@ -35,12 +35,28 @@ QCursor HandCursor()
     return QCursor(hand, 12, 1);
 }
 
+std::optional<ui::WindowId> WindowNamed(const QString &name)
+{
+    using ui::WindowId;
+    static const std::pair<const char *, WindowId> windows[] = {
+        {"frmStart", WindowId::Timers},  {"frmDaily", WindowId::DailyLog}, {"frmDailyExp", WindowId::Expenses},
+        {"frmSynch", WindowId::Synch},   {"frmOptions", WindowId::Options}, {"frmLogin", WindowId::Login},
+    };
+    for (const auto &[windowName, id] : windows)
+        if (name == QLatin1String(windowName))
+            return id;
+    return std::nullopt;
+}
+
 bool OpenProgramWindow(const QString &name)
 {
+    const std::optional<ui::WindowId> window = WindowNamed(name);
+    if (!window)
+        return false;
     // The main window opens every window a link names, through the same path and with the
     // same refusals as its menus and toolbar.
     ui::Frame *main = ui::TheFrame();
-    const bool opened = main->OpenWindow(name);
+    const bool opened = main->OpenWindow(*window);
     if (opened)
         main->ToFront();
     return opened;

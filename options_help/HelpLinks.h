@@ -2,8 +2,12 @@
 // Where the help pages' link commands lead outside the help window: the service's web site in
 // the person's browser, and the program's own windows, opened the way their menu or toolbar
 // entries open them.
+#include "ui/Frame.h"
+
 #include <QCursor>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -19,9 +23,13 @@ void OpenWebSite(QWidget *owner);
 // The pointer over a link: the program's hand picture.
 QCursor HandCursor();
 
+// The window a help page's link names: frmStart, frmDaily, frmDailyExp, frmSynch, frmOptions
+// and frmLogin; nothing for any other name.
+std::optional<ui::WindowId> WindowNamed(const QString &name);
+
 // Brings the named window to the front, or opens it through the same path as its menu or
-// toolbar entry, with the same refusals and questions: frmStart, frmDaily, frmDailyExp,
-// frmSynch, frmOptions, and frmLogin (opened for reading only). False for any other name.
+// toolbar entry, with the same refusals and questions (the sign-in window opened for reading
+// only). False for a name that is no window.
 bool OpenProgramWindow(const QString &name);
 
 } // namespace helplinks

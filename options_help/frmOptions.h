@@ -36,7 +36,7 @@ class Node;
 class TreeView;
 } // namespace forms
 
-class frmOptions : public ChildWindow, public FormInstance<frmOptions, modMain::fiOptions> {
+class frmOptions : public ChildWindow, public FormInstance<frmOptions, modMain::fiOptions>, public ui::ListsInLanguage {
     Q_OBJECT
 public:
     frmOptions();    // Form_Load
@@ -50,6 +50,8 @@ public:
     // Fills the tree again, captioned in the current language, with the choices the controls
     // hold (a language switch keeps what is not saved yet); the node selected stays selected.
     void LoadLstOptions();
+    // A language switch writes the tree again in the new language.
+    void ListAgainInLanguage() override { LoadLstOptions(); }
     // The tree's flag picture of a language index ("" for none).
     static QString GetLangIcon(int16_t langId);
     // Fills the language list, the language chosen in the window selected.

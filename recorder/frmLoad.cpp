@@ -102,7 +102,7 @@ frmLoad::frmLoad()
     // Nothing to choose from: the person can download the projects instead.
     if (MyTree->Count() == 0) {
         Try([&] { ShowMsg(GetLangString(411), 0); });
-        Try([&] { main->ShowWindow(QStringLiteral("frmSynch")); });
+        Try([&] { main->ShowWindow(ui::WindowId::Synch); });
         m_nothingToShow = true;
         // The loader cannot unload itself while it is being made: it goes when the caller
         // shows it, or with the next turn of the event loop.

@@ -343,17 +343,17 @@ void frmStart::mnuFile_Exit_Click()
 void frmStart::mnuOptions_Form_Click()
 {
     // One way into the options for every caller: refused while a timer records (string 92).
-    ui::TheFrame()->OpenWindow(QStringLiteral("frmOptions"));
+    ui::TheFrame()->OpenWindow(ui::WindowId::Options);
 }
 
 void frmStart::mnuHelp_Help_Click()
 {
-    ui::TheFrame()->ShowHelp(QString());
+    ui::TheFrame()->ShowHelpIndex();
 }
 
 void frmStart::mnuHelp_Form_Click()
 {
-    ui::TheFrame()->ShowHelp(objectName());
+    ui::TheFrame()->ShowHelp(ui::WindowId::Timers);
 }
 
 void frmStart::mnuHelp_video_Click()

@@ -516,7 +516,7 @@ void frmSynch::mnuView_RecExp_Click()
 
 void frmSynch::mnuHelp_Frm_Click()
 {
-    ui::TheFrame()->ShowHelp(objectName());
+    ui::TheFrame()->ShowHelp(ui::WindowId::Synch);
 }
 
 void frmSynch::mnuSynch_All_Click()

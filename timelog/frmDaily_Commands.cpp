@@ -370,7 +370,7 @@ void frmDaily::mnuSynch_Day_Click()
 
 void frmDaily::mnuHelp_Form_Click()
 {
-    ui::TheFrame()->ShowHelp(objectName());
+    ui::TheFrame()->ShowHelp(ui::WindowId::DailyLog);
 }
 
 void frmDaily::mnuHelp_video_Click()

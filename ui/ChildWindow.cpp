@@ -24,9 +24,9 @@ void ChildWindow::PlaceInMainWindow(const QString &subName, Qt::WindowFlags flag
 
 void ChildWindow::WatchActivation(QWidget *owner, QMdiSubWindow *sub, std::function<void()> activated)
 {
-    ui::Frame *main = ui::TheFrame();
-    QMdiArea *area = main ? main->DocumentArea() : nullptr;
-    if (!area || !sub)
+    // The frame's own document area, the one the frame placed the window in.
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
         return;
     // The frame active last among the children; shared by the watcher and its deferred call.
     auto lastActive = std::make_shared<QMdiSubWindow *>(nullptr);

@@ -7,9 +7,25 @@
 // A window that has a FormLoaded element enters the window registry when Get() loads it and
 // leaves it when it is unloaded or destroyed by its owner, so that the language switch and the
 // shutdown reach it without a list of their own. What the registry calls: the window's
-// ApplyLang (followed by LoadLstOptions for a window that lists its options in the current
-// language) and its Unload.
+// ApplyLang (followed by ListAgainInLanguage for a window whose lists are written in the
+// current language, ui::ListsInLanguage) and its Unload.
 #include "ui/WindowRegistry.h"
+
+#include <type_traits>
+
+namespace ui {
+
+// A window whose lists, not only its captions, are written in the current language: after a
+// language switch has captioned it again (ApplyLang), it writes its lists again.
+class ListsInLanguage {
+public:
+    virtual void ListAgainInLanguage() = 0;
+
+protected:
+    ~ListsInLanguage() = default;
+};
+
+} // namespace ui
 
 // A window names its own FormLoaded element as the second argument
 // (class frmDaily : ..., public FormInstance<frmDaily, modMain::fiDaily>); a window without one
@@ -53,8 +69,8 @@ private:
                 if (T *w = s_instance) {
                     if constexpr (requires { w->ApplyLang(); })
                         w->ApplyLang();
-                    if constexpr (requires { w->LoadLstOptions(); })
-                        w->LoadLstOptions();
+                    if constexpr (std::is_base_of_v<ui::ListsInLanguage, T>)
+                        static_cast<ui::ListsInLanguage *>(w)->ListAgainInLanguage();
                 }
             };
             entry.unload = [] { Unload(); };

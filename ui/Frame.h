@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
@@ -18,6 +17,16 @@ namespace forms { class ImageList; }
 namespace modMain { class Progress; }
 
 namespace ui {
+
+// The windows another window may ask the frame to open, bring to the front or show help for.
+enum class WindowId {
+    Timers,      // the timers window (toolbar entry 0)
+    DailyLog,    // the daily log (toolbar entry 1)
+    Expenses,    // the expenses (toolbar entry 2)
+    Synch,       // the synchronisation window (toolbar entry 3)
+    Options,     // the options
+    Login,       // the sign-in window, opened for reading
+};
 
 class Frame {
 public:
@@ -48,10 +57,9 @@ public:
     virtual modMain::Progress *ProgressDisplay() = 0;
 
     // ---- its document area --------------------------------------------------------------------
-    // Puts child into a new frame of the document area and returns that frame.
+    // Puts child into a new frame of the document area and returns that frame (which knows
+    // its document area: a window needs no other way to it).
     virtual QMdiSubWindow *AddChildWindow(QWidget *child, Qt::WindowFlags flags) = 0;
-    // The document area, for the child windows' own frames (ui/ChildWindow).
-    virtual QMdiArea *DocumentArea() const = 0;
     // A child window's frame that does not fit makes the main window grow (and give the room
     // back once the frame has gone).
     virtual void MakeRoomFor(QMdiSubWindow *childFrame) = 0;
@@ -67,13 +75,12 @@ public:
     virtual forms::ImageList *TreeImages() = 0;
 
     // ---- the other windows ----------------------------------------------------------------------
-    // Opens the window of that name as its toolbar entry or menu does, with the same refusals
-    // ("frmStart", "frmDaily", "frmDailyExp", "frmSynch", "frmOptions", "frmLogin"). True when
+    // Opens the window as its toolbar entry or menu does, with the same refusals. True when
     // the window is shown.
-    virtual bool OpenWindow(const QString &name) = 0;
-    // Loads the window of that name when it is not loaded, shows it and brings it to the
-    // front, without asking anything ("frmSynch").
-    virtual void ShowWindow(const QString &name) = 0;
+    virtual bool OpenWindow(WindowId window) = 0;
+    // Loads the window when it is not loaded, shows it and brings it to the front, without
+    // asking anything.
+    virtual void ShowWindow(WindowId window) = 0;
     // The synchronisation window comes to the front and downloads the projects and the expense
     // categories.
     virtual void DownloadReferenceTables() = 0;
@@ -82,9 +89,10 @@ public:
     // edits stay on the rows still open to edits, and each tells whose edits were dropped).
     virtual void HoldEditors(bool hold) = 0;
     virtual void RefreshEditors() = 0;
-    // The help window, brought to the front with the help page of the window of that name
-    // ("frmDaily", ...), or with the help index when the name is empty.
-    virtual void ShowHelp(const QString &windowName) = 0;
+    // The help window, brought to the front with the help page of the window, or with the
+    // help index.
+    virtual void ShowHelp(WindowId window) = 0;
+    virtual void ShowHelpIndex() = 0;
     // The video window: the about panel, or a help animation (a file of the program folder).
     virtual void ShowAbout() = 0;
     virtual void PlayHelpVideo(const QString &fileName) = 0;

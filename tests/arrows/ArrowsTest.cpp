@@ -320,6 +320,57 @@ Offences WindowsNamedBelowTheWindows(const QList<Source> &sources, const Layers 
     return out;
 }
 
+// The member functions each header declares, by name: a return type (or a qualifier) before
+// the name and a parameter list after it. Calls in inline bodies are no declarations.
+QSet<QString> DeclaredMethods(const Source &header)
+{
+    static const QRegularExpression declaration(QStringLiteral(R"((?:[\w>]\s+[*&]*|[*&]\s*)(~?\w+)\s*\()"));
+    static const QSet<QString> notNames{"return", "new", "delete", "throw", "case", "else", "co_return",
+                                        "if", "while", "for", "switch", "sizeof", "decltype", "requires"};
+    QSet<QString> names;
+    for (const QString &line : header.lines)
+        for (auto it = declaration.globalMatch(line); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!notNames.contains(name))
+                names.insert(name);
+        }
+    return names;
+}
+
+// A layer below the windows that calls a window's own method, one that a single window
+// declares and nothing below the windows does: the shared layers reach a window only through
+// hooks they declare themselves (ui::Frame, ui::ListsInLanguage, ChildWindow::QueryUnload).
+Offences WindowMethodsNamedBelowTheWindows(const QList<Source> &sources, const Layers &layers)
+{
+    const QMap<QString, QString> folderOfWindow = WindowClasses(sources, layers);
+    const int windows = int(layers.names.indexOf(layers.windowLayer));
+    QMap<QString, QStringList> windowsDeclaring;   // method -> the windows whose header declares it
+    QSet<QString> declaredBelow;
+    for (const Source &s : sources) {
+        const QString name = QFileInfo(s.path).completeBaseName();
+        if (folderOfWindow.value(name) == s.folder && s.path.endsWith(u".h")) {
+            for (const QString &method : DeclaredMethods(s))
+                windowsDeclaring[method] << name;
+        } else if (layers.Rank(s.folder) > windows) {
+            declaredBelow.unite(DeclaredMethods(s));
+        }
+    }
+    static const QRegularExpression call(QStringLiteral(R"((?:->|\.)\s*(\w+)\s*\()"));
+    Offences out;
+    for (const Source &s : sources) {
+        if (layers.Rank(s.folder) <= windows)
+            continue;
+        for (int k = 0; k < s.lines.size(); ++k)
+            for (auto it = call.globalMatch(s.lines[k]); it.hasNext();) {
+                const QString method = it.next().captured(1);
+                const QStringList owners = windowsDeclaring.value(method);
+                if (owners.size() == 1 && !declaredBelow.contains(method))
+                    out << QStringLiteral("%1:%2: calls %3, a method of %4 alone").arg(s.path).arg(k + 1).arg(method, owners[0]);
+            }
+    }
+    return out;
+}
+
 // The environment read below the top layer: main() reads it once and hands it down. Only the
 // platform reads variables of the desktop itself (its configuration and runtime folders, the
 // user, the language), and never one of the program's own (TARV_...).
@@ -466,6 +517,12 @@ TEST_F(ArrowsTest, NoLayerBelowTheWindowsNamesAWindow)
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
+TEST_F(ArrowsTest, NoLayerBelowTheWindowsCallsAWindowsOwnMethod)
+{
+    const Offences o = WindowMethodsNamedBelowTheWindows(Sources(), TheLayers());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
 TEST_F(ArrowsTest, OnlyTheTopLayerReadsTheProgramsEnvironment)
 {
     const Offences o = EnvironmentReadBelowTheTop(Sources(), TheLayers());
@@ -575,6 +632,36 @@ TEST(PlantedArrows, AWindowNamedBelowTheWindowsAndTheEnvironmentReadBelowTheTopA
               (Offences{"platform/system/System.cpp:1: qgetenv of a TARV_ variable: the environment is read once in app/",
                         "base/Helpers.cpp:2: qEnvironmentVariableIntValue: the environment is read once in app/",
                         "frame/StartUp.cpp:1: getenv: the environment is read once in app/"}));
+}
+
+// A window's own method called below the windows: only a hook that the shared layer declares
+// itself may be called there, or a method every window shares.
+TEST(PlantedArrows, AWindowsOwnMethodCalledBelowTheWindowsIsFound)
+{
+    const Layers layers = ParseLayers(QStringLiteral(
+        "app app\nframe frame\nwindows options_help timelog\nui ui\nstore store\nbase base\nplatform platform\n"));
+    const QList<Source> sources = {
+        ParseSource("options_help/frmOptions.h",
+                    "class frmOptions : public ui::ListsInLanguage {\npublic:\n    void LoadLstOptions();\n"
+                    "    void ApplyLang();\n    void ListAgainInLanguage() override { LoadLstOptions(); }\n"
+                    "    static QString GetLangIcon(int16_t langId);\n};\n"),
+        ParseSource("timelog/frmDaily.h", "class frmDaily {\n    void ApplyLang();\n    bool QueryUnload() override;\n};\n"),
+        ParseSource("ui/FormInstance.h", "class ListsInLanguage {\n    virtual void ListAgainInLanguage() = 0;\n};\n"),
+        ParseSource("ui/ChildWindow.h", "class ChildWindow {\n    virtual bool QueryUnload() { return true; }\n};\n"),
+        // Fine: a hook ui/ declares, a method of every window, a name in a comment or a text,
+        // and a window's own method called by the window itself.
+        ParseSource("ui/Registry.cpp", "void a(T *w) {\n    w->ApplyLang();\n    w->ListAgainInLanguage();\n"
+                                       "    w->QueryUnload();\n    // w->LoadLstOptions();\n"
+                                       "    Log(\"w->LoadLstOptions()\");\n}\n"),
+        ParseSource("options_help/frmOptions.cpp", "void frmOptions::init() { this->LoadLstOptions(); }\n"),
+        // Arrows: a window's own method, even only asked for in a requires-expression.
+        ParseSource("ui/Hooks.h", "if constexpr (requires { w->LoadLstOptions(); })\n    w->LoadLstOptions();\n"),
+        ParseSource("store/Lang.cpp", "QString f(frmX &w) { return w.GetLangIcon(1); }\n"),
+    };
+    EXPECT_EQ(WindowMethodsNamedBelowTheWindows(sources, layers),
+              (Offences{"ui/Hooks.h:1: calls LoadLstOptions, a method of frmOptions alone",
+                        "ui/Hooks.h:2: calls LoadLstOptions, a method of frmOptions alone",
+                        "store/Lang.cpp:1: calls GetLangIcon, a method of frmOptions alone"}));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ QByteArray Head(const QString &path, int n = 16)
     return f.read(n);
 }
 
-// Runs this test binary again as a helper process (see DaoHelperProcess.Main) and returns
+// Runs this test binary again as a helper process (see the child entry DaoHelper) and returns
 // the error number it reports, -1 when it reported nothing.
 // With a wrapper (a program and its arguments) the helper runs under it, e.g. under setpriv
 // without the rights that override file modes.
@@ -53,7 +53,7 @@ int RunHelper(const QString &job, const QString &path, const QString &pwd = kPwd
     env.insert(QStringLiteral("TARV_DAO_PATH"), path);
     env.insert(QStringLiteral("TARV_DAO_PWD"), pwd);
     p.setProcessEnvironment(env);
-    const QStringList args{QStringLiteral("--gtest_filter=DaoHelperProcess.Main")};
+    const QStringList args{testenv::ChildArgument("DaoHelper")};
     if (wrapper.isEmpty()) {
         p.start(QCoreApplication::applicationFilePath(), args);
     } else {
@@ -116,12 +116,10 @@ protected:
     QString dir;
 };
 
-// The other end of the cross-process tests: does its job only when the parent test asks.
-TEST(DaoHelperProcess, Main)
+// The other end of the cross-process tests (RunHelper): does the job the parent test asks.
+TARV_CHILD_ENTRY(DaoHelper)
 {
     const QString job = qEnvironmentVariable("TARV_DAO_HELPER");
-    if (job.isEmpty())
-        return;
     int code = 0;
     try {
         auto db = dao::OpenDatabase(qEnvironmentVariable("TARV_DAO_PATH"),
@@ -137,7 +135,7 @@ TEST(DaoHelperProcess, Main)
     }
     std::printf("RESULT %d\n", code);
     std::fflush(stdout);
-    _exit(0);
+    return 0;
 }
 
 TEST_F(DaoTest, CreatedFileIsEncryptedReadableWithItsPasswordAndOneFileAfterClose)

@@ -218,7 +218,7 @@ TEST_F(FirstStart, AKillAtAnyMomentOfTheCreationLeavesNoDatabaseOrAWholeOne)
 TEST_F(FirstStart, ATerminationSignalDuringTheCreationEndsTheProgramWithinAPause)
 {
     // Long pauses: the creation would run on for seconds after the signal.
-    constexpr int kLongPauseMs = 400;
+    constexpr int kLongPauseMs = 1500;
     const QString dir = NewFolder();
     const QString db = dir + QStringLiteral("/Tarv.crn");
     Start(dir, kLongPauseMs);

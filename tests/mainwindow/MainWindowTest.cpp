@@ -11,6 +11,7 @@
 #include "options_help/frmOptions.h"
 #include "platform/forms/Units.h"
 #include "platform/registry/Registry.h"
+#include "options_help/HelpLinks.h"
 #include "options_help/frmHlp.h"
 #include "options_help/frmVideo.h"
 #include "recorder/frmLoad.h"
@@ -410,7 +411,7 @@ TEST_F(MainWindowTest, AChildWiderThanTheDocumentAreaMakesTheMainWindowGrow)
     forms::Move(m->picCover, -12000, forms::Top(m->picCover));
     const int before = m->width();
     modMain::IsConnected = true;
-    ASSERT_TRUE(m->OpenWindow(QStringLiteral("frmSynch")));
+    ASSERT_TRUE(m->OpenWindow(ui::WindowId::Synch));
     frmSynch *synch = frmSynch::Peek();
     ASSERT_NE(synch, nullptr);
     ASSERT_TRUE(testenv::WaitFor([synch] { return synch->isVisible(); }));
@@ -440,7 +441,7 @@ TEST_F(MainWindowTest, ASizeChosenWhileAWideChildIsOpenStaysAfterItCloses)
 {
     frmMain *m = Shown();
     modMain::IsConnected = true;
-    ASSERT_TRUE(m->OpenWindow(QStringLiteral("frmSynch")));
+    ASSERT_TRUE(m->OpenWindow(ui::WindowId::Synch));
     frmSynch *synch = frmSynch::Peek();
     ASSERT_TRUE(testenv::WaitFor([synch] { return synch->isVisible(); }));
     const QSize chosen(m->width() + 40, m->height() + 20);
@@ -533,8 +534,8 @@ TEST_F(MainWindowTest, LanguageSwitchReachesTheLaterWindowsToo)
     EXPECT_EQ(loader->btnLoad->text(), english);
 }
 
-// What other windows ask of the main window by a window's name: the same windows, refusals
-// and marker as the toolbar and the timers window's menu.
+// What other windows ask of the main window by a window's id: the same windows, refusals and
+// marker as the toolbar and the timers window's menu.
 TEST_F(MainWindowTest, WindowsOpenByNameWithTheToolbarsRules)
 {
     AddReferenceData(false);
@@ -542,14 +543,14 @@ TEST_F(MainWindowTest, WindowsOpenByNameWithTheToolbarsRules)
     frmStart::Get()->ShowForm();
     BoxWatcher boxes;
 
-    EXPECT_TRUE(m->OpenWindow(QStringLiteral("frmDaily")));
+    EXPECT_TRUE(m->OpenWindow(ui::WindowId::DailyLog));
     ASSERT_NE(frmDaily::Peek(), nullptr);
     EXPECT_TRUE(frmDaily::Peek()->isVisible());
     EXPECT_EQ(m->mdi->activeSubWindow()->widget(), frmDaily::Peek());
     EXPECT_EQ(HighlightTop(m), ButtonTop(m, 1) - 15);
 
     // No project takes expenses: refused as on the toolbar, the marker moves all the same.
-    EXPECT_FALSE(m->OpenWindow(QStringLiteral("frmDailyExp")));
+    EXPECT_FALSE(m->OpenWindow(ui::WindowId::Expenses));
     EXPECT_EQ(frmDailyExp::Peek(), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, BoxText(127));
@@ -557,35 +558,35 @@ TEST_F(MainWindowTest, WindowsOpenByNameWithTheToolbarsRules)
 
     // Offline the synchronisation window asks first; No keeps it closed and the marker still.
     boxes.Answer(QStringLiteral("btnNo"));
-    EXPECT_FALSE(m->OpenWindow(QStringLiteral("frmSynch")));
+    EXPECT_FALSE(m->OpenWindow(ui::WindowId::Synch));
     EXPECT_EQ(frmSynch::Peek(), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[1].text, BoxText(120));
     EXPECT_EQ(HighlightTop(m), ButtonTop(m, 2) - 15);
     boxes.Answer(QStringLiteral("btnYes"));
-    EXPECT_TRUE(m->OpenWindow(QStringLiteral("frmSynch")));
+    EXPECT_TRUE(m->OpenWindow(ui::WindowId::Synch));
     EXPECT_NE(frmSynch::Peek(), nullptr);
     EXPECT_EQ(HighlightTop(m), ButtonTop(m, 3) - 15);
 
     // The options are refused while a timer records.
     TimerRunning = true;
-    EXPECT_FALSE(m->OpenWindow(QStringLiteral("frmOptions")));
+    EXPECT_FALSE(m->OpenWindow(ui::WindowId::Options));
     EXPECT_EQ(frmOptions::Peek(), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 4u);
     EXPECT_EQ(boxes.Boxes()[3].text, BoxText(92));
     EXPECT_EQ(boxes.Boxes()[3].icon, 16);
     TimerRunning = false;
-    EXPECT_TRUE(m->OpenWindow(QStringLiteral("frmOptions")));
+    EXPECT_TRUE(m->OpenWindow(ui::WindowId::Options));
     ASSERT_NE(frmOptions::Peek(), nullptr);
     EXPECT_TRUE(frmOptions::Peek()->isVisible());
 
     // The timers window comes to the front, the marker beside its entry.
-    EXPECT_TRUE(m->OpenWindow(QStringLiteral("frmStart")));
+    EXPECT_TRUE(m->OpenWindow(ui::WindowId::Timers));
     EXPECT_EQ(m->mdi->activeSubWindow(), frmStart::Peek()->subWindow());
     EXPECT_EQ(HighlightTop(m), ButtonTop(m, 0) - 15);
 
-    // A name that is no window does nothing.
-    EXPECT_FALSE(m->OpenWindow(QStringLiteral("frmNowhere")));
+    // A name that is no window (a help page's link) does nothing.
+    EXPECT_FALSE(helplinks::OpenProgramWindow(QStringLiteral("frmNowhere")));
     EXPECT_EQ(boxes.Boxes().size(), 4u);
     EXPECT_EQ(HighlightTop(m), ButtonTop(m, 0) - 15);
 }
@@ -593,7 +594,7 @@ TEST_F(MainWindowTest, WindowsOpenByNameWithTheToolbarsRules)
 TEST_F(MainWindowTest, TheSignInWindowOpensByNameAsAViewThatSignsNobodyIn)
 {
     frmMain *m = Shown();
-    EXPECT_TRUE(m->OpenWindow(QStringLiteral("frmLogin")));
+    EXPECT_TRUE(m->OpenWindow(ui::WindowId::Login));
     frmLogin *login = frmLogin::Peek();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
@@ -604,7 +605,7 @@ TEST_F(MainWindowTest, TheSignInWindowOpensByNameAsAViewThatSignsNobodyIn)
     EXPECT_FALSE(login->frMsg->isVisible() && login->frMsg->geometry().intersects(login->rect()));
     // Asked again, the loaded window only comes to the front.
     login->btn[1]->setText(QStringLiteral("kept"));
-    EXPECT_TRUE(m->OpenWindow(QStringLiteral("frmLogin")));
+    EXPECT_TRUE(m->OpenWindow(ui::WindowId::Login));
     EXPECT_EQ(frmLogin::Peek(), login);
     EXPECT_EQ(login->btn[1]->text(), QStringLiteral("kept"));
 }

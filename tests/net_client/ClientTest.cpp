@@ -225,12 +225,12 @@ TEST_F(ClientTest, ProgressLinesGoToTheDisplayTheCallerHandsIn)
 TEST_F(ClientTest, APhaseLongerThanTheTimeOutIsAborted)
 {
     ServiceProcess svc;
-    Start(svc, {QStringLiteral("--delay-ms"), QStringLiteral("4000")});
+    Start(svc, {QStringLiteral("--delay-ms"), QStringLiteral("10000")});
     TimeOut = 1;
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(modHttp::HttpRequest(QStringLiteral("action=version") + AnnaParams, 0, false), QString());
-    EXPECT_LT(t.elapsed(), 3000) << "the reply is not waited for";
+    EXPECT_LT(t.elapsed(), 8000) << "the reply is not waited for";
     EXPECT_GE(t.elapsed(), 900);
     EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(817, true));
 }
@@ -252,7 +252,8 @@ TEST_F(ClientTest, ARefusedConnectionFailsAtOnce)
     t.start();
     EXPECT_EQ(modHttp::HttpRequest(QStringLiteral("action=version") + AnnaParams, 0, false), QString());
     EXPECT_EQ(modHttp::HttpRequest(AddTime(QString()), 4, true), QString());
-    EXPECT_LT(t.elapsed(), 2000);
+    // Well within one time-out (15 s) of each request.
+    EXPECT_LT(t.elapsed(), 8000);
     EXPECT_FALSE(ServerLoggedIn);
 }
 

@@ -593,7 +593,7 @@ TEST_F(OptionsTest, NotOpenedWhileATimerRunsFromAnyPath)
     BoxWatcher boxes;
     TimerRunning = true;
     EXPECT_FALSE(Open());
-    EXPECT_FALSE(frmMain::Get()->OpenWindow("frmOptions"));
+    EXPECT_FALSE(frmMain::Get()->OpenWindow(ui::WindowId::Options));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     for (const auto &b : boxes.Boxes()) {
         EXPECT_EQ(b.text, BoxText(92));

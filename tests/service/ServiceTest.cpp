@@ -410,11 +410,11 @@ TEST(Service, FailureOptionsBreakTheRepliesTheyAreAskedTo)
     }
     {
         ServiceProcess svc;
-        START(svc, {QStringLiteral("--http"), QStringLiteral("--delay-ms"), QStringLiteral("800"),
+        START(svc, {QStringLiteral("--http"), QStringLiteral("--delay-ms"), QStringLiteral("4000"),
                     QStringLiteral("--only"), QStringLiteral("projects")});
-        EXPECT_LT(Fetch(svc, QStringLiteral("GET"), name).ms, 600);
+        EXPECT_LT(Fetch(svc, QStringLiteral("GET"), name).ms, 3000);
         const Got slow = Fetch(svc, QStringLiteral("GET"), QStringLiteral("action=projects&username=demo&password=demo2024&tstmp=101010"));
-        EXPECT_GE(slow.ms, 750);
+        EXPECT_GE(slow.ms, 3950);
         EXPECT_EQ(ReplyCode(slow.text), 0);
     }
 }

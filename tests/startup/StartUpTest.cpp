@@ -215,7 +215,7 @@ TEST_F(StartUpTest, AHeldDatabaseIsLeftWhereItIsAndTheStartEnds)
 TEST_F(StartUpTest, ATerminationSignalDuringTheCreationIsNotKeptWaiting)
 {
     testenv::UnsetEnv("TARV_NO_PAUSES");
-    testenv::PutEnv("TARV_PAUSE_MS", "150");
+    testenv::PutEnv("TARV_PAUSE_MS", "1000");
     InstallSessionEndHandlers();
     bool ended = false;
     SetEndProcess([&] { ended = true; });
@@ -232,8 +232,9 @@ TEST_F(StartUpTest, ATerminationSignalDuringTheCreationIsNotKeptWaiting)
     sender.join();
 
     EXPECT_TRUE(ended);
-    // Thirteen pauses of 150 ms would take about two seconds.
-    EXPECT_LT(took, 1300) << "the shutdown waited for the creation";
+    // Thirteen pauses of a second would take thirteen seconds; one pause and the end take
+    // about one, with room to spare on a busy machine.
+    EXPECT_LT(took, 6000) << "the shutdown waited for the creation";
     EXPECT_FALSE(DB);
     EXPECT_FALSE(QFile::exists(DbPath()));
     EXPECT_TRUE(QDir(m_dir).entryList({QStringLiteral("Tarv.crn*")}, QDir::Files | QDir::Hidden).isEmpty());

@@ -9,9 +9,48 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <map>
+#include <string>
 #include <sys/stat.h>
 
 namespace testenv {
+
+namespace {
+// Filled while the binary's statics are made, before main(): a function's own static is made
+// on first use, whatever the order of the files.
+std::map<std::string, ChildEntry> &ChildEntries()
+{
+    static std::map<std::string, ChildEntry> entries;
+    return entries;
+}
+const char kChildPrefix[] = "--child=";
+} // namespace
+
+bool RegisterChildEntry(const char *name, ChildEntry entry)
+{
+    ChildEntries()[name] = entry;
+    return true;
+}
+
+QString ChildArgument(const char *name)
+{
+    return QString::fromLatin1(kChildPrefix) + QString::fromLatin1(name);
+}
+
+bool RunChildEntry(int argc, char **argv, int *code)
+{
+    const std::string prefix = kChildPrefix;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(prefix, 0) != 0)
+            continue;
+        const auto found = ChildEntries().find(arg.substr(prefix.size()));
+        // A child asked for by a name this binary does not know is a fault of the parent test.
+        *code = found == ChildEntries().end() ? 125 : found->second();
+        return true;
+    }
+    return false;
+}
 
 QString MakeTempDir(const QString &prefix)
 {

@@ -7,6 +7,18 @@
 
 namespace testenv {
 
+// The other end of a cross-process test: a test binary started again with the argument
+// --child=NAME runs the child entry of that name instead of its tests and exits with what it
+// returns. A child entry is no test of its own: run alone it would assert nothing.
+// Declared at namespace level with TARV_CHILD_ENTRY(Name) { ... return code; }.
+using ChildEntry = int (*)();
+bool RegisterChildEntry(const char *name, ChildEntry entry);
+// The argument that starts this binary as the child entry name.
+QString ChildArgument(const char *name);
+// Called by the test main(): when argv asks for a child entry, runs it and returns true with
+// its exit code in *code.
+bool RunChildEntry(int argc, char **argv, int *code);
+
 // Sets (PutEnv) or removes (UnsetEnv) a variable of the program's environment (TARV_ONLINE,
 // TARV_PROGRAM_DIR, ...: testhooks/README.md) and hands the environment down to the program's
 // layers as the program's main() does once at its start, so that the code the test calls in
@@ -51,3 +63,9 @@ private:
 };
 
 } // namespace testenv
+
+#define TARV_CHILD_ENTRY(Name)                                                                  \
+    static int Name##ChildEntry();                                                             \
+    [[maybe_unused]] static const bool Name##ChildRegistered =                                 \
+        testenv::RegisterChildEntry(#Name, &Name##ChildEntry);                                 \
+    static int Name##ChildEntry()
