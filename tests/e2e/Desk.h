@@ -1,10 +1,12 @@
 #pragma once
 // What the end-to-end test needs to use the real program as a person would: the program's
-// window map (TARV_UI_MAP) read back, to know where things are and what they show; the mouse
-// and keyboard through xdotool on the test's X server; screenshots; the program's process.
+// window map (TARV_UI_MAP, read by tests/support/UiMapReader.h), to know where things are and
+// what they show; the mouse and keyboard through xdotool on the test's X server; screenshots;
+// the program's process.
 //
 // The window map is only ever read. Everything the test does to the program goes through the
 // X server, as clicks and key strokes.
+#include "tests/support/UiMapReader.h"
 #include "tests/xserver/XServer.h"
 
 #include <QDateTime>
@@ -17,66 +19,14 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace e2e {
 
-// One line of the window map: "kind path class x y w h enabled text extra".
-struct UiItem {
-    QString kind;   // window, widget, item, cell, action, tray
-    QString path;   // objectNames from the top window down, joined by "/"
-    QString cls;    // class name; "row,col" for cells; "node" for tree rows; "menu"/"menubar"
-    QRect rect;     // global screen pixels
-    bool enabled = false;
-    QString text;
-    QString extra;  // window id, the action's objectName; tree rows: "selected", "checked"
-    int depth = 0;  // tree rows: 0 for a top node, 1 below it ... (worked out from the indent)
-    QString treePath; // tree rows: the texts from the top node down, joined by " / "
-
-    QPoint Centre() const { return rect.center(); }
-    int Row() const { return cls.section(QLatin1Char(','), 0, 0).toInt(); }
-    int Col() const { return cls.section(QLatin1Char(','), 1, 1).toInt(); }
-    // The text without the "&" of an accelerator.
-    QString Plain() const;
-};
-
-class UiMap {
-public:
-    QList<UiItem> items;
-    QDateTime written;
-    bool stale = false; // no map was written after the last action (the program is busy)
-
-    bool Empty() const { return items.isEmpty(); }
-    // The window or widget whose path is name or ends with "/" + name (first match).
-    const UiItem *Widget(const QString &name) const;
-    bool Has(const QString &name) const { return Widget(name) != nullptr; }
-    QString Text(const QString &name) const;
-    // The cells of the grid whose path ends with grid.
-    QList<UiItem> Cells(const QString &grid) const;
-    const UiItem *Cell(const QString &grid, const QString &text, int col = -1) const;
-    int RowOf(const QString &grid, const QString &text, int col) const;
-    // The rows of the tree whose path ends with tree, with their depth and tree path.
-    QList<UiItem> TreeRows(const QString &tree) const;
-    std::optional<UiItem> TreeRow(const QString &tree, const QString &treePath) const;
-    // A menu item (of a popup menu or a menu bar) by its objectName or its text without "&".
-    const UiItem *Action(const QString &nameOrText, const QString &cls = QString()) const;
-    const UiItem *Tray() const;
-    // A point of the tray icon that no balloon covers, as a person would aim at the part of
-    // the icon they can see (the centre when nothing lies over it).
-    QPoint TrayPoint() const;
-    // The part of item that is not cut off by the windows and areas it lies in (its
-    // ancestors in the map, less the scroll bars of a scrolled area). Empty when none.
-    QRect VisibleRect(const UiItem &item) const;
-    // The scrolled area around item whose scroll bars move it into view ("" when none).
-    QString ScrollAreaOf(const UiItem &item) const;
-    // The whole map as text, for failure messages.
-    QString Dump() const;
-};
-
-UiMap ReadUiMap(const QString &file);
-
-// Text as the map shows it: line breaks (CR LF or LF) become the two characters "\n".
-QString AsShown(QString text);
+// The window map, read as tests/support/UiMapReader.h reads it.
+using uimap::AsShown;
+using uimap::ReadUiMap;
+using uimap::UiItem;
+using uimap::UiMap;
 
 // One start of the program. The destructor kills what is still running.
 class Program {

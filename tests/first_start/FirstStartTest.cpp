@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UiMapReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -90,19 +91,13 @@ protected:
     // The sign-in window stands with its leave button enabled: start-up is over.
     static bool SignInShown(const QString &dir)
     {
-        QFile f(dir + QStringLiteral("/ui.map"));
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        bool window = false, button = false;
-        for (const QByteArray &raw : f.readAll().split('\n')) {
-            const QList<QByteArray> cells = raw.split('\t');
-            if (cells.size() < 8)
-                continue;
-            if (cells[0] == "window" && cells[1] == "frmLogin")
-                window = true;
-            if (cells[1].startsWith("frmLogin/") && cells[1].endsWith("/btn_1") && cells[7] == "1")
-                button = true;
-        }
+        const uimap::UiMap map = uimap::ReadUiMap(dir + QStringLiteral("/ui.map"));
+        const bool window = map.Find([](const uimap::UiItem &l) {
+            return l.kind == QLatin1String("window") && l.path == QLatin1String("frmLogin");
+        });
+        const bool button = map.Find([](const uimap::UiItem &l) {
+            return l.path.startsWith(QLatin1String("frmLogin/")) && l.path.endsWith(QLatin1String("/btn_1")) && l.enabled;
+        });
         return window && button;
     }
 

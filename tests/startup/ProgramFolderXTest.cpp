@@ -10,6 +10,7 @@
 // its own (unshare).
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
+#include "tests/startup/ProgramOnX.h"
 #include "tests/support/TestEnv.h"
 #include "tests/xserver/XServer.h"
 
@@ -18,11 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRect>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,38 +31,11 @@ namespace {
 
 const QString kNoOverride = QStringLiteral("--bounding-set=-dac_override,-dac_read_search,-fowner");
 
-struct MapLine {
-    QString kind, path, cls, text;
-    QRect rect;
-};
-
-std::vector<MapLine> ReadMap(const QString &file)
-{
-    std::vector<MapLine> lines;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QStringList c = QString::fromUtf8(raw).split(QLatin1Char('\t'));
-        if (c.size() < 9)
-            continue;
-        lines.push_back({c[0], c[1], c[2], c[8], QRect(c[3].toInt(), c[4].toInt(), c[5].toInt(), c[6].toInt())});
-    }
-    return lines;
-}
-
-const MapLine *Find(const std::vector<MapLine> &map, const std::function<bool(const MapLine &)> &pred)
-{
-    for (const MapLine &l : map)
-        if (pred(l))
-            return &l;
-    return nullptr;
-}
-
-bool IsBox(const MapLine &l)
-{
-    return l.path.startsWith(QLatin1String("FMessage/")) && l.cls == QLatin1String("QLabel") && !l.text.isEmpty();
-}
+using startx::IsMessageText;
+using startx::IsWindow;
+using startx::ProgramOnX;
+using uimap::UiItem;
+using uimap::UiMap;
 
 QByteArray Digest(const QString &path)
 {
@@ -73,34 +45,6 @@ QByteArray Digest(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
-// One copy of the program with its own window map.
-struct Copy {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    QString map;
-
-    std::vector<MapLine> Map() const { return ReadMap(map); }
-    bool Running() const { return process->state() != QProcess::NotRunning; }
-    QString Output() const { return QString::fromLocal8Bit(process->readAll()); }
-
-    // Waits until the map holds a line that pred accepts, or the program has ended.
-    const MapLine *WaitFor(const std::function<bool(const MapLine &)> &pred, std::vector<MapLine> *seen, int ms = 30000)
-    {
-        testenv::WaitFor([&] {
-            *seen = Map();
-            return Find(*seen, pred) != nullptr || !Running();
-        }, ms);
-        *seen = Map();
-        return Find(*seen, pred);
-    }
-    ~Copy()
-    {
-        if (Running()) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-};
-
 class ProgramFolderX : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,13 +53,7 @@ protected:
         ASSERT_NE(x, nullptr);
         root = testenv::MakeTempDir(QStringLiteral("folders"));
         config = root + QStringLiteral("/config");
-        env = x->Environment();
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("TARV_LOGON_NAME"), QStringLiteral("demo"));
-        env.insert(QStringLiteral("TARV_ONLINE"), QStringLiteral("0"));
-        env.insert(QStringLiteral("TARV_NO_PAUSES"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TARV_SERVICE_ENDPOINT"), QStringLiteral("http://127.0.0.1:9"));
+        env = startx::BaseEnvironment(*x);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder(QStringLiteral("run")));
     }
@@ -142,51 +80,18 @@ protected:
     QString KnownPersonFolder(const QString &name)
     {
         const QString dir = ProgramFolder(name);
-        QProcess demo;
-        QProcessEnvironment e = env;
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        demo.setProcessEnvironment(e);
-        demo.start(QStringLiteral(TARV_DEMO_FOLDER), {dir, QStringLiteral("demo")});
-        EXPECT_TRUE(demo.waitForFinished(60000));
-        EXPECT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+        EXPECT_EQ(startx::MakeKnownPerson(QStringLiteral(TARV_DEMO_FOLDER), dir, env), QString());
         return dir;
     }
 
     // Starts the program on a folder, through the wrapper (a program and its arguments, the
     // program's path last) when one is given.
-    void Start(Copy &copy, const QString &folder, const QString &mapName, QProcessEnvironment e, QStringList wrapper = {})
+    void Start(ProgramOnX &copy, const QString &folder, const QString &mapName, QProcessEnvironment e, QStringList wrapper = {})
     {
-        copy.map = root + QLatin1Char('/') + mapName;
-        QFile::remove(copy.map);
         e.insert(QStringLiteral("TARV_PROGRAM_DIR"), folder);
-        e.insert(QStringLiteral("TARV_UI_MAP"), copy.map);
-        copy.process->setProcessEnvironment(e);
-        copy.process->setProcessChannelMode(QProcess::MergedChannels);
-        if (wrapper.isEmpty()) {
-            copy.process->start(QStringLiteral(TARV_PROGRAM), {});
-        } else {
-            const QString program = wrapper.takeFirst();
-            copy.process->start(program, wrapper << QStringLiteral(TARV_PROGRAM));
-        }
-        ASSERT_TRUE(copy.process->waitForStarted(10000));
-    }
-
-    // Presses the OK button of the message box the copy shows, once the splash has gone from
-    // over it.
-    void PressOk(Copy &copy)
-    {
-        std::vector<MapLine> seen;
-        testenv::WaitFor([&] {
-            seen = copy.Map();
-            return !Find(seen, [](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmSplash"); });
-        }, 15000);
-        const MapLine *ok = Find(seen, [](const MapLine &l) {
-            return l.path.startsWith(QLatin1String("FMessage/")) && l.cls == QLatin1String("QPushButton");
-        });
-        ASSERT_NE(ok, nullptr);
-        const QPoint c = ok->rect.center();
-        x->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y())});
-        x->Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QString error;
+        ASSERT_TRUE(copy.Start(wrapper << QStringLiteral(TARV_PROGRAM), e, root + QLatin1Char('/') + mapName, &error))
+            << error.toStdString();
     }
 
     // The files of a folder with their bytes' digest, the lock beside the database left out.
@@ -215,33 +120,33 @@ TEST_F(ProgramFolderX, ASecondCopyFromAnotherSessionLeavesTheFirstOnesDatabaseAl
     struct stat dbBefore {};
     ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &dbBefore), 0);
 
-    Copy first;
+    ProgramOnX first;
     Start(first, dir, QStringLiteral("first.map"), env);
-    std::vector<MapLine> seen;
-    ASSERT_NE(first.WaitFor([](const MapLine &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen), nullptr)
+    UiMap seen;
+    ASSERT_NE(first.WaitFor([](const UiItem &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen), nullptr)
         << "the first copy did not start:\n" << first.Output().toStdString();
     const QStringList filesWhileFirstRuns = QDir(dir).entryList(QDir::Files | QDir::Hidden);
 
     QProcessEnvironment other = env;
     other.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder(QStringLiteral("run2")));
-    Copy second;
+    ProgramOnX second;
     Start(second, dir, QStringLiteral("second.map"), other);
-    const MapLine *told = second.WaitFor(IsBox, &seen);
+    const UiItem *told = second.WaitFor(IsMessageText, &seen);
     ASSERT_NE(told, nullptr) << "the second copy said nothing; it "
                              << (second.Running() ? "runs" : "ended") << " and printed:\n" << second.Output().toStdString();
     EXPECT_TRUE(told->text.contains(QStringLiteral("in use by another copy of Tarvelo Desktop"))) << told->text.toStdString();
     EXPECT_TRUE(told->text.contains(db)) << told->text.toStdString();
-    EXPECT_EQ(Find(seen, [](const MapLine &l) { return l.path.startsWith(QLatin1String("frmLogin")); }), nullptr);
-    PressOk(second);
+    EXPECT_EQ(seen.Find([](const UiItem &l) { return l.path.startsWith(QLatin1String("frmLogin")); }), nullptr);
+    ASSERT_TRUE(second.PressOk(*x));
     ASSERT_TRUE(second.process->waitForFinished(15000)) << "the second copy did not end once it had told why";
     EXPECT_EQ(second.process->exitCode(), 2);
 
     // A start in the first one's session: brought forward, nothing said, ended.
-    Copy third;
+    ProgramOnX third;
     Start(third, dir, QStringLiteral("third.map"), env);
     ASSERT_TRUE(third.process->waitForFinished(20000));
     EXPECT_EQ(third.process->exitCode(), 0);
-    EXPECT_EQ(Find(third.Map(), IsBox), nullptr);
+    EXPECT_EQ(third.Map().Find(IsMessageText), nullptr);
 
     // The first one's database: the same file, under its name, with no second journal beside it.
     EXPECT_TRUE(first.Running());
@@ -382,10 +287,10 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
         } else if (c.withoutOverride) {
             wrapper = {QStringLiteral("setpriv"), kNoOverride};
         }
-        Copy copy;
+        ProgramOnX copy;
         Start(copy, runDir, QStringLiteral("case%1.map").arg(n), env, wrapper);
-        std::vector<MapLine> seen;
-        const MapLine *told = copy.WaitFor(IsBox, &seen);
+        UiMap seen;
+        const UiItem *told = copy.WaitFor(IsMessageText, &seen);
         ASSERT_NE(told, nullptr) << "nothing was said; the program " << (copy.Running() ? "runs" : "ended")
                                  << " and printed:\n" << copy.Output().toStdString();
         EXPECT_TRUE(told->text.contains(QString::fromLatin1(c.told))) << told->text.toStdString();
@@ -397,7 +302,7 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
             const QString seenThere = QStringLiteral("/proc/%1/root%2").arg(copy.process->processId()).arg(runDir);
             EXPECT_EQ(Contents(seenThere), before);
         }
-        PressOk(copy);
+        ASSERT_TRUE(copy.PressOk(*x));
 
         if (c.kind == LeftInPlace) {
             ASSERT_TRUE(copy.process->waitForFinished(15000)) << "the program did not end once it had told why";
@@ -407,7 +312,7 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
             EXPECT_EQ(st.st_mode, modeBefore);
         } else {
             // The first-run sign-in on a new database; the file kept whole under the name told.
-            ASSERT_NE(copy.WaitFor([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmLogin"); }, &seen),
+            ASSERT_NE(copy.WaitFor(IsWindow(QStringLiteral("frmLogin")), &seen),
                       nullptr) << copy.Output().toStdString();
             const QStringList aside = QDir(dir).entryList({QStringLiteral("Tarv.crn.unreadable-*")}, QDir::Files | QDir::Hidden);
             ASSERT_EQ(aside.size(), 1);
@@ -454,10 +359,10 @@ TEST_F(ProgramFolderX, ALockPlantedInTheSharedTemporaryFolderDoesNotStopTheStart
     e.remove(QStringLiteral("XDG_CACHE_HOME"));
     e.insert(QStringLiteral("TMPDIR"), shared);
     e.insert(QStringLiteral("HOME"), home);
-    Copy copy;
+    ProgramOnX copy;
     Start(copy, dir, QStringLiteral("planted.map"), e, {QStringLiteral("setpriv"), kNoOverride});
-    std::vector<MapLine> seen;
-    EXPECT_NE(copy.WaitFor([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmLogin"); }, &seen),
+    UiMap seen;
+    EXPECT_NE(copy.WaitFor(IsWindow(QStringLiteral("frmLogin")), &seen),
               nullptr) << "the program " << (copy.Running() ? "runs" : "ended") << " and printed:\n" << copy.Output().toStdString();
 
     // Its lock is in a folder of the person's own, closed to others.
@@ -483,16 +388,16 @@ TEST_F(ProgramFolderX, ALockFolderOfAnotherUserIsToldAndTheStartGoesOn)
     e.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     e.remove(QStringLiteral("XDG_CACHE_HOME"));
     e.insert(QStringLiteral("HOME"), home);
-    Copy copy;
+    ProgramOnX copy;
     Start(copy, dir, QStringLiteral("taken.map"), e, {QStringLiteral("setpriv"), kNoOverride});
-    std::vector<MapLine> seen;
-    const MapLine *told = copy.WaitFor(IsBox, &seen);
+    UiMap seen;
+    const UiItem *told = copy.WaitFor(IsMessageText, &seen);
     ASSERT_NE(told, nullptr) << "nothing was said; the program " << (copy.Running() ? "runs" : "ended") << " and printed:\n"
                              << copy.Output().toStdString();
     EXPECT_TRUE(told->text.contains(QStringLiteral("belongs to another user"))) << told->text.toStdString();
     EXPECT_TRUE(told->text.contains(taken)) << told->text.toStdString();
-    PressOk(copy);
-    EXPECT_NE(copy.WaitFor([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmLogin"); }, &seen),
+    ASSERT_TRUE(copy.PressOk(*x));
+    EXPECT_NE(copy.WaitFor(IsWindow(QStringLiteral("frmLogin")), &seen),
               nullptr) << "the start did not go on:\n" << copy.Output().toStdString();
 }
 
@@ -508,15 +413,15 @@ TEST_F(ProgramFolderX, ALockHeldByACopyThatDoesNotAnswerIsTold)
     ASSERT_TRUE(testenv::WaitFor([&] { return QFile::exists(lock); }, 5000));
     const QMap<QString, QByteArray> before = Contents(dir);
 
-    Copy copy;
+    ProgramOnX copy;
     Start(copy, dir, QStringLiteral("held.map"), env);
-    std::vector<MapLine> seen;
-    const MapLine *told = copy.WaitFor(IsBox, &seen);
+    UiMap seen;
+    const UiItem *told = copy.WaitFor(IsMessageText, &seen);
     ASSERT_NE(told, nullptr) << "nothing was said; the program " << (copy.Running() ? "runs" : "ended") << " and printed:\n"
                              << copy.Output().toStdString();
     EXPECT_TRUE(told->text.contains(QStringLiteral("does not answer"))) << told->text.toStdString();
     EXPECT_TRUE(told->text.contains(lock)) << told->text.toStdString();
-    PressOk(copy);
+    ASSERT_TRUE(copy.PressOk(*x));
     ASSERT_TRUE(copy.process->waitForFinished(15000));
     EXPECT_EQ(copy.process->exitCode(), 2);
     EXPECT_EQ(Contents(dir), before);

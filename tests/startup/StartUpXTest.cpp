@@ -1,6 +1,7 @@
 // The program itself on a private X server with a window manager, started as a person starts
 // it, for the starts that go wrong before any window of the program is there to test.
 #include "tests/service/ServiceProcess.h"
+#include "tests/startup/ProgramOnX.h"
 #include "tests/support/TestEnv.h"
 #include "tests/xserver/XServer.h"
 
@@ -10,53 +11,16 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringDecoder>
-#include <QRect>
 #include <QSettings>
 
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
 
-// One line of the program's window map (see testhooks/UiProbe.cpp).
-struct MapLine {
-    QString kind, path, cls, text;
-    QRect rect;
-    QString extra;   // a window's X id
-};
-
-std::vector<MapLine> ReadMap(const QString &file)
-{
-    std::vector<MapLine> lines;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QStringList c = QString::fromUtf8(raw).split(QLatin1Char('\t'));
-        if (c.size() < 9)
-            continue;
-        lines.push_back({c[0], c[1], c[2], c[8], QRect(c[3].toInt(), c[4].toInt(), c[5].toInt(), c[6].toInt()),
-                         c.size() > 9 ? c[9] : QString()});
-    }
-    return lines;
-}
-
-QString Dump(const std::vector<MapLine> &map)
-{
-    QString out;
-    for (const MapLine &l : map)
-        out += l.kind + QLatin1Char(' ') + l.path + QLatin1Char(' ') + l.cls + QLatin1Char(' ') + l.text + QLatin1Char('\n');
-    return out;
-}
-
-const MapLine *Find(const std::vector<MapLine> &map, const std::function<bool(const MapLine &)> &pred)
-{
-    for (const MapLine &l : map)
-        if (pred(l))
-            return &l;
-    return nullptr;
-}
+using startx::IsWindow;
+using uimap::UiItem;
+using uimap::UiMap;
 
 class StartUpX : public ::testing::Test {
 protected:
@@ -68,64 +32,33 @@ protected:
         // What the build puts beside the program: the string table and the help pages; never
         // a database that a run of the program left there.
         ASSERT_EQ(testenv::CopyShippedFiles(dir, false), QString());
-        env = x->Environment();
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env = startx::BaseEnvironment(*x);
         env.insert(QStringLiteral("TARV_PROGRAM_DIR"), dir);
-        env.insert(QStringLiteral("TARV_LOGON_NAME"), QStringLiteral("demo"));
-        env.insert(QStringLiteral("TARV_ONLINE"), QStringLiteral("0"));
-        env.insert(QStringLiteral("TARV_NO_PAUSES"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TARV_SERVICE_ENDPOINT"), QStringLiteral("http://127.0.0.1:9"));
         map = dir + QStringLiteral("/map.tsv");
-        env.insert(QStringLiteral("TARV_UI_MAP"), map);
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
     }
 
     // A person who has used the program before, with the day's download done.
-    void KnownPerson()
-    {
-        QProcess demo;
-        QProcessEnvironment e = env;
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        demo.setProcessEnvironment(e);
-        demo.start(QStringLiteral(TARV_DEMO_FOLDER), {dir, QStringLiteral("demo")});
-        ASSERT_TRUE(demo.waitForFinished(60000));
-        ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
-    }
+    void KnownPerson() { ASSERT_EQ(startx::MakeKnownPerson(QStringLiteral(TARV_DEMO_FOLDER), dir, env), QString()); }
 
-    void Start(const QProcessEnvironment &e)
+    void Start(const QProcessEnvironment &e, QStringList wrapper = {})
     {
-        QProcessEnvironment pe = e;
-        pe.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program.setProcessEnvironment(pe);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(TARV_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        QString error;
+        ASSERT_TRUE(program.Start(wrapper << QStringLiteral(TARV_PROGRAM), e, map, &error)) << error.toStdString();
     }
 
     // Waits until the map holds a line that pred accepts; the map then read.
-    bool WaitForLine(const std::function<bool(const MapLine &)> &pred, std::vector<MapLine> *seen, int ms = 30000)
+    bool WaitForLine(const std::function<bool(const UiItem &)> &pred, UiMap *seen, int ms = 30000)
     {
-        return testenv::WaitFor(
-            [&] {
-                *seen = ReadMap(map);
-                return Find(*seen, pred) != nullptr || program.state() == QProcess::NotRunning;
-            },
-            ms)
-            && Find(*seen, pred) != nullptr;
+        return program.WaitFor(pred, seen, ms) != nullptr;
     }
 
-    QString Output() { return QString::fromLocal8Bit(program.readAll()); }
+    QString Output() { return program.Output(); }
+    bool Ended() const { return !program.Running(); }
 
     xtest::XServer *x = nullptr;
     QString dir, map;
     QProcessEnvironment env;
-    QProcess program;
+    startx::ProgramOnX program;
 };
 
 // Without the encryption component (OpenSSL's legacy provider) the program says so, and once
@@ -137,31 +70,20 @@ TEST_F(StartUpX, AMissingEncryptionComponentIsToldAndTheStartGoesOn)
     e.insert(QStringLiteral("OPENSSL_MODULES"), QStringLiteral("/nonexistent"));
     Start(e);
 
-    std::vector<MapLine> seen;
-    ASSERT_TRUE(WaitForLine([](const MapLine &l) {
+    UiMap seen;
+    ASSERT_TRUE(WaitForLine([](const UiItem &l) {
         return l.path.startsWith(QLatin1String("FMessage/")) && l.text.contains(QLatin1String("encryption component"));
-    }, &seen)) << "no message; the program " << (program.state() == QProcess::NotRunning ? "ended" : "runs")
+    }, &seen)) << "no message; the program " << (Ended() ? "ended" : "runs")
                << " and printed:\n" << Output().toStdString();
 
     // The splash stays on top for a few seconds: the person reads the message once it has gone.
-    testenv::WaitFor([&] {
-        seen = ReadMap(map);
-        return !Find(seen, [](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmSplash"); });
-    }, 15000);
-    const MapLine *ok = Find(seen, [](const MapLine &l) {
-        return l.path.startsWith(QLatin1String("FMessage/")) && l.cls == QLatin1String("QPushButton");
-    });
-    ASSERT_NE(ok, nullptr);
-    const QPoint c = ok->rect.center();
-    x->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y())});
-    x->Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(program.PressOk(*x)) << program.Map().Dump().toStdString();
 
-    ASSERT_TRUE(WaitForLine([](const MapLine &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen))
+    ASSERT_TRUE(WaitForLine([](const UiItem &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen))
         << "the start did not go on; the program printed:\n" << Output().toStdString() << "\nand showed:\n"
-        << Dump(seen).toStdString();
-    EXPECT_NE(Find(seen, [](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain"); }),
-              nullptr);
-    EXPECT_EQ(program.state(), QProcess::Running);
+        << seen.Dump().toStdString();
+    EXPECT_NE(seen.Find(IsWindow(QStringLiteral("frmMain"))), nullptr);
+    EXPECT_EQ(program.process->state(), QProcess::Running);
 }
 
 // A string table saved as UTF-8 gives no text at all: the program says so at its start,
@@ -178,21 +100,15 @@ TEST_F(StartUpX, ALanguageFileSavedAsUtf8IsToldAtTheStart)
     table.close();
     Start(env);
 
-    std::vector<MapLine> seen;
-    ASSERT_TRUE(WaitForLine([](const MapLine &l) {
+    UiMap seen;
+    ASSERT_TRUE(WaitForLine([](const UiItem &l) {
         return l.path.startsWith(QLatin1String("FMessage/")) && l.text.contains(QLatin1String("Cannot read the Language file"));
-    }, &seen)) << "no message; the program " << (program.state() == QProcess::NotRunning ? "ended" : "runs")
-               << " and printed:\n" << Output().toStdString() << "\nand showed:\n" << Dump(seen).toStdString();
-    const MapLine *ok = Find(seen, [](const MapLine &l) {
-        return l.path.startsWith(QLatin1String("FMessage/")) && l.cls == QLatin1String("QPushButton");
-    });
-    ASSERT_NE(ok, nullptr);
-    const QPoint c = ok->rect.center();
-    x->Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y())});
-    x->Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-    ASSERT_TRUE(WaitForLine([](const MapLine &l) { return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain"); }, &seen))
+    }, &seen)) << "no message; the program " << (Ended() ? "ended" : "runs")
+               << " and printed:\n" << Output().toStdString() << "\nand showed:\n" << seen.Dump().toStdString();
+    ASSERT_TRUE(program.PressOk(*x)) << program.Map().Dump().toStdString();
+    ASSERT_TRUE(WaitForLine(IsWindow(QStringLiteral("frmMain")), &seen))
         << "the start did not go on; the program printed:\n" << Output().toStdString();
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(program.process->state(), QProcess::Running);
 }
 
 // Started with the desktop (autostart on) on a desktop without a tray: no tray icon could
@@ -210,13 +126,11 @@ TEST_F(StartUpX, AnAutostartWithoutATrayShowsTheMainWindow)
     }
     Start(env);
 
-    std::vector<MapLine> seen;
-    ASSERT_TRUE(WaitForLine([](const MapLine &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen))
+    UiMap seen;
+    ASSERT_TRUE(WaitForLine([](const UiItem &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen))
         << "no timers window; the program printed:\n" << Output().toStdString();
-    const MapLine *main = Find(seen, [](const MapLine &l) {
-        return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain");
-    });
-    ASSERT_NE(main, nullptr) << Dump(seen).toStdString();
+    const UiItem *main = seen.Find(IsWindow(QStringLiteral("frmMain")));
+    ASSERT_NE(main, nullptr) << seen.Dump().toStdString();
     // The window manager's word: a normal window, not an icon (and it stays so).
     QString state;
     const bool normal = testenv::WaitFor([&] {
@@ -227,7 +141,7 @@ TEST_F(StartUpX, AnAutostartWithoutATrayShowsTheMainWindow)
     testenv::WaitFor([] { return false; }, 1000);
     state = x->Run(QStringLiteral("xprop"), {QStringLiteral("-id"), main->extra, QStringLiteral("WM_STATE")}).out;
     EXPECT_TRUE(state.contains(QLatin1String("window state: Normal"))) << state.toStdString();
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(program.process->state(), QProcess::Running);
 }
 
 // A settings file the program cannot use: random bytes, NUL bytes (what a power loss can
@@ -284,37 +198,30 @@ TEST_F(StartUpX, ABrokenSettingsFileStillGivesAWindowAndIsKept)
         ASSERT_TRUE(QFile::setPermissions(folder, c.folderMode));
 
         // Root ignores file modes: the program runs without that right.
-        QProcessEnvironment pe = env;
-        pe.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        QFile::remove(map);
-        program.setProcessEnvironment(pe);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral("setpriv"), {QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
-                                                 QStringLiteral(TARV_PROGRAM)});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        Start(env, {QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-dac_override,-dac_read_search")});
+        if (HasFatalFailure())
+            return;
 
-        std::vector<MapLine> seen;
-        const bool told = WaitForLine([](const MapLine &l) {
+        UiMap seen;
+        const bool told = WaitForLine([](const UiItem &l) {
             return l.path == QLatin1String("FMessage/lblMessage") && l.text.contains(QLatin1String("Tarv.ini"));
         }, &seen);
-        const bool timers = Find(seen, [](const MapLine &l) { return l.path.contains(QLatin1String("/frmStart/")); });
-        const bool main = Find(seen, [](const MapLine &l) {
-            return l.kind == QLatin1String("window") && l.path == QLatin1String("frmMain");
-        });
-        const QString output = program.state() == QProcess::Running ? QString() : Output();
-        program.kill();
-        program.waitForFinished(10000);
+        const bool timers = seen.Find([](const UiItem &l) { return l.path.contains(QLatin1String("/frmStart/")); });
+        const bool main = seen.Find(IsWindow(QStringLiteral("frmMain")));
+        const QString output = program.process->state() == QProcess::Running ? QString() : Output();
+        program.process->kill();
+        program.process->waitForFinished(10000);
         QFile::setPermissions(folder, rwx);
         EXPECT_TRUE(told && main && timers) << "the program " << (output.isEmpty() ? "runs" : "ended")
                                             << "; it printed:\n" << output.toStdString() << "\nand showed:\n"
-                                            << Dump(seen).toStdString();
+                                            << seen.Dump().toStdString();
 
         // What the file held is still there for its owner.
         const QStringList kept = QDir(folder).entryList({QStringLiteral("Tarv.ini.unreadable-*")}, QDir::Files);
         QString keptAs = folder + QLatin1Char('/') + (kept.isEmpty() ? QString() : kept.first());
         if (c.keptAside) {
             ASSERT_EQ(kept.size(), 1);
-            const MapLine *text = Find(seen, [](const MapLine &l) { return l.path == QLatin1String("FMessage/lblMessage"); });
+            const UiItem *text = seen.Find([](const UiItem &l) { return l.path == QLatin1String("FMessage/lblMessage"); });
             ASSERT_NE(text, nullptr);
             EXPECT_TRUE(text->text.contains(keptAs)) << text->text.toStdString();
         } else {
@@ -353,17 +260,17 @@ TEST_F(StartUpX, TheDemoProfileComesWithItsCatalogue)
     const int requestsBefore = int(svc.requests().size());
     Start(env);
 
-    std::vector<MapLine> seen;
-    ASSERT_TRUE(WaitForLine([](const MapLine &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen))
+    UiMap seen;
+    ASSERT_TRUE(WaitForLine([](const UiItem &l) { return l.path.contains(QLatin1String("/frmStart/")); }, &seen))
         << "no timers window; the program printed:\n" << Output().toStdString();
     // The activation has run; nothing comes over the timers window.
     testenv::WaitFor([] { return false; }, 3000);
-    seen = ReadMap(map);
-    EXPECT_EQ(Find(seen, [](const MapLine &l) { return l.path.startsWith(QLatin1String("FMessage")); }), nullptr)
-        << Dump(seen).toStdString();
-    EXPECT_EQ(Find(seen, [](const MapLine &l) { return l.path.contains(QLatin1String("frmSynch")); }), nullptr)
-        << Dump(seen).toStdString();
-    EXPECT_NE(Find(seen, [](const MapLine &l) { return l.path.endsWith(QLatin1String("frmStart/btnLoad")) && l.text.size() > 0; }),
+    seen = program.Map();
+    EXPECT_EQ(seen.Find([](const UiItem &l) { return l.path.startsWith(QLatin1String("FMessage")); }), nullptr)
+        << seen.Dump().toStdString();
+    EXPECT_EQ(seen.Find([](const UiItem &l) { return l.path.contains(QLatin1String("frmSynch")); }), nullptr)
+        << seen.Dump().toStdString();
+    EXPECT_NE(seen.Find([](const UiItem &l) { return l.path.endsWith(QLatin1String("frmStart/btnLoad")) && l.text.size() > 0; }),
               nullptr);
     // The day's download counts as done: the start asked the service nothing about the lists.
     int projectRequests = 0;
@@ -371,7 +278,7 @@ TEST_F(StartUpX, TheDemoProfileComesWithItsCatalogue)
     for (int i = requestsBefore; i < requests.size(); ++i)
         projectRequests += requests[i][QStringLiteral("query")].toString().startsWith(QLatin1String("action=projects"));
     EXPECT_EQ(projectRequests, 0);
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(program.process->state(), QProcess::Running);
 }
 
 } // namespace
