@@ -321,48 +321,49 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
     SendResult result;
     if (!IsRow(row) || !At(row).id)
         return result;
-    // The expense as stored just before its request: another window may have sent it since the
-    // day was read, and what the service has accepted never goes a second time. The values are
-    // the ones the bulk upload sends too, the amount as stored; the project is the task's as the
-    // catalogue has it now, not the one stored with the row.
+    // The expense goes as it is stored just before its request: another window may have sent it
+    // since the day was read, and what the service has accepted never goes a second time. The
+    // values are the ones the bulk upload sends too, the amount as stored; the project is the
+    // task's as the catalogue has it now, not the one stored with the row. The rows are not used
+    // while the request waits.
+    const double id = *At(row).id;
     modDBchr::ExpenseUpload upload;
-    QString why;
-    if (const int32_t err = modDBchr::PrepareUpload(*At(row).id, upload, &why)) {
-        qCWarning(lcExpenses, "the expense to send: error %d: %s", err, qPrintable(why));
-        return result;
-    }
-    const modDBchr::UnsentExpense &e = upload.expense;
+    const modDBchr::UploadOutcome sent = modDBchr::UploadRow(id, upload, m_send);
     const auto keepState = [&](int16_t state) {
         for (Row &r : m_rows)
-            if (r.id == std::optional<double>(e.cID))
+            if (r.id == std::optional<double>(id))
                 r.chk = state;
     };
-    switch (upload.verdict) {
-    case modDBchr::Upload::Accepted:
+    using Outcome = modDBchr::UploadOutcome;
+    switch (sent.kind) {
+    case Outcome::NotStored:
+    case Outcome::ReadFailed:
+        qCWarning(lcExpenses, "the expense to send: error %d: %s", sent.error, qPrintable(sent.description));
+        return result;
+    case Outcome::AlreadyAccepted:
         keepState(1);
         result.kind = SendResult::AlreadyAccepted;
         result.state = 1;
         return result;
-    case modDBchr::Upload::AmountUnread:
+    case Outcome::AmountUnread: {
+        const modDBchr::UnsentExpense &e = upload.expense;
         result.kind = SendResult::AmountUnread;
         result.day = e.cDate;
         result.payee = e.cPayee;
         result.amount = e.cAmount;
         return result;
-    case modDBchr::Upload::Send:
+    }
+    default:
         break;
     }
-    // The rows are not used while the request waits.
-    const QString reply = m_send(upload.request);
-    const int16_t state = expenserules::SyncStateOfReply(reply);
-    result.state = state;
-    if (const int32_t err = modDBchr::SetExpenseState(e.cID, state, &why)) {
-        qCWarning(lcExpenses, "the send state of expense %s: error %d: %s", qPrintable(modDBchr::IdText(e.cID)), err,
-                  qPrintable(why));
+    result.state = sent.state;
+    if (sent.StateLost()) {
+        qCWarning(lcExpenses, "the send state of expense %s: error %d: %s", qPrintable(modDBchr::IdText(id)), sent.error,
+                  qPrintable(sent.description));
         result.kind = SendResult::StateNotStored;
         return result;
     }
-    keepState(state);
+    keepState(sent.state);
     result.kind = SendResult::Answered;
     return result;
 }

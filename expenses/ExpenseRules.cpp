@@ -81,13 +81,6 @@ RowLook LookOfRow(const QString &categoryId, const QString &state)
     return {QStringLiteral("NORMAL"), 0, kRowBack};
 }
 
-int16_t SyncStateOfReply(const QString &reply)
-{
-    // One rule for every add request of the program: what counts as the service's answer and
-    // the send state it gives.
-    return modHttp::SendStateOf(modHttp::AddReplyCode(reply));
-}
-
 int16_t StatusOfSyncState(int16_t state)
 {
     return state == 1 ? 290 : 291;

@@ -1,6 +1,5 @@
-// The bulk upload's statements: what is still to send over a range of days, and what the
-// service is sent of it. (The send states are written by the time log's and the expenses'
-// own writers.)
+// Sending stored rows: what is still to send over a range of days, what the service is sent of
+// a row, and the one row upload that sends it and keeps the state its reply gives.
 #include "store/modDBchr.h"
 
 #include "base/Amounts.h"
@@ -140,6 +139,80 @@ int32_t PrepareUpload(double cID, ExpenseUpload &out, QString *error)
     else
         out.request = modHttp::AddExpenseRequest(*values);
     return 0;
+}
+
+UploadOutcome UploadReplyOf(int16_t replyCode)
+{
+    UploadOutcome o;
+    o.code = replyCode;
+    o.state = modHttp::SendStateOf(replyCode);
+    if (replyCode == 0)
+        o.kind = UploadOutcome::Accepted;
+    else if (replyCode >= 1 && replyCode <= 4)
+        o.kind = UploadOutcome::Refused;
+    else if (replyCode >= 5 && replyCode <= 99)
+        o.kind = UploadOutcome::Rejected;
+    else if (replyCode < 0)
+        o.kind = UploadOutcome::SendAgain;
+    else
+        o.kind = UploadOutcome::NoAnswer;
+    return o;
+}
+
+UploadOutcome ReadUploadReply(const QString &reply)
+{
+    return UploadReplyOf(modHttp::AddReplyCode(reply));
+}
+
+namespace {
+
+int16_t StoredState(const EntryUpload &row) { return row.entry.cChk; }
+int16_t StoredState(const ExpenseUpload &row) { return row.expense.cChk; }
+
+// The flow of both kinds of row: prepare, send, read the reply, write the state (write).
+template <class Row, class Write>
+UploadOutcome SendStoredRow(double cID, Row &row, const UploadSender &send, OnRefusal onRefusal, Write write)
+{
+    UploadOutcome o;
+    if (const int32_t err = PrepareUpload(cID, row, &o.description)) {
+        o.kind = err == ErrNoEntry ? UploadOutcome::NotStored : UploadOutcome::ReadFailed;
+        o.error = err;
+        return o;
+    }
+    switch (row.verdict) {
+    case modDBchr::Upload::Accepted:
+        o.kind = UploadOutcome::AlreadyAccepted;
+        o.state = 1;
+        return o;
+    case modDBchr::Upload::AmountUnread:
+        o.kind = UploadOutcome::AmountUnread;
+        return o;
+    case modDBchr::Upload::Send:
+        break;
+    }
+    o = ReadUploadReply(send(row.request));
+    if (o.kind == UploadOutcome::Refused && onRefusal == OnRefusal::KeepState) {
+        // The row keeps the state it had.
+        o.state = StoredState(row);
+        return o;
+    }
+    o.error = write(o.state, &o.description);
+    o.stateWritten = o.error == 0;
+    return o;
+}
+
+} // namespace
+
+UploadOutcome UploadRow(double cID, EntryUpload &row, const UploadSender &send, OnRefusal onRefusal)
+{
+    return SendStoredRow(cID, row, send, onRefusal,
+                         [&](int16_t state, QString *error) { return SetDailySendState(row.entry.cID, state, error); });
+}
+
+UploadOutcome UploadRow(double cID, ExpenseUpload &row, const UploadSender &send, OnRefusal onRefusal)
+{
+    return SendStoredRow(cID, row, send, onRefusal,
+                         [&](int16_t state, QString *error) { return SetExpenseState(row.expense.cID, state, error); });
 }
 
 } // namespace modDBchr

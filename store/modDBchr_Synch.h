@@ -1,7 +1,7 @@
 #pragma once
-// The bulk upload's statements (namespace modDBchr): the current user's time-log entries and
-// expenses that the service has not accepted yet over a range of days. (The send states are
-// written as the single uploads write them: SetDailySendState and SetExpenseState.)
+// Sending stored rows (namespace modDBchr): the current user's time-log entries and expenses that
+// the service has not accepted yet over a range of days, and the one row upload through which
+// every sender sends a stored row and writes the send state its reply gives.
 //
 // Every procedure binds its values as parameters and returns 0 or the engine's error number,
 // with the engine's description in *error when given ("" after a success); nothing is shown to
@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,5 +70,53 @@ struct ExpenseUpload : Upload {
 // when the row is not stored (any more), and nothing is to be sent.
 int32_t PrepareUpload(double cID, EntryUpload &out, QString *error = nullptr);
 int32_t PrepareUpload(double cID, ExpenseUpload &out, QString *error = nullptr);
+
+// ---- one row's upload -----------------------------------------------------------------------------
+// Every send of a stored row (the daily log's, the expenses window's, the bulk upload's) is this
+// one flow: the row read as stored just before its request (PrepareUpload), the request sent
+// through the caller's transport, the reply read by the one reading of reply codes there is, and
+// the send state it gives written to the store. The caller tells the person.
+
+// The caller's transport: sends the request and answers with the reply's text ("" when none came).
+using UploadSender = std::function<QString(const modHttp::ServiceRequest &request)>;
+
+struct UploadOutcome {
+    enum Kind {
+        NotStored,        // the row is not stored (any more): nothing sent
+        ReadFailed,       // the store could not read the row: nothing sent (error, description)
+        AlreadyAccepted,  // refused before sending: the service has accepted the row already
+        AmountUnread,     // refused before sending: an expense whose stored amount cannot be read
+        Accepted,         // sent, and the service took it (reply code 0): state 1
+        Rejected,         // sent, and the service refused the row itself (codes 5..99): state 3
+        Refused,          // sent, and the reply concerns the account or the request as a whole
+                          // (codes 1..4): to send again (2), or the state kept (KeepStateIfRefused)
+        SendAgain,        // sent, answered with a negative code: state 2
+        NoAnswer,         // the transport failed: no reply, a time-out, a page that is not the
+                          // service's, an answer that cannot be read (codes 100 and above): state 2
+    } kind = NotStored;
+    int16_t code = 0;       // the reply code, once sent
+    int16_t state = 0;      // the send state the row holds by this upload (1 when already accepted)
+    bool stateWritten = false;
+    int32_t error = 0;      // the store's error reading the row or writing its state, else 0
+    QString description;    // its text
+
+    bool Sent() const { return kind >= Accepted; }
+    // Sent, but the state the reply gives could not be written.
+    bool StateLost() const { return Sent() && error != 0; }
+};
+
+// Whether a reply about the account or the request as a whole (codes 1..4) marks the row to send
+// again or leaves its state as it was.
+enum class OnRefusal { SendAgain, KeepState };
+
+// The one reading of a reply code to an add request: what it makes of the row that was sent
+// (kind) and the send state it gives (state; modHttp::SendStateOf), with the code.
+UploadOutcome UploadReplyOf(int16_t replyCode);
+// The same of a reply's text, read by modHttp::AddReplyCode.
+UploadOutcome ReadUploadReply(const QString &reply);
+
+// Sends the stored row cID; row holds it as it was read just before its request.
+UploadOutcome UploadRow(double cID, EntryUpload &row, const UploadSender &send, OnRefusal onRefusal = OnRefusal::SendAgain);
+UploadOutcome UploadRow(double cID, ExpenseUpload &row, const UploadSender &send, OnRefusal onRefusal = OnRefusal::SendAgain);
 
 } // namespace modDBchr

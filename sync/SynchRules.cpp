@@ -52,17 +52,9 @@ std::vector<modDBchr::DailyEntry> FinishedEntries(std::vector<modDBchr::DailyEnt
     return entries;
 }
 
-ReplyOutcome OutcomeOf(int16_t replyCode)
+bool StopsKind(modDBchr::UploadOutcome::Kind kind)
 {
-    ReplyOutcome o;
-    if (replyCode >= 1 && replyCode <= 4) {
-        o.stopKind = true;
-        return o;
-    }
-    o.writeState = true;
-    o.state = modHttp::SendStateOf(replyCode);
-    o.stopKind = replyCode >= 100;
-    return o;
+    return kind == modDBchr::UploadOutcome::Refused || kind == modDBchr::UploadOutcome::NoAnswer;
 }
 
 } // namespace synchrules

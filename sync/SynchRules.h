@@ -40,16 +40,13 @@ modDBchr::DayRange RangeOf(const PairChoice &pair);
 // now (none of a later day, none of today ending after the current minute).
 std::vector<modDBchr::DailyEntry> FinishedEntries(std::vector<modDBchr::DailyEntry> entries, const QDateTime &now);
 
-// What one reply makes of the row that was sent and of its kind's other rows.
-struct ReplyOutcome {
-    bool writeState = false;   // write state into the row
-    int16_t state = 0;
-    bool stopKind = false;     // send nothing more of this kind
-};
-// Code 0 accepts the row (1); 5..99 reject it (3); a negative code leaves it to resend (2).
-// Codes 1..4 concern the account or the request as a whole: the kind stops and the row keeps
-// its state. No reply, a time-out or a web page (100 and above): the kind stops after this one
-// attempt and the row is left to resend (2), since it is not known whether the service took it.
-ReplyOutcome OutcomeOf(int16_t replyCode);
+// How the bulk upload sends a row: a reply about the account or the request as a whole (codes
+// 1..4) leaves the row's state as it was.
+inline constexpr modDBchr::OnRefusal kOnRefusal = modDBchr::OnRefusal::KeepState;
+// Whether what one row's upload came to stops its kind: a reply about the account or the request
+// as a whole (codes 1..4), and no reply, a time-out or a web page (100 and above; the row is left
+// to resend, since it is not known whether the service took it): a broken connection costs one
+// attempt per kind, not one per row. An accepted, rejected or negative reply lets the next go.
+bool StopsKind(modDBchr::UploadOutcome::Kind kind);
 
 } // namespace synchrules

@@ -733,88 +733,66 @@ void frmSynch::LogRange(forms::ComboBox *from, forms::ComboBox *to, int16_t allI
 
 namespace {
 
-// What became of a row read again just before its request.
-struct Prepared {
-    std::optional<modHttp::ServiceRequest> request;   // none: the row does not go
-    bool accepted = false;                            // the service accepted it since the run began
-    QString failure;                                  // the store could not read it: the kind stops
-};
-
-// The row read again from the store just before its request (the rows were picked when the
-// run began, and another window may have sent one since): its request built from it as it is
-// stored now, or why it does not go. A row no longer stored has nothing to send.
-template <class Upload>
-Prepared PrepareRow(double id, Upload &upload)
+// Sends the rows of one kind in order, each by the one row upload: read again as stored just
+// before its request (the rows were picked when the run began, and another window may have sent
+// one since), sent, its state written by its reply. A row the service accepted meanwhile is never
+// sent again, and one no longer stored has nothing to send. The kind stops where the store fails,
+// where the reply concerns the account or the request as a whole (the row keeps its state), or
+// where no answer came: a broken connection costs one attempt per kind, not one per row.
+template <class Row, class Upload>
+void SendRows(frmSynch *w, const std::vector<Row> &rows, Upload upload)
 {
-    Prepared p;
-    QString why;
-    if (const int32_t err = modDBchr::PrepareUpload(id, upload, &why)) {
-        if (err != modDBchr::ErrNoEntry)
-            p.failure = why.isEmpty() ? QString::number(err) : why;
-        return p;
-    }
-    if (upload.verdict == modDBchr::Upload::Accepted)
-        p.accepted = true;
-    else if (upload.verdict == modDBchr::Upload::Send)
-        p.request = upload.request;
-    return p;
-}
-
-// Sends the rows of one kind in order: read the row again and build its request (prepare), send
-// it, write the state its reply gives, and stop where the reply concerns the account or no
-// reply came. A row the service accepted meanwhile is never sent again; one whose request
-// cannot be built (prepare gives no request, having logged why) is passed over unsent, its
-// state kept.
-template <class Row, class Prepare, class Write>
-void SendRows(frmSynch *w, const std::vector<Row> &rows, Prepare prepare, Write write)
-{
+    using Outcome = modDBchr::UploadOutcome;
+    const modDBchr::UploadSender send = [w](const modHttp::ServiceRequest &request) {
+        w->LastReply = w->GetXML(request.params, request.isPost);
+        const QString reply = w->LastReply;
+        w->LastReply.clear();
+        return reply;
+    };
+    const auto failed = [w](const Outcome &o) {
+        w->UpdateLog(GetLangString(821), 1);
+        w->UpdateLog(o.description.isEmpty() ? QString::number(o.error) : o.description, 3);
+    };
     const qsizetype total = qsizetype(rows.size());
     for (qsizetype n = 1; n <= total; ++n) {
         const Row &row = rows[size_t(n - 1)];
         w->UpdateLog(GetLangString(840) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
                          + GetLangString(841) + QStringLiteral(" ") + QString::number(total),
                      4);
-        const Prepared prepared = prepare(row);
-        if (!prepared.failure.isEmpty()) {
-            w->UpdateLog(GetLangString(821), 1);
-            w->UpdateLog(prepared.failure, 3);
+        const Outcome sent = upload(row.cID, send);
+        switch (sent.kind) {
+        case Outcome::NotStored:
+        case Outcome::AmountUnread:   // told by upload, its state kept: the rest go on
+            continue;
+        case Outcome::ReadFailed:
+            failed(sent);
             return;
-        }
-        if (prepared.accepted) {
+        case Outcome::AlreadyAccepted:
             w->UpdateLog(GetLangString(843) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
                              + GetLangString(1912),
                          0);
             continue;
+        default:
+            break;
         }
-        if (!prepared.request)
-            continue;
-        const modHttp::ServiceRequest &request = *prepared.request;
-        w->LastReply = w->GetXML(request.params, request.isPost);
-        const int16_t code = modHttp::AddReplyCode(w->LastReply);
-        w->LastReply.clear();
-        const synchrules::ReplyOutcome outcome = synchrules::OutcomeOf(code);
-        if (outcome.writeState) {
-            const QString failure = write(row, outcome.state);
-            if (!failure.isEmpty()) {
-                // The state could not be written: the kind stops here with the engine's reason
-                // rather than send on rows whose outcome nobody keeps.
-                w->UpdateLog(GetLangString(821), 1);
-                w->UpdateLog(failure, 3);
-                return;
-            }
+        if (sent.StateLost()) {
+            // The state could not be written: the kind stops here with the engine's reason
+            // rather than send on rows whose outcome nobody keeps.
+            failed(sent);
+            return;
         }
-        if (outcome.stopKind) {
+        if (synchrules::StopsKind(sent.kind)) {
             w->UpdateLog(GetLangString(821), 1);
-            w->UpdateLog(modHttp::GetErrMsg(code), 3);
+            w->UpdateLog(modHttp::GetErrMsg(sent.code), 3);
             w->UpdateLog(GetLangString(842), 0);
             return;
         }
-        if (code != 0) {
+        if (sent.kind != Outcome::Accepted) {
             w->UpdateLog(GetLangString(843) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
                              + GetLangString(844),
                          0);
             w->UpdateLog(GetLangString(821), 1);
-            w->UpdateLog(modHttp::GetErrMsg(code), 3);
+            w->UpdateLog(modHttp::GetErrMsg(sent.code), 3);
         }
     }
 }
@@ -838,17 +816,10 @@ void frmSynch::SendTimeLogs()
         UpdateLog(GetLangString(839), 3);
         return;
     }
-    SendRows(
-        this, rows,
-        [](const modDBchr::DailyEntry &e) {
-            modDBchr::EntryUpload upload;
-            return PrepareRow(e.cID, upload);
-        },
-        [](const modDBchr::DailyEntry &e, int16_t state) {
-            QString failure;
-            modDBchr::SetDailySendState(e.cID, state, &failure);
-            return failure;
-        });
+    SendRows(this, rows, [](double id, const modDBchr::UploadSender &send) {
+        modDBchr::EntryUpload upload;
+        return modDBchr::UploadRow(id, upload, send, synchrules::kOnRefusal);
+    });
 }
 
 void frmSynch::SendExpenses()
@@ -866,24 +837,17 @@ void frmSynch::SendExpenses()
         UpdateLog(GetLangString(839), 3);
         return;
     }
-    SendRows(
-        this, rows,
-        [this](const modDBchr::UnsentExpense &e) {
-            modDBchr::ExpenseUpload upload;
-            const Prepared prepared = PrepareRow(e.cID, upload);
-            if (upload.verdict == modDBchr::Upload::AmountUnread) {
-                // An earlier build's amount that could not be read with certainty: never sent,
-                // its state kept; the log says which expense, and the rest go on.
-                UpdateLog(GetLangString(345, true), 3);
-                UpdateLog(amounts::UnreadRowText(upload.expense.cDate, upload.expense.cPayee, upload.expense.cAmount), 0);
-            }
-            return prepared;
-        },
-        [](const modDBchr::UnsentExpense &e, int16_t state) {
-            QString failure;
-            modDBchr::SetExpenseState(e.cID, state, &failure);
-            return failure;
-        });
+    SendRows(this, rows, [this](double id, const modDBchr::UploadSender &send) {
+        modDBchr::ExpenseUpload upload;
+        const modDBchr::UploadOutcome sent = modDBchr::UploadRow(id, upload, send, synchrules::kOnRefusal);
+        if (sent.kind == modDBchr::UploadOutcome::AmountUnread) {
+            // An earlier build's amount that could not be read with certainty: never sent, its
+            // state kept; the log says which expense, and the rest go on.
+            UpdateLog(GetLangString(345, true), 3);
+            UpdateLog(amounts::UnreadRowText(upload.expense.cDate, upload.expense.cPayee, upload.expense.cAmount), 0);
+        }
+        return sent;
+    });
 }
 
 // ---- the download -------------------------------------------------------------------------

@@ -32,9 +32,6 @@ bool RecordingConflict(bool timerRunning, const QDateTime &timerStart, int32_t s
 // an entry of a later day, or of today ending after the current minute.
 std::optional<int16_t> SendRefusal(int32_t entryDay, double start, double sec, const QDateTime &now);
 
-// The send state a reply code gives: 0 accepted, 5..99 rejected, anything else to resend
-// (the one rule of every sender).
-using modHttp::SendStateOf;
 // The status string of a send state: 290 accepted, 291 otherwise.
 int16_t SendStatusOf(int16_t state);
 

@@ -578,15 +578,12 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
     }
     tell(289, QStringLiteral(" %1...").arg(row));
 
-    // The entry as stored just before its request: another window may have sent it since the
-    // day was read, and what the service has accepted never goes a second time.
+    // The entry goes as it is stored just before its request: another window may have sent it
+    // since the day was read, and what the service has accepted never goes a second time. The
+    // rows may be read again while the request waits: r is not used after it.
+    const double id = *r.id;
     modDBchr::EntryUpload upload;
-    QString why;
-    if (const int32_t error = modDBchr::PrepareUpload(*r.id, upload, &why)) {
-        qCWarning(lcTimelog, "the entry to send: error %d: %s", error, qPrintable(why));
-        return std::nullopt;
-    }
-    const double id = upload.entry.cID;
+    const modDBchr::UploadOutcome sent = modDBchr::UploadRow(id, upload, m_send);
     const auto keepState = [&](int16_t state) {
         for (int i = 0; i < Rows(); ++i) {
             if (At(i).id != std::optional<double>(id))
@@ -596,24 +593,29 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
                 m_sendState(i);
         }
     };
-    if (upload.verdict == modDBchr::Upload::Accepted) {
+    using Outcome = modDBchr::UploadOutcome;
+    switch (sent.kind) {
+    case Outcome::NotStored:
+    case Outcome::ReadFailed:
+    case Outcome::AmountUnread:
+        qCWarning(lcTimelog, "the entry to send: error %d: %s", sent.error, qPrintable(sent.description));
+        return std::nullopt;
+    case Outcome::AlreadyAccepted:
         // Nothing is sent; the rows show what the service holds.
         keepState(1);
         tell(SendStatusOf(1), QString());
         return std::nullopt;
+    default:
+        break;
     }
-    // The rows may be read again while the request waits: r is not used after it.
-    const QString reply = m_send(upload.request);
-    const int16_t state = SendStateOf(modHttp::AddReplyCode(reply));
-    const int32_t stored = modDBchr::SetDailySendState(id, state, &why);
-    tell(SendStatusOf(state), QString());
-    if (stored != 0) {
-        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(modDBchr::IdText(id)), stored,
-                  qPrintable(why));
+    tell(SendStatusOf(sent.state), QString());
+    if (sent.StateLost()) {
+        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(modDBchr::IdText(id)), sent.error,
+                  qPrintable(sent.description));
         return std::nullopt;
     }
-    keepState(state);
-    return state;
+    keepState(sent.state);
+    return sent.state;
 }
 
 int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)

@@ -452,6 +452,33 @@ Offences WidgetsBelowTheWindows(const LinkGraph &graph)
     return out;
 }
 
+// Every send of a stored row goes through the one row upload (store/Synch.cpp): the two add
+// requests are built there, once each, and their replies read there by the one reading of reply
+// codes, once. A call anywhere else, or a second call there, is a send written twice. The
+// declarations and definitions of the four (a return type before the name) are no calls.
+const QString kRowUpload = QStringLiteral("store/Synch.cpp");
+
+Offences RowSendsOutsideTheRowUpload(const QList<Source> &sources)
+{
+    static const QStringList names = {"AddTimeRequest", "AddExpenseRequest", "AddReplyCode", "SendStateOf"};
+    Offences out;
+    for (const QString &name : names) {
+        const QRegularExpression use(QStringLiteral(R"(\b%1\s*\()").arg(name));
+        const QRegularExpression declared(QStringLiteral(R"(^\s*(?!return\b)[\w:<>]+\s+(?:\w+::)?%1\s*\()").arg(name));
+        int inTheUpload = 0;
+        for (const Source &s : sources)
+            for (int k = 0; k < s.lines.size(); ++k) {
+                if (!use.match(s.lines[k]).hasMatch() || declared.match(s.lines[k]).hasMatch())
+                    continue;
+                if (s.path != kRowUpload)
+                    out << QStringLiteral("%1:%2: %3 outside the row upload (%4)").arg(s.path).arg(k + 1).arg(name, kRowUpload);
+                else if (++inTheUpload > 1)
+                    out << QStringLiteral("%1:%2: %3 a second time: the row upload calls it once").arg(s.path).arg(k + 1).arg(name);
+            }
+    }
+    return out;
+}
+
 std::string Report(const Offences &o)
 {
     return o.join(u'\n').toStdString();
@@ -538,6 +565,12 @@ TEST_F(ArrowsTest, EveryStatementIsInTheStore)
 TEST_F(ArrowsTest, NoLibraryLinksUpOrFromOneWindowToAnother)
 {
     const Offences o = LinksUpOrAcross(Graph(), TheLayers());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
+TEST_F(ArrowsTest, EveryRowIsSentByTheOneRowUpload)
+{
+    const Offences o = RowSendsOutsideTheRowUpload(Sources());
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
@@ -662,6 +695,36 @@ TEST(PlantedArrows, AWindowsOwnMethodCalledBelowTheWindowsIsFound)
               (Offences{"ui/Hooks.h:1: calls LoadLstOptions, a method of frmOptions alone",
                         "ui/Hooks.h:2: calls LoadLstOptions, a method of frmOptions alone",
                         "store/Lang.cpp:1: calls GetLangIcon, a method of frmOptions alone"}));
+}
+
+// The row upload's check: the add requests and the reading of their replies called outside it
+// or twice in it.
+TEST(PlantedArrows, ARowSentOutsideTheRowUploadIsFound)
+{
+    const QList<Source> sources = {
+        // Fine: the declarations and definitions, a name in a comment or a text, and the one call
+        // of each in the row upload.
+        ParseSource("base/ServiceRequests.h", "ServiceRequest AddTimeRequest(const AddTimeValues &entry);\n"
+                                              "int16_t AddReplyCode(const QString &reply);\n"),
+        ParseSource("base/ServiceRequests.cpp", "ServiceRequest AddExpenseRequest(const AddExpenseValues &e)\n{\n"
+                                                "    return {p, true};\n}\n"
+                                                "int16_t modHttp::SendStateOf(int16_t replyCode)\n"),
+        ParseSource("store/Synch.cpp", "out.request = modHttp::AddTimeRequest(UploadValuesOf(out.entry));\n"
+                                       "out.request = modHttp::AddExpenseRequest(*values);\n"
+                                       "o.state = modHttp::SendStateOf(replyCode);\n"
+                                       "return UploadReplyOf(modHttp::AddReplyCode(reply));\n"
+                                       "// AddReplyCode (again) in a comment\n"
+                                       "const int16_t again = modHttp::AddReplyCode(other);\n"),
+        ParseSource("timelog/DayModel.cpp", "const QString reply = m_send(modHttp::AddTimeRequest(values));\n"
+                                            "const char *t = \"SendStateOf(\";\n"),
+        ParseSource("sync/SynchRules.cpp", "    return modHttp::SendStateOf(code);\n"),
+        ParseSource("base/ServiceChecks.cpp", "int16_t code = AddReplyCode (reply);\n"),
+    };
+    EXPECT_EQ(RowSendsOutsideTheRowUpload(sources),
+              (Offences{"timelog/DayModel.cpp:1: AddTimeRequest outside the row upload (store/Synch.cpp)",
+                        "store/Synch.cpp:6: AddReplyCode a second time: the row upload calls it once",
+                        "base/ServiceChecks.cpp:1: AddReplyCode outside the row upload (store/Synch.cpp)",
+                        "sync/SynchRules.cpp:1: SendStateOf outside the row upload (store/Synch.cpp)"}));
 }
 
 } // namespace

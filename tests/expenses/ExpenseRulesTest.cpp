@@ -4,6 +4,7 @@
 #include "base/Amounts.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
+#include "store/modDBchr.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST_F(ExpenseRules, OnlyTheServicesOwnAcceptanceMarksARowSent)
         {QStringLiteral("#!~ 7f3a q\x01\x02 ;;;"), 2},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(SyncStateOfReply(c.reply), c.state) << c.reply.toStdString();
+        EXPECT_EQ(modDBchr::ReadUploadReply(c.reply).state, c.state) << c.reply.toStdString();
         EXPECT_EQ(StatusOfSyncState(c.state), c.state == 1 ? 290 : 291);
     }
 }

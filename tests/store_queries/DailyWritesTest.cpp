@@ -165,4 +165,89 @@ TEST_F(SendOnce, ARowIsPreparedForItsRequestFromItsStoredState)
     EXPECT_TRUE(expense.request.params.isEmpty());
 }
 
+// The one row upload of every sender: nothing goes out for a row the service has accepted, one
+// that is gone or an expense whose amount cannot be read; a sent row keeps the state its reply
+// gives, in the store as in the outcome, and the bulk upload's way keeps the state on a reply
+// about the account or the request as a whole.
+TEST_F(SendOnce, TheRowUploadSendsTheStoredRowAndKeepsTheStateItsReplyGives)
+{
+    using Outcome = modDBchr::UploadOutcome;
+    Exec(QStringLiteral("INSERT INTO tblProjTasks VALUES (7, 1, 'Design', 4, 0, 0)"));
+    const QString head = QStringLiteral("<?xml version=\"1.0\" ?>\n");
+    struct Case {
+        QString reply;
+        modDBchr::OnRefusal onRefusal;
+        Outcome::Kind kind;
+        int16_t code;
+        int16_t stored;   // the row's cChk afterwards (it was 3)
+    } cases[] = {
+        {head + "<RESULT><ID>4</ID></RESULT>", modDBchr::OnRefusal::SendAgain, Outcome::Accepted, 0, 1},
+        {head + "<ERROR><CODE>7</CODE></ERROR>", modDBchr::OnRefusal::SendAgain, Outcome::Rejected, 7, 3},
+        {head + "<ERROR><CODE>3</CODE></ERROR>", modDBchr::OnRefusal::SendAgain, Outcome::Refused, 3, 2},
+        {head + "<ERROR><CODE>3</CODE></ERROR>", modDBchr::OnRefusal::KeepState, Outcome::Refused, 3, 3},
+        {QString(), modDBchr::OnRefusal::KeepState, Outcome::NoAnswer, 100, 2},
+        {QStringLiteral("<html><body>Sign in</body></html>"), modDBchr::OnRefusal::SendAgain, Outcome::NoAnswer, 100, 2},
+    };
+    double id = 0;
+    for (const Case &c : cases) {
+        ++id;
+        AddDaily(id, 1, 20240105, 9 * 3600, 1800, 3);
+        AddExp(id, 1, 20240105, 3);
+        QStringList sent;
+        const modDBchr::UploadSender send = [&](const modHttp::ServiceRequest &request) {
+            sent << request.params.section(u'&', 0, 0);
+            return c.reply;
+        };
+        modDBchr::EntryUpload entry;
+        const Outcome e = modDBchr::UploadRow(id, entry, send, c.onRefusal);
+        modDBchr::ExpenseUpload expense;
+        const Outcome x = modDBchr::UploadRow(id, expense, send, c.onRefusal);
+        EXPECT_EQ(sent, (QStringList{"action=addTime", "action=addExpense"})) << id;
+        for (const Outcome &o : {e, x}) {
+            EXPECT_EQ(o.kind, c.kind) << id;
+            EXPECT_EQ(o.code, c.code) << id;
+            EXPECT_EQ(o.state, c.stored) << id;
+            EXPECT_EQ(o.error, 0) << id;
+            EXPECT_FALSE(o.StateLost()) << id;
+        }
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT cChk FROM tblDaily WHERE cID = ?"), {id}).toInt(), c.stored) << id;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT cChk FROM tblDailyExp WHERE cID = ?"), {id}).toInt(), c.stored) << id;
+    }
+
+    // Nothing goes out: accepted already, not stored (another user's), an amount not read.
+    AddDaily(20, 1, 20240105, 9 * 3600, 1800, 1);
+    AddExp(20, 1, 20240105, 1);
+    AddDaily(21, 2, 20240105);
+    AddExp(21, 2, 20240105);
+    Exec(QStringLiteral("INSERT INTO tblDailyExp VALUES (22, 1, 3, 'abc', 20240105, 36000, 7, 9, 'Shop', NULL, 0)"));
+    int requests = 0;
+    const modDBchr::UploadSender count = [&](const modHttp::ServiceRequest &) {
+        ++requests;
+        return QString();
+    };
+    modDBchr::EntryUpload entry;
+    modDBchr::ExpenseUpload expense;
+    EXPECT_EQ(modDBchr::UploadRow(20, entry, count).kind, Outcome::AlreadyAccepted);
+    EXPECT_EQ(modDBchr::UploadRow(20, expense, count).kind, Outcome::AlreadyAccepted);
+    EXPECT_EQ(modDBchr::UploadRow(21, entry, count).kind, Outcome::NotStored);
+    EXPECT_EQ(modDBchr::UploadRow(21, expense, count).kind, Outcome::NotStored);
+    const Outcome unread = modDBchr::UploadRow(22, expense, count);
+    EXPECT_EQ(unread.kind, Outcome::AmountUnread);
+    EXPECT_EQ(expense.expense.cAmount, QStringLiteral("abc"));
+    EXPECT_EQ(requests, 0);
+
+    // Sent, but the state could not be kept: the engine's number and text come back.
+    AddDaily(30, 1, 20240105, 9 * 3600, 1800, 0);
+    Exec(QStringLiteral("CREATE TRIGGER refuse_state BEFORE UPDATE ON tblDaily BEGIN SELECT RAISE(ABORT, 'disk quota "
+                        "exceeded'); END"));
+    const Outcome lost = modDBchr::UploadRow(30, entry, [](const modHttp::ServiceRequest &) {
+        return QStringLiteral("<?xml version=\"1.0\" ?>\n<RESULT><ID>4</ID></RESULT>");
+    });
+    EXPECT_EQ(lost.kind, Outcome::Accepted);
+    EXPECT_TRUE(lost.StateLost());
+    EXPECT_NE(lost.error, 0);
+    EXPECT_TRUE(lost.description.contains(QStringLiteral("disk quota"))) << lost.description.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT cChk FROM tblDaily WHERE cID = 30")).toInt(), 0);
+}
+
 } // namespace

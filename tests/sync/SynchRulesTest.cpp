@@ -97,14 +97,19 @@ TEST(SynchRules, WhatAReplyMakesOfTheRowAndOfItsKind)
         {410, true, 2, true},
         {500, true, 2, true},
     };
+    using Outcome = modDBchr::UploadOutcome;
+    // The bulk upload keeps the row's state on a reply about the account or the request.
+    const auto writes = [](const Outcome &o) {
+        return !(o.kind == Outcome::Refused && kOnRefusal == modDBchr::OnRefusal::KeepState);
+    };
     for (const auto &c : cases) {
-        const ReplyOutcome o = OutcomeOf(c.code);
-        EXPECT_EQ(o.writeState, c.write) << c.code;
+        const Outcome o = modDBchr::UploadReplyOf(c.code);
+        EXPECT_EQ(writes(o), c.write) << c.code;
         if (c.write)
             EXPECT_EQ(o.state, c.state) << c.code;
-        EXPECT_EQ(o.stopKind, c.stop) << c.code;
+        EXPECT_EQ(StopsKind(o.kind), c.stop) << c.code;
     }
     // An HTML page that came with a success status is no acceptance.
-    EXPECT_EQ(OutcomeOf(modHttp::AddReplyCode(QStringLiteral("<html><body>Sign in</body></html>"))).state, 2);
-    EXPECT_EQ(OutcomeOf(modHttp::AddReplyCode(QStringLiteral("<?xml version=\"1.0\" ?>\n<RESULT><ID>4</ID></RESULT>"))).state, 1);
+    EXPECT_EQ(modDBchr::ReadUploadReply(QStringLiteral("<html><body>Sign in</body></html>")).state, 2);
+    EXPECT_EQ(modDBchr::ReadUploadReply(QStringLiteral("<?xml version=\"1.0\" ?>\n<RESULT><ID>4</ID></RESULT>")).state, 1);
 }

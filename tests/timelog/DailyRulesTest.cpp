@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace dailyrules;
+using modHttp::SendStateOf;
 
 namespace {
 
