@@ -9,6 +9,8 @@
 #include <QDate>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 using namespace modMain;
 
@@ -104,7 +106,11 @@ QString NextPrevDate(const EntryTables &t, const QDate &date, bool later)
             rs->MoveFirst();
         else
             rs->MoveLast();
-        found = ShortDateText(LongToDate(static_cast<int32_t>(rs->Value(0).toDouble())));
+        const int32_t storedKey = static_cast<int32_t>(rs->Value(0).toDouble());
+        const std::optional<QDate> storedDay = LongToDate(storedKey);
+        if (!storedDay)
+            throw std::invalid_argument("not a day key: " + std::to_string(storedKey));
+        found = ShortDateText(*storedDay);
     });
     if (found)
         return *found;

@@ -71,13 +71,12 @@ DayModel::DayModel(Sender send, std::function<QDateTime()> clock)
 
 QString DayModel::TimeText(double secs) const
 {
-    QDate day;
-    try {
-        day = modMain::LongToDate(m_day);
-    } catch (const std::exception &) {
+    const std::optional<QDate> day = modMain::LongToDate(m_day);
+    if (!day) {
+        qCWarning(lcTimelog, "no time text without a day (the day key %d)", int(m_day));
         return QString();
     }
-    return modMain::FormatDateTimeStr(QDateTime(day, QTime(0, 0)).addMSecs(qint64(secs * 1000)), true);
+    return modMain::FormatDateTimeStr(QDateTime(*day, QTime(0, 0)).addMSecs(qint64(secs * 1000)), true);
 }
 
 int32_t DayModel::Load(int32_t day, QString *errorText)
