@@ -145,10 +145,11 @@ int16_t CreateUser()
 int16_t CountCategs()
 {
     int16_t result = 0;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
+    detail::Quietly("counting the categories", [&] {
         if (!DB)
-            return result;
+            return;
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
         rs = DB->OpenRecordset(QStringLiteral("SELECT cCatID FROM tblCategs WHERE cUsrID = ") +
                                QString::number(CurrentUserID));
         // No category is no failure.
@@ -156,10 +157,7 @@ int16_t CountCategs()
             rs->MoveLast();
             result = static_cast<int16_t>(rs->RecordCount());
         }
-    } catch (const std::exception &e) {
-        detail::LogDropped("counting the categories", e);
-    }
-    CloseQuietly(rs);
+    });
     return result;
 }
 
@@ -170,10 +168,11 @@ double GetLastID(QString table, QString column)
     if (column.isEmpty())
         column = QStringLiteral("cID");
     double result = 0;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
+    const bool read = detail::Quietly("the last id of a table", [&] {
         if (!DB)
-            return 0;
+            return;
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
         rs = DB->OpenRecordset(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
                                QStringLiteral(" ORDER BY ") + column);
         // An empty table is no failure: its last id is 0.
@@ -181,12 +180,8 @@ double GetLastID(QString table, QString column)
             rs->MoveLast();
             result = rs->Value(0).toDouble();
         }
-    } catch (const std::exception &e) {
-        detail::LogDropped("the last id of a table", e);
-        result = 0;
-    }
-    CloseQuietly(rs);
-    return result;
+    });
+    return read ? result : 0;
 }
 
 } // namespace modDBchr

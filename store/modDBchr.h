@@ -42,12 +42,12 @@ int32_t OpenDB(const QString &path, QString *error = nullptr);
 // nothing pauses). The database is built as path + ".creating" and takes its name only when
 // complete, so that an interrupted creation never leaves a half-built file at path. Returns 0
 // when all ten tables stand. On failure it returns the engine's error number, hands the
-// description to *description when given ("" after a success), closes and clears
+// description to *error when given ("" after a success), closes and clears
 // modMain::DB, removes what it built, hides the progress bar and restores the pointer; the
 // program goes on. A file that already stands at path is refused (3204) and left alone.
 // When the program starts ending during a step's pause the creation stops there, builds and
-// shows nothing more, and returns 3000.
-int32_t CreateDB(const QString &path, QString *description = nullptr, modMain::Progress *progress = nullptr);
+// shows nothing more, and returns the store's number for a failure that is not the engine's (3043).
+int32_t CreateDB(const QString &path, QString *error = nullptr, modMain::Progress *progress = nullptr);
 
 // One progress step: the progress bar's value (0..100), the caption as the step's main line
 // and, unless detail is "", two spaces and detail as its detail line; then a pause of a second
