@@ -189,7 +189,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tarv-demo-data: projects, tasks and categories left to the first start: %s\n",
                      catalogue.toLocal8Bit().constData());
 
-    if (!modDBchr::CloseDB())
+    if (modDBchr::CloseDB() != 0)
         return Fail(QStringLiteral("the database could not be closed"));
     std::printf("tarv-demo-data: %s holds the profile of %s with %d time-log entries and %d expenses\n",
                 folder.toLocal8Bit().constData(), PCUserName.toLocal8Bit().constData(),

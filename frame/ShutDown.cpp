@@ -159,7 +159,12 @@ void ShutDown(bool askSave)
     // by the copy that holds the program folder (a copy that was refused the folder never
     // touches another's database).
     const QString dbPath = AppPath() + QStringLiteral("/Tarv.crn");
-    if (modDBchr::CloseDB() && HoldsProgramFolder())
+    QString error;
+    const int32_t closeError = modDBchr::CloseDB(&error);
+    if (closeError != 0)
+        qCWarning(lcFrame, "the database did not close (error %d: %s): it is not compacted", int(closeError),
+                  qUtf8Printable(error));
+    if (closeError == 0 && HoldsProgramFolder())
         step([&] { modDBchr::CompactDatabaseFile(dbPath); });
 
     // Nothing of the program stays on the screen while the process ends.

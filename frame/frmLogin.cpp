@@ -57,7 +57,9 @@ QStyle *PasswordStyle()
 void EndAtOnce()
 {
     // Nothing of the run is left to keep: the database closes as it stands, the run ends.
-    modDBchr::CloseDB();
+    QString error;
+    if (const int32_t err = modDBchr::CloseDB(&error))
+        qCWarning(lcFrame, "the database did not close at the end (error %d: %s)", int(err), qUtf8Printable(error));
     QCoreApplication::exit(0);
 }
 

@@ -77,18 +77,14 @@ Contents ReadContents(const QString &path)
 
 } // namespace
 
-bool CloseDB()
+int32_t CloseDB(QString *error)
 {
-    bool closed = true;
-    try {
+    const int32_t err = detail::Guarded(error, [] {
         if (modMain::DB && modMain::DB->IsOpen())
             modMain::DB->Close();
-    } catch (const std::exception &e) {
-        detail::LogDropped("closing the database", e);
-        closed = false;
-    }
+    });
     modMain::DB.reset();
-    return closed;
+    return err;
 }
 
 bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)

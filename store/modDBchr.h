@@ -164,17 +164,17 @@ QString GetExpComment(double cID);
 QString GetTaskName(double cTaskID);
 QString GetExpCategName(double cExpID);
 
-// The comment writers store the text exactly as typed (apostrophes too) and report nothing (a
-// failure goes to the store's log).
+// The comment writers store the text exactly as typed (apostrophes too) and return 0 or the
+// engine's error number, with its text in *error when given ("" after a success).
 // An insert with an empty text stores nothing; an insert for an entry that already has a
 // comment changes nothing. An update with an empty text keeps the old comment (the caller
 // deletes it instead). Only the named entry's row is ever touched.
-void InsertDailyComment(double cID, const QString &text);
-void InsertExpComment(double cID, const QString &text);
-void UpdateDailyComment(double cID, const QString &text);
-void UpdateExpComment(double cID, const QString &text);
-void DeleteDailyComment(double cID);
-void DeleteExpComment(double cID);
+int32_t InsertDailyComment(double cID, const QString &text, QString *error = nullptr);
+int32_t InsertExpComment(double cID, const QString &text, QString *error = nullptr);
+int32_t UpdateDailyComment(double cID, const QString &text, QString *error = nullptr);
+int32_t UpdateExpComment(double cID, const QString &text, QString *error = nullptr);
+int32_t DeleteDailyComment(double cID, QString *error = nullptr);
+int32_t DeleteExpComment(double cID, QString *error = nullptr);
 
 // ======================================================================================
 // Reference tables: project tree, look-ups and downloads

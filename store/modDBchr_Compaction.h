@@ -2,13 +2,15 @@
 // The database file at the end of a run (namespace modDBchr): closing it, and compacting it
 // without ever putting its data at risk.
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace modDBchr {
 
-// Closes the open database (modMain::DB) and forgets it. False when the engine failed to
-// close it; the database is forgotten all the same, and its file must not be touched then.
-bool CloseDB();
+// Closes the open database (modMain::DB) and forgets it. Returns 0, or the engine's error
+// number when it failed to close it (its text in *error when given); the database is
+// forgotten all the same, and its file must not be touched then.
+int32_t CloseDB(QString *error = nullptr);
 
 // The steps of the compaction, in their order. A step hook sees each step before it runs and
 // may refuse it (returns false): the compaction then fails as if that step had failed.
