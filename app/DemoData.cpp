@@ -150,7 +150,11 @@ int main(int argc, char **argv)
     // Someone trying the program wants to see its window, not find it minimised, and gets no
     // start-with-the-desktop entry they did not ask for.
     AutoStart = 0;
-    CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        CurrentUserID = id;
+    }
     if (CurrentUserID < 1)
         return Fail(QStringLiteral("the profile could not be written"));
     SaveSettings();

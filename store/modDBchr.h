@@ -66,15 +66,18 @@ namespace modDBchr {
 // Profiles (tblUsers)
 // ======================================================================================
 
-// cUsrID of the profile of the logon name; -1 when there is none.
-int16_t GetUserID(const QString &logonName);
-// Copies the logon name's profile into the run's profile and returns its cUsrID; -1 (and the
-// profile untouched) when there is none.
-int16_t LoadUserSettings(const QString &logonName);
-// Writes the run's profile as a new row with the next free id and returns that id (the
+// The profile procedures return 0 or the engine's error number (3043 for a failure that is
+// not the engine's), with its text in *error when given ("" after a success); id is -1 unless
+// a profile was found or written.
+// id gets the cUsrID of the logon name's profile; -1 when there is none.
+int32_t GetUserID(const QString &logonName, int16_t &id, QString *error = nullptr);
+// Copies the logon name's profile into the run's profile and gives its cUsrID in id; -1 (and
+// the profile untouched) when there is none or it cannot be read whole.
+int32_t LoadUserSettings(const QString &logonName, int16_t &id, QString *error = nullptr);
+// Writes the run's profile as a new row with the next free id and gives that id in id (the
 // caller stores it in CurrentUserID); -1 when the row could not be written or read back, or
 // when the ids are used up. Also creates the start-with-the-desktop entry.
-int16_t CreateUser();
+int32_t CreateUser(int16_t &id, QString *error = nullptr);
 // Number of work categories of the current user; 0 when there are none.
 int16_t CountCategs();
 
