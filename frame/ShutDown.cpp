@@ -165,7 +165,12 @@ void ShutDown(bool askSave)
         qCWarning(lcFrame, "the database did not close (error %d: %s): it is not compacted", int(closeError),
                   qUtf8Printable(error));
     if (closeError == 0 && HoldsProgramFolder())
-        step([&] { modDBchr::CompactDatabaseFile(dbPath); });
+        step([&] {
+            // A compaction that fails leaves the database as it was: the next end tries again.
+            QString error;
+            if (const int32_t err = modDBchr::CompactDatabaseFile(dbPath, {}, &error))
+                qCWarning(lcFrame, "the database was not compacted (error %d: %s)", int(err), qUtf8Printable(error));
+        });
 
     // Nothing of the program stays on the screen while the process ends.
     step([] {

@@ -26,9 +26,11 @@ using CompactionStepHook = std::function<bool(int step)>;
 // Compacts the closed database file dbPath ("Tarv.crn") through the copy "Tarv.mdb" beside it.
 // The file at dbPath is replaced only by a complete, verified copy, in one rename, and then
 // gets normal attributes; when any step fails the copy is removed and dbPath stays exactly as
-// it was. True when the database was compacted; false (and nothing changed) otherwise, also
-// when dbPath does not exist or does not open with the database password.
-bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook = {});
+// it was. Returns 0 when the database was compacted; otherwise (and nothing changed) the
+// engine's error number, or 3043 for a step that failed outside the engine (dbPath does not
+// exist or does not open with the database password, the copy differs, a step was refused),
+// with its text in *error when given.
+int32_t CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook = {}, QString *error = nullptr);
 
 // Before the database is opened at start: when dbPath is missing but an interrupted
 // compaction left the data as "Tmp.mdb" (the database under its temporary name) or
