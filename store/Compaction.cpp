@@ -52,13 +52,13 @@ struct Contents {
 Contents ReadContents(const QString &path)
 {
     Contents c;
-    try {
+    const bool read = detail::Quietly("reading what a database file holds", [&] {
         std::unique_ptr<dao::Database> db = dao::OpenDatabase(path, modDBchr::DBConnect());
         {
             auto check = db->OpenRecordset(QStringLiteral("PRAGMA integrity_check"), dao::dbOpenSnapshot);
             if (check->RecordCount() != 1 || check->Value(0).toString() != QLatin1String("ok")) {
                 qCWarning(lcStore, "%s fails its integrity check", qPrintable(QFileInfo(path).fileName()));
-                return c;
+                return;
             }
             check->Close();
         }
@@ -70,10 +70,9 @@ Contents ReadContents(const QString &path)
         c.version = db->UserVersion();
         db->Close();
         c.ok = true;
-    } catch (const std::exception &e) {
-        detail::LogDropped("reading what a database file holds", e);
+    });
+    if (!read)
         c.ok = false;
-    }
     return c;
 }
 

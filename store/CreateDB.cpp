@@ -177,14 +177,11 @@ int32_t OpenDB(const QString &path, QString *error)
         // Amounts stored by an earlier build in its locale's number form take the one stored
         // form before anything reads them. A failure here leaves those rows as they stood:
         // they are then not sent, and the person is told of them, so the opening goes on.
-        try {
+        detail::Quietly("expense amounts left in their earlier form", [&] {
             const int unread = detail::StoreAmountsInOneForm(*db);
             if (unread > 0)
                 qCInfo(lcStore, "%d expense amounts could not be read in one way", unread);
-        } catch (const dao::DaoError &e) {
-            qCWarning(lcStore, "expense amounts left in their earlier form: error %d: %s", e.Number(),
-                      qPrintable(e.Description()));
-        }
+        });
         modMain::DB = std::move(db);
     });
 }
