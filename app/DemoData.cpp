@@ -150,7 +150,11 @@ int main(int argc, char **argv)
     // Someone trying the program wants to see its window, not find it minimised, and gets no
     // start-with-the-desktop entry they did not ask for.
     AutoStart = 0;
-    CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        CurrentUserID = id;
+    }
     if (CurrentUserID < 1)
         return Fail(QStringLiteral("the profile could not be written"));
     SaveSettings();
@@ -189,7 +193,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tarv-demo-data: projects, tasks and categories left to the first start: %s\n",
                      catalogue.toLocal8Bit().constData());
 
-    if (!modDBchr::CloseDB())
+    if (modDBchr::CloseDB() != 0)
         return Fail(QStringLiteral("the database could not be closed"));
     std::printf("tarv-demo-data: %s holds the profile of %s with %d time-log entries and %d expenses\n",
                 folder.toLocal8Bit().constData(), PCUserName.toLocal8Bit().constData(),

@@ -249,11 +249,11 @@ EarlierForm ReadEarlierForm(const QString &text)
 QString UnreadRowText(int32_t dayKey, const QString &payee, const QString &amount)
 {
     QString day;
-    try {
-        day = modMain::ShortDateText(modMain::LongToDate(dayKey));
-    } catch (const std::exception &e) {
+    if (const std::optional<QDate> date = modMain::LongToDate(dayKey)) {
+        day = modMain::ShortDateText(*date);
+    } else {
         // A stored day that is no date is shown as it is stored.
-        qCWarning(lcBase, "the day of an unread amount: %s", e.what());
+        qCWarning(lcBase, "the day of an unread amount: not a day key: %d", int(dayKey));
         day = QString::number(dayKey);
     }
     return day + QStringLiteral("  ") + payee + QStringLiteral("  ") + amount;

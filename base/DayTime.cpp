@@ -7,7 +7,7 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
+#include <optional>
 
 namespace modMain {
 
@@ -18,12 +18,12 @@ QString Pad2(const QString &s)
     return s.size() == 1 ? QStringLiteral("0") + s : s;
 }
 
-int32_t ToInt32(const QString &field, const QString &whole)
+std::optional<int64_t> ToInt(const QString &field)
 {
     bool ok = false;
     const int v = field.toInt(&ok);
     if (!ok)
-        throw std::invalid_argument("not a time text: " + whole.toStdString());
+        return std::nullopt;
     return v;
 }
 
@@ -41,10 +41,10 @@ int32_t DateToLong(const QDate &date)
     return date.year() * 10000 + date.month() * 100 + date.day();
 }
 
-QDate LongToDate(int32_t dayKey)
+std::optional<QDate> LongToDate(int32_t dayKey)
 {
     if (dayKey < 10000000 || dayKey > 99999999)
-        throw std::invalid_argument("not a day key: " + std::to_string(dayKey));
+        return std::nullopt;
     const int year = dayKey / 10000;
     const int month = dayKey / 100 % 100;
     const int day = dayKey % 100;
@@ -76,23 +76,29 @@ QString SecsToHM(double secs)
     return Pad2(NumberText(h)) + Pad2(NumberText(m));
 }
 
-int32_t TimeStrToSecs(const QString &text)
+std::optional<int32_t> TimeStrToSecs(const QString &text)
 {
     const QString sep = QStringLiteral(":");
     // Without a ":" the field helper would hand the whole text back as the minutes too
     // ("0900" would be 900 hours and 900 minutes): that is no time text.
     if (!text.contains(sep))
-        throw std::invalid_argument("not a time text: " + text.toStdString());
-    const int64_t h = ToInt32(GetField(text, 1, sep), text);
-    const int64_t m = ToInt32(GetField(text, 2, sep), text);
-    int64_t total = h * 3600 + m * 60;
+        return std::nullopt;
+    const std::optional<int64_t> h = ToInt(GetField(text, 1, sep));
+    const std::optional<int64_t> m = ToInt(GetField(text, 2, sep));
+    if (!h || !m)
+        return std::nullopt;
+    int64_t total = *h * 3600 + *m * 60;
     // Texts of six characters or more carry seconds, but only when there is a third field:
     // "100:30" is 100 hours 30 minutes, and asking for a field past the last would read the
     // minutes again as seconds.
-    if (text.size() >= 6 && text.count(sep) >= 2)
-        total += ToInt32(GetField(text, 3, sep), text);
+    if (text.size() >= 6 && text.count(sep) >= 2) {
+        const std::optional<int64_t> s = ToInt(GetField(text, 3, sep));
+        if (!s)
+            return std::nullopt;
+        total += *s;
+    }
     if (total < std::numeric_limits<int32_t>::min() || total > std::numeric_limits<int32_t>::max())
-        throw std::invalid_argument("time text out of range: " + text.toStdString());
+        return std::nullopt;
     return static_cast<int32_t>(total);
 }
 

@@ -81,11 +81,11 @@ bool ClockTime(const QString &text, double &secs)
         if (!ok || v < 0 || v > limit[i])
             return false;
     }
-    try {
-        secs = TimeStrToSecs(text);
-    } catch (const std::exception &) {
+    // The fields were checked above, so the text always reads.
+    const std::optional<int32_t> read = TimeStrToSecs(text);
+    if (!read)
         return false;
-    }
+    secs = *read;
     return secs >= 0 && secs < 86400;
 }
 
@@ -95,7 +95,8 @@ double GetTime(const QString &key, const QString &def)
     double secs = 0;
     if (ClockTime(Get(kOrg, key), secs))
         return secs;
-    return TimeStrToSecs(def);
+    // The defaults are the program's own clock texts.
+    return TimeStrToSecs(def).value_or(0);
 }
 
 } // namespace

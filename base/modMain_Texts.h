@@ -5,9 +5,10 @@
 // day as seconds after midnight, a duration as seconds. These helpers convert between those
 // forms and the texts the windows, the settings and the service requests use.
 #include <QString>
+#include <QDate>
 #include <cstdint>
+#include <optional>
 
-class QDate;
 class QLocale;
 class QDateTime;
 
@@ -18,8 +19,8 @@ int32_t DateToLong(const QDate &date);
 
 // The date of a day key. Month and day outside their range roll over into the next month or
 // year (and 0 into the previous one), as a calendar date constructor does. A key that is not
-// eight digits throws std::invalid_argument.
-QDate LongToDate(int32_t dayKey);
+// eight digits gives no date.
+std::optional<QDate> LongToDate(int32_t dayKey);
 
 // Seconds as "hh:mm:ss"; hours of 100 or more give three digits, a fractional second part is
 // written with its fraction (C locale) and is then not padded.
@@ -29,9 +30,9 @@ QString SecsToHMS(double secs);
 QString SecsToHM(double secs);
 
 // Seconds of "h:m" or "h:m:s". A text shorter than 6 characters never contributes seconds
-// ("9:5:7" gives 32700), nor does one without a third field ("100:30"). A text without ":" or with fields that are not whole numbers throws
-// std::invalid_argument.
-int32_t TimeStrToSecs(const QString &text);
+// ("9:5:7" gives 32700), nor does one without a third field ("100:30"). A text without ":", with fields that are not whole numbers or
+// with a total past the 32-bit range gives no value.
+std::optional<int32_t> TimeStrToSecs(const QString &text);
 
 // The time of day of a value as "hh:mm:ss" (24-hour clock, whatever the locale writes).
 QString FormatDateTimeStr(const QDateTime &value, bool timeOnly = true);

@@ -65,7 +65,7 @@ void BM_LoadDayOf100Entries(benchmark::State &state)
 {
     frmDaily *w = frmDaily::Get();
     // The day shown through its label, as the calendar shows one.
-    w->lblDay->SetCaption(modMain::ShortDateText(modMain::LongToDate(g_bigDay)));
+    w->lblDay->SetCaption(modMain::ShortDateText(modMain::LongToDate(g_bigDay).value()));
     for (auto _ : state) {
         if (w->LoadDailyLog())
             state.SkipWithError("LoadDailyLog failed");

@@ -59,7 +59,11 @@ void FreshDatabase()
     modDBchr::CreateDB(path);
     modMain::PCUserName = QStringLiteral("bench");
     modMain::UserFullName = QStringLiteral("Bench");
-    modMain::CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        modMain::CurrentUserID = id;
+    }
 }
 
 void BM_DailyDownload200Projects(benchmark::State &state)

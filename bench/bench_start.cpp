@@ -58,7 +58,11 @@ bool Prepare(const QString &programDir)
     StoredPassword = QStringLiteral("x");
     LangID = 0;
     AutoStart = 0;
-    CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        CurrentUserID = id;
+    }
     SaveSettings();
     DB->Close();
     DB.reset();

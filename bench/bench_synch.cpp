@@ -24,7 +24,11 @@ void FillRows(const QString &path)
 {
     modDBchr::CreateDB(path);
     modMain::PCUserName = QStringLiteral("bench");
-    modMain::CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        modMain::CurrentUserID = id;
+    }
     dao::Database &db = *modMain::DB;
     db.Execute(QStringLiteral("INSERT INTO tblProjTasks (cTaskID, cUsrID, cTaskName, cProjID, cChk, cExp) "
                               "VALUES (10, ?, 'Logo', 1, 0, 0)"),

@@ -39,7 +39,7 @@ void frmDailyExp::AddNewExp()
     NewEntryMode = true;
     // The time a new row starts with, to the minute.
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    const int row = m_day.AddRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")));
+    const int row = m_day.AddRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")).value_or(0));
     lstLog->AddItem(QString());
     lstLog->SetRow(row);
     SetColorsAndPics(-1);
@@ -373,15 +373,16 @@ void frmDailyExp::lTime_Change()
     const int row = m_openRow;
     if (row < 0)
         return;
-    try {
-        // A changed time is an edit like any other, or it would be lost at the close; the
-        // picker writing back the time the row has is none.
-        if (m_day.SetTime(row, TimeStrToSecs(lTime->Caption())))
-            ShowCells(row);
-    } catch (const std::exception &e) {
+    const std::optional<int32_t> secs = TimeStrToSecs(lTime->Caption());
+    if (!secs) {
         // A caption that is no time leaves the row's time as it was.
-        qCWarning(lcExpenses, "the time of row %d: %s", row, e.what());
+        qCWarning(lcExpenses, "the time of row %d: not a time text: %s", row, qUtf8Printable(lTime->Caption()));
+        return;
     }
+    // A changed time is an edit like any other, or it would be lost at the close; the picker
+    // writing back the time the row has is none.
+    if (m_day.SetTime(row, *secs))
+        ShowCells(row);
 }
 
 bool frmDailyExp::txtAmount_KeyPress(QKeyEvent *key)

@@ -159,8 +159,18 @@ void ShutDown(bool askSave)
     // by the copy that holds the program folder (a copy that was refused the folder never
     // touches another's database).
     const QString dbPath = AppPath() + QStringLiteral("/Tarv.crn");
-    if (modDBchr::CloseDB() && HoldsProgramFolder())
-        step([&] { modDBchr::CompactDatabaseFile(dbPath); });
+    QString error;
+    const int32_t closeError = modDBchr::CloseDB(&error);
+    if (closeError != 0)
+        qCWarning(lcFrame, "the database did not close (error %d: %s): it is not compacted", int(closeError),
+                  qUtf8Printable(error));
+    if (closeError == 0 && HoldsProgramFolder())
+        step([&] {
+            // A compaction that fails leaves the database as it was: the next end tries again.
+            QString error;
+            if (const int32_t err = modDBchr::CompactDatabaseFile(dbPath, {}, &error))
+                qCWarning(lcFrame, "the database was not compacted (error %d: %s)", int(err), qUtf8Printable(error));
+        });
 
     // Nothing of the program stays on the screen while the process ends.
     step([] {

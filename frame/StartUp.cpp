@@ -517,12 +517,19 @@ StartOutcome StartUp()
     LoadSettings();
 
     if (PCUserName.isEmpty() || PCUserName != logon) {
-        const int id = modDBchr::GetUserID(logon);
+        int16_t id = -1;
+        QString error;
+        if (const int32_t err = modDBchr::GetUserID(logon, id, &error))
+            qCWarning(lcFrame, "the profile of %s could not be read (error %d: %s)", qUtf8Printable(logon), int(err),
+                      qUtf8Printable(error));
         if (id == -1) {
             NewPerson(logon);
             return StartOutcome::Running;
         }
-        modDBchr::LoadUserSettings(logon);
+        int16_t loaded = -1;
+        if (const int32_t err = modDBchr::LoadUserSettings(logon, loaded, &error))
+            qCWarning(lcFrame, "the profile of %s was not loaded (error %d: %s)", qUtf8Printable(logon), int(err),
+                      qUtf8Printable(error));
         // The profile from the database holds for the run even where the file cannot take it.
         try {
             SaveSettings();
@@ -538,7 +545,12 @@ StartOutcome StartUp()
         return StartOutcome::Running;
     }
 
-    CurrentUserID = modDBchr::GetUserID(logon);
+    int16_t id = -1;
+    QString error;
+    if (const int32_t err = modDBchr::GetUserID(logon, id, &error))
+        qCWarning(lcFrame, "the profile of %s could not be read (error %d: %s)", qUtf8Printable(logon), int(err),
+                  qUtf8Printable(error));
+    CurrentUserID = id;
     if (CurrentUserID == -1) {
         NewPerson(logon);
         return StartOutcome::Running;

@@ -57,7 +57,9 @@ QStyle *PasswordStyle()
 void EndAtOnce()
 {
     // Nothing of the run is left to keep: the database closes as it stands, the run ends.
-    modDBchr::CloseDB();
+    QString error;
+    if (const int32_t err = modDBchr::CloseDB(&error))
+        qCWarning(lcFrame, "the database did not close at the end (error %d: %s)", int(err), qUtf8Printable(error));
     QCoreApplication::exit(0);
 }
 
@@ -343,7 +345,11 @@ void frmLogin::btn_Click(int index)
         UserNameURL = modHttp::URLEncode(m_checkedUser);
         UserFullName = m_checkedFullName;
         SetDefaultSettings();
-        CurrentUserID = modDBchr::CreateUser();
+        int16_t id = -1;
+        QString error;
+        if (const int32_t err = modDBchr::CreateUser(id, &error))
+            qCWarning(lcFrame, "the profile could not be written (error %d: %s)", int(err), qUtf8Printable(error));
+        CurrentUserID = id;
         if (CurrentUserID == -1) {
             QApplication::restoreOverrideCursor();
             // The profile could not be written: say so (not that the passwords differ).

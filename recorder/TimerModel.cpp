@@ -32,11 +32,12 @@ QDateTime StartOf(int32_t day, double secs)
 {
     if (day <= 0)
         return {};
-    try {
-        return QDateTime(modMain::LongToDate(day), QTime(0, 0)).addSecs(qint64(secs));
-    } catch (const std::exception &) {
+    const std::optional<QDate> date = modMain::LongToDate(day);
+    if (!date) {
+        qCWarning(lcRecorder, "a segment with the day key %d has no start", int(day));
         return {};
     }
+    return QDateTime(*date, QTime(0, 0)).addSecs(qint64(secs));
 }
 
 int32_t SecondsOfDay(const QDateTime &t)

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <stdexcept>
+
 namespace modDBchr {
 
 namespace {
@@ -50,13 +52,13 @@ struct Contents {
 Contents ReadContents(const QString &path)
 {
     Contents c;
-    try {
+    const bool read = detail::Quietly("reading what a database file holds", [&] {
         std::unique_ptr<dao::Database> db = dao::OpenDatabase(path, modDBchr::DBConnect());
         {
             auto check = db->OpenRecordset(QStringLiteral("PRAGMA integrity_check"), dao::dbOpenSnapshot);
             if (check->RecordCount() != 1 || check->Value(0).toString() != QLatin1String("ok")) {
                 qCWarning(lcStore, "%s fails its integrity check", qPrintable(QFileInfo(path).fileName()));
-                return c;
+                return;
             }
             check->Close();
         }
@@ -68,73 +70,68 @@ Contents ReadContents(const QString &path)
         c.version = db->UserVersion();
         db->Close();
         c.ok = true;
-    } catch (const std::exception &e) {
-        detail::LogDropped("reading what a database file holds", e);
+    });
+    if (!read)
         c.ok = false;
-    }
     return c;
 }
 
 } // namespace
 
-bool CloseDB()
+int32_t CloseDB(QString *error)
 {
-    bool closed = true;
-    try {
+    const int32_t err = detail::Guarded(error, [] {
         if (modMain::DB && modMain::DB->IsOpen())
             modMain::DB->Close();
-    } catch (const std::exception &e) {
-        detail::LogDropped("closing the database", e);
-        closed = false;
-    }
+    });
     modMain::DB.reset();
-    return closed;
+    return err;
 }
 
-bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook)
+int32_t CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook, QString *error)
 {
-    if (!fsys::FileExists(dbPath))
-        return false;
     const QString copy = Sibling(dbPath, QStringLiteral("Tarv.mdb"));
     auto allowed = [&](int s) { return !hook || hook(s); };
-    auto fail = [&] {
-        RemoveDatabaseFiles(copy);
-        return false;
-    };
+    // Whatever failed, the copy goes and the database stays exactly as it was.
+    auto refuse = [](const char *why) { throw std::runtime_error(why); };
+    const int32_t err = detail::Guarded(error, [&] {
+        if (!fsys::FileExists(dbPath))
+            refuse("There is no database file to compact.");
+        // A copy left by a run that was interrupted is of no use: the database is here.
+        if (!allowed(csRemoveOldCopy) || !RemoveDatabaseFiles(copy))
+            refuse("A copy left by an earlier compaction could not be removed.");
+        const Contents before = ReadContents(dbPath);
+        if (!before.ok)
+            refuse("The database could not be read whole.");
 
-    // A copy left by a run that was interrupted is of no use: the database is here.
-    if (!allowed(csRemoveOldCopy) || !RemoveDatabaseFiles(copy))
-        return fail();
-    const Contents before = ReadContents(dbPath);
-    if (!before.ok)
-        return fail();
-
-    // With no locale and no options the copy keeps the database's encryption and password.
-    if (!allowed(csCompact))
-        return fail();
-    try {
+        // With no locale and no options the copy keeps the database's encryption and password.
+        if (!allowed(csCompact))
+            refuse("The compaction was stopped.");
         dao::CompactDatabase(dbPath, copy, QString(), 0, modDBchr::DBConnect());
-    } catch (const std::exception &e) {
-        detail::LogDropped("compacting the database", e);
-        return fail();
+
+        // The copy takes the database's place only when it holds what the database held.
+        if (!allowed(csVerify) || !(ReadContents(copy) == before))
+            refuse("The compacted copy does not hold what the database holds.");
+
+        // The copy is on the disk before the rename, so that a power loss leaves a whole file.
+        if (!allowed(csFlush) || !fsys::SyncFile(copy))
+            refuse("The compacted copy could not be written through.");
+
+        // One rename: the database is the old file or the new one, never missing.
+        if (!allowed(csReplace) || !fsys::ReplaceFile(copy, dbPath))
+            refuse("The compacted copy could not take the database's name.");
+    });
+    if (err != 0) {
+        // A missing database leaves nothing to clean up beside it either.
+        if (fsys::FileExists(dbPath))
+            RemoveDatabaseFiles(copy);
+        return err;
     }
-
-    // The copy takes the database's place only when it holds what the database held.
-    if (!allowed(csVerify) || !(ReadContents(copy) == before))
-        return fail();
-
-    // The copy is on the disk before the rename, so that a power loss leaves a whole file.
-    if (!allowed(csFlush) || !fsys::SyncFile(copy))
-        return fail();
-
-    // One rename: the database is the old file or the new one, never missing.
-    if (!allowed(csReplace) || !fsys::ReplaceFile(copy, dbPath))
-        return fail();
     fsys::SyncFile(dbPath);
 
     // The file is not hidden.
     fsys::SetAttributes(dbPath, fsys::Normal);
-    return true;
+    return 0;
 }
 
 bool RecoverInterruptedCompaction(const QString &dbPath)

@@ -20,6 +20,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <stdexcept>
 
 namespace modDBchr {
 
@@ -154,13 +155,16 @@ int32_t Abandon(std::unique_ptr<dao::Database> &db, const QString &work, bool cr
     return number;
 }
 
-struct Abandoned {};
+// The program started ending during a step's pause: not the engine's failure.
+struct Abandoned : std::runtime_error {
+    Abandoned() : std::runtime_error("The program ended during the creation.") {}
+};
 
 } // namespace
 
 int32_t OpenDB(const QString &path, QString *error)
 {
-    try {
+    return detail::Guarded(error, [&] {
         std::unique_ptr<dao::Database> db = dao::OpenDatabase(path, DBConnect());
         // A file that opens but lacks a table (a creation that was cut short by an older
         // version of the program, another program's database with our password) would fail
@@ -168,30 +172,18 @@ int32_t OpenDB(const QString &path, QString *error)
         const QString missing = MissingTable(*db);
         if (!missing.isEmpty()) {
             detail::Quietly("closing a file that is no database of ours", [&] { db->Close(); });
-            if (error)
-                *error = QStringLiteral("The database has no table '%1'.").arg(missing);
-            return dao::ErrCorrupt;
+            throw dao::DaoError(dao::ErrCorrupt, QStringLiteral("The database has no table '%1'.").arg(missing));
         }
         // Amounts stored by an earlier build in its locale's number form take the one stored
         // form before anything reads them. A failure here leaves those rows as they stood:
         // they are then not sent, and the person is told of them, so the opening goes on.
-        try {
+        detail::Quietly("expense amounts left in their earlier form", [&] {
             const int unread = detail::StoreAmountsInOneForm(*db);
             if (unread > 0)
                 qCInfo(lcStore, "%d expense amounts could not be read in one way", unread);
-        } catch (const dao::DaoError &e) {
-            qCWarning(lcStore, "expense amounts left in their earlier form: error %d: %s", e.Number(),
-                      qPrintable(e.Description()));
-        }
+        });
         modMain::DB = std::move(db);
-        if (error)
-            error->clear();
-        return 0;
-    } catch (const dao::DaoError &e) {
-        if (error)
-            *error = e.Description();
-        return e.Number();
-    }
+    });
 }
 
 void ShowProgress(const QString &caption, int16_t value, const QString &detail, modMain::Progress *progress)
@@ -214,17 +206,12 @@ void CreateIdx(dao::TableDef &table, const QString &field, bool primary)
     table.AppendIndex(idx);
 }
 
-int32_t CreateDB(const QString &path, QString *description, modMain::Progress *shownOn)
+int32_t CreateDB(const QString &path, QString *error, modMain::Progress *shownOn)
 {
     const modMain::ProgressWatch progress(shownOn);
     const QString work = WorkingName(path);
     std::unique_ptr<dao::Database> db;
     bool created = false;
-    auto fail = [&](int number, const QString &text) {
-        if (description)
-            *description = text;
-        return Abandon(db, work, created, number, progress);
-    };
     // Each step's pause may run the shutdown: then nothing more is built or shown.
     auto step = [&](const QString &caption, int value, int16_t detail) {
         ShowProgress(caption, int16_t(value), modMain::GetLangString(detail), progress.get());
@@ -234,7 +221,7 @@ int32_t CreateDB(const QString &path, QString *description, modMain::Progress *s
 
     if (progress)
         progress->SetBusy(true);
-    try {
+    const int32_t number = detail::Guarded(error, [&] {
         if (fsys::FileExists(path))
             throw dao::DaoError(dao::ErrDatabaseExists, QStringLiteral("Database already exists."));
         // A working file is what a creation that was cut short left: it never became the
@@ -274,16 +261,9 @@ int32_t CreateDB(const QString &path, QString *description, modMain::Progress *s
             }
             step(intro + Dots(spec.dots), spec.value, spec.detail);
         }
-    } catch (const dao::DaoError &e) {
-        return fail(e.Number(), e.Description());
-    } catch (const Abandoned &) {
-        // Not the engine's: reported under its catch-all number.
-        return fail(3000, QStringLiteral("The program ended during the creation."));
-    } catch (const std::exception &e) {
-        return fail(3000, QString::fromLocal8Bit(e.what()));
-    }
-    if (description)
-        description->clear();
+    });
+    if (number != 0)
+        return Abandon(db, work, created, number, progress);
     if (progress) {
         progress->SetBusy(false);
         progress->SetBarVisible(false);

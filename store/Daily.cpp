@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 using namespace modMain;
 
@@ -169,7 +171,10 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
     out.clear();
     return Guarded(error, [&] {
         constexpr double kDay = 86400;
-        const QDate day = LongToDate(dayKey);
+        const std::optional<QDate> shown = LongToDate(dayKey);
+        if (!shown)
+            throw std::invalid_argument("not a day key: " + std::to_string(dayKey));
+        const QDate day = *shown;
         // Earlier days matter only for entries that pass their own midnight.
         QString sql = QStringLiteral("SELECT cStarttime, cSec, cDate FROM tblDaily WHERE cUsrID = ? AND ") + EntriesOnly
                       + QStringLiteral(" AND cDate <= ? AND (cDate >= ? OR cStarttime + cSec > ?)");
@@ -181,15 +186,14 @@ int32_t EntrySpansAround(int32_t dayKey, double ownId, std::vector<modMain::Time
         sql += QStringLiteral(" ORDER BY cDate, cStarttime");
         ForEachRow(sql, params, [&](dao::Recordset &rs) {
             const int32_t stored = static_cast<int32_t>(rs.Value(2).toDouble());
-            QDate on;
-            try {
-                on = LongToDate(stored);
-            } catch (const std::exception &e) {
+            const std::optional<QDate> storedDay = LongToDate(stored);
+            if (!storedDay) {
                 // An entry without a real day lies on no day: it meets no span.
-                qCWarning(lcStore, "an entry with the day key %d left out of the overlap check: %s", int(stored),
-                          e.what());
+                qCWarning(lcStore, "an entry with the day key %d left out of the overlap check: not a day key",
+                          int(stored));
                 return;
             }
+            const QDate on = *storedDay;
             const double start = double(day.daysTo(on)) * kDay + rs.Value(0).toDouble();
             const double end = start + rs.Value(1).toDouble();
             // An earlier entry that ends at or before this day's midnight does not reach it.

@@ -9,6 +9,8 @@
 #include <QDate>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 using namespace modMain;
 
@@ -30,48 +32,26 @@ struct EntryTables {
 const EntryTables Daily{"tblDaily", "tblDailyComments", true};
 const EntryTables Exp{"tblDailyExp", "tblDailyExpComments", false};
 
-// Runs f and turns its failure into the engine's error number (0 when it succeeds), with its
-// description in *error when given. What f wrote stays only when all of it could be written: a
-// delete that fails half way leaves every row and every comment as it was.
-template <typename F>
-int32_t ErrorNumberOf(QString *error, F &&f)
-{
-    try {
-        dao::Database &db = OpenDatabase();
-        detail::Savepoint step(db, "day_delete");
-        f(db);
-        step.Release();
-        if (error)
-            error->clear();
-        return 0;
-    } catch (const dao::DaoError &e) {
-        if (error)
-            *error = e.Description();
-        return e.Number();
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
-        // Not the engine's: a failure of the kind "not applicable here".
-        return 5;
-    }
-}
-
 // Deletes the comments of the rows that filter selects, then the rows themselves.
 int32_t DeleteWithComments(const EntryTables &t, const QString &filter, const QVariantList &params, QString *error)
 {
-    return ErrorNumberOf(error, [&](dao::Database &db) {
+    // What is deleted goes all together: a delete that fails half way leaves every row and
+    // every comment as it was.
+    return detail::Guarded(error, [&] {
+        dao::Database &db = OpenDatabase();
         db.Execute(QStringLiteral("DELETE FROM %1 WHERE cID IN (SELECT cID FROM %2 WHERE ")
                            .arg(QLatin1String(t.comments), QLatin1String(t.entries))
                        + filter + t.EntriesOnly() + u')',
                    dao::dbFailOnError, params);
         db.Execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(t.entries)) + filter + t.EntriesOnly(),
                    dao::dbFailOnError, params);
-    });
+    }, "day_delete");
 }
 
 int32_t DeleteAllOf(const EntryTables &t, QString *error)
 {
-    return ErrorNumberOf(error, [&](dao::Database &db) {
+    return detail::Guarded(error, [&] {
+        dao::Database &db = OpenDatabase();
         // The entries go first, then every comment of the user in one statement, except those
         // of the rows that stay (the parked timers).
         db.Execute(QStringLiteral("DELETE FROM %1 WHERE cUsrID = ?").arg(QLatin1String(t.entries)) + t.EntriesOnly(),
@@ -83,7 +63,7 @@ int32_t DeleteAllOf(const EntryTables &t, QString *error)
         else
             db.Execute(QStringLiteral("DELETE FROM %1 WHERE cUsrID = ?").arg(QLatin1String(t.comments)),
                        dao::dbFailOnError, {CurrentUserID});
-    });
+    }, "day_delete");
 }
 
 QString NextPrevDate(const EntryTables &t, const QDate &date, bool later)
@@ -104,7 +84,11 @@ QString NextPrevDate(const EntryTables &t, const QDate &date, bool later)
             rs->MoveFirst();
         else
             rs->MoveLast();
-        found = ShortDateText(LongToDate(static_cast<int32_t>(rs->Value(0).toDouble())));
+        const int32_t storedKey = static_cast<int32_t>(rs->Value(0).toDouble());
+        const std::optional<QDate> storedDay = LongToDate(storedKey);
+        if (!storedDay)
+            throw std::invalid_argument("not a day key: " + std::to_string(storedKey));
+        found = ShortDateText(*storedDay);
     });
     if (found)
         return *found;

@@ -36,33 +36,38 @@ std::vector<int32_t> Days(const char *what, const QString &defaultQuery, const Q
     return days;
 }
 
-void InsertComment(const char *table, double cID, const QString &text)
+int32_t InsertComment(const char *table, double cID, const QString &text, QString *error)
 {
-    if (text.isEmpty())
-        return;
-    // The writers of a comment tell nobody (see modDBchr.h): the log keeps a failure.
-    detail::Quietly("inserting a comment", [&] {
+    if (text.isEmpty()) {
+        if (error)
+            error->clear();
+        return 0;
+    }
+    return detail::Guarded(error, [&] {
         OpenDatabase().Execute(QStringLiteral("INSERT INTO %1 (cID, cUsrID, cComments) VALUES (?, ?, ?)")
                                    .arg(QLatin1String(table)),
                                0, {cID, CurrentUserID, text});
     });
 }
 
-void UpdateComment(const char *table, double cID, const QString &text)
+int32_t UpdateComment(const char *table, double cID, const QString &text, QString *error)
 {
     // The column takes no empty text: the old comment stays (the caller deletes it instead).
-    if (text.isEmpty())
-        return;
-    detail::Quietly("updating a comment", [&] {
+    if (text.isEmpty()) {
+        if (error)
+            error->clear();
+        return 0;
+    }
+    return detail::Guarded(error, [&] {
         OpenDatabase().Execute(
             QStringLiteral("UPDATE %1 SET cComments = ? WHERE cID = ?").arg(QLatin1String(table)), 0,
             {text, cID});
     });
 }
 
-void DeleteComment(const char *table, double cID)
+int32_t DeleteComment(const char *table, double cID, QString *error)
 {
-    detail::Quietly("deleting a comment", [&] {
+    return detail::Guarded(error, [&] {
         OpenDatabase().Execute(QStringLiteral("DELETE FROM %1 WHERE cID = ?").arg(QLatin1String(table)), 0, {cID});
     });
 }
@@ -129,34 +134,34 @@ QString GetExpCategName(double cExpID)
     return FirstText("the name of an expense category", QStringLiteral("SELECT cExpName FROM tblExpCategs WHERE cExpID = ?"), cExpID);
 }
 
-void InsertDailyComment(double cID, const QString &text)
+int32_t InsertDailyComment(double cID, const QString &text, QString *error)
 {
-    InsertComment("tblDailyComments", cID, text);
+    return InsertComment("tblDailyComments", cID, text, error);
 }
 
-void InsertExpComment(double cID, const QString &text)
+int32_t InsertExpComment(double cID, const QString &text, QString *error)
 {
-    InsertComment("tblDailyExpComments", cID, text);
+    return InsertComment("tblDailyExpComments", cID, text, error);
 }
 
-void UpdateDailyComment(double cID, const QString &text)
+int32_t UpdateDailyComment(double cID, const QString &text, QString *error)
 {
-    UpdateComment("tblDailyComments", cID, text);
+    return UpdateComment("tblDailyComments", cID, text, error);
 }
 
-void UpdateExpComment(double cID, const QString &text)
+int32_t UpdateExpComment(double cID, const QString &text, QString *error)
 {
-    UpdateComment("tblDailyExpComments", cID, text);
+    return UpdateComment("tblDailyExpComments", cID, text, error);
 }
 
-void DeleteDailyComment(double cID)
+int32_t DeleteDailyComment(double cID, QString *error)
 {
-    DeleteComment("tblDailyComments", cID);
+    return DeleteComment("tblDailyComments", cID, error);
 }
 
-void DeleteExpComment(double cID)
+int32_t DeleteExpComment(double cID, QString *error)
 {
-    DeleteComment("tblDailyExpComments", cID);
+    return DeleteComment("tblDailyExpComments", cID, error);
 }
 
 } // namespace modDBchr

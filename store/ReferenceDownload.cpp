@@ -163,11 +163,12 @@ void Sweep(dao::Database &db, QStringList *unassigned)
 
 } // namespace
 
-int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSummary *summary, QString *description)
+int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSummary *summary, QString *error)
 {
-    try {
+    DownloadSummary counted;
+    // Everything received is stored together, or (after a failure) none of it.
+    const int32_t err = detail::Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
-        detail::Savepoint transaction(db, "reference_download");
         // Marks left by a run that ended before its reset count as rest: they must neither be
         // counted as new nor keep a row from the sweep.
         ResetMarks(db);
@@ -182,7 +183,6 @@ int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSu
         for (const ReceivedExpCategory &categ : batch.expCategories)
             detail::PutExpCategory(categ.id, categ.name);
 
-        DownloadSummary counted;
         counted.newProjects = Count(db, QStringLiteral("SELECT cName FROM tblProjects WHERE cUsrID = ? AND cChk = 2"));
         counted.newTasks = Count(db, QStringLiteral("SELECT cTaskName FROM tblProjTasks WHERE cUsrID = ? AND cChk = 2"));
         counted.newCategs = Count(db, QStringLiteral("SELECT cCatID FROM tblCategs WHERE cUsrID = ? AND cChk = 2"));
@@ -191,17 +191,10 @@ int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSu
         if (sweep)
             Sweep(db, &counted.unassigned);
         ResetMarks(db);
-        transaction.Release();
-        if (summary)
-            *summary = counted;
-        if (description)
-            description->clear();
-        return 0;
-    } catch (const dao::DaoError &e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    }
+    }, "reference_download");
+    if (err == 0 && summary)
+        *summary = counted;
+    return err;
 }
 
 } // namespace modDBchr

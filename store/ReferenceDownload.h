@@ -30,9 +30,9 @@ struct DownloadSummary {
 // expense categories and the links of the tasks kept are never removed. At the end every mark
 // of the user is 0 again.
 // Returns 0, or the engine's error number of the first statement that failed; the whole
-// download is then undone (the tables are exactly as before) and *description, when given,
+// download is then undone (the tables are exactly as before) and *error, when given,
 // holds the engine's text. summary (when given) is filled only on success.
 int32_t SaveReferenceDownload(const ReceivedBatch &batch, bool sweep, DownloadSummary *summary = nullptr,
-                              QString *description = nullptr);
+                              QString *error = nullptr);
 
 } // namespace modDBchr

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -119,24 +120,38 @@ inline QVariant NameValue(const QString &text, int size)
     return text.left(text.at(size - 1).isHighSurrogate() ? size - 1 : size);
 }
 
-// Runs body, turning the engine's failures into their number (0 when body ran through); the
-// description goes to *error when given ("" after a success).
+// The number a store procedure answers with for a failure that is not the engine's own (a
+// value that cannot be read, a step the program refused): the engine's "disk or network
+// error", which most callers already knew.
+inline constexpr int32_t ErrNotEngine = dao::ErrDiskError;
+
+// The one way a store procedure fails: runs body and answers 0 when it ran through, else the
+// engine's own number (never replaced) or ErrNotEngine for a failure that is not the engine's;
+// the failure's text goes to *error when given ("" after a success). With a savepoint name,
+// body runs inside a savepoint of the open database: what it wrote stays all together, or
+// (when it fails) none of it.
 template <class F>
-int32_t Guarded(QString *error, F &&body)
+int32_t Guarded(QString *error, F &&body, const char *savepoint = nullptr)
 {
     try {
+        std::optional<Savepoint> step;
+        if (savepoint)
+            step.emplace(OpenDatabase(), savepoint);
         body();
+        if (step)
+            step->Release();
         if (error)
             error->clear();
         return 0;
     } catch (const dao::DaoError &e) {
         if (error)
             *error = e.Description();
-        return e.Number() ? e.Number() : dao::ErrDiskError;
+        // A failure is never told as a success, even by an engine error without a number.
+        return e.Number() ? e.Number() : ErrNotEngine;
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromLocal8Bit(e.what());
-        return dao::ErrDiskError;
+        return ErrNotEngine;
     }
 }
 

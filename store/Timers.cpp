@@ -18,31 +18,6 @@ using detail::OpenDatabase;
 
 constexpr int kNameSize = 60;   // cName is Text 60
 
-// Runs f inside a savepoint of the open database: everything f wrote stays, or (when f
-// throws) none of it. Returns 0 or the engine's error number, with its message.
-template <typename F>
-int32_t InOneStep(F &&f, QString *description)
-{
-    try {
-        dao::Database &db = OpenDatabase();
-        detail::Savepoint step(db, "timers");
-        f(db);
-        step.Release();
-        if (description)
-            description->clear();
-        return 0;
-    } catch (const dao::DaoError &e) {
-        if (description)
-            *description = e.Description();
-        return e.Number();
-    } catch (const std::exception &e) {
-        if (description)
-            *description = QString::fromLocal8Bit(e.what());
-        // Not the engine's own: a failure of the kind "not applicable here".
-        return 5;
-    }
-}
-
 QVariant Optional(const std::optional<double> &v)
 {
     return v ? QVariant(*v) : QVariant();
@@ -85,27 +60,30 @@ const QString kParked = QStringLiteral("cUsrID = ? AND cStarted IN (1, 2)");
 
 } // namespace
 
-int32_t AddTimerEntry(const TimerRecord &entry, double &newId, QString *description)
+int32_t AddTimerEntry(const TimerRecord &entry, double &newId, QString *error)
 {
     if (!entry.category) {
-        if (description)
-            *description = QStringLiteral("The entry has no activity.");
+        if (error)
+            *error = QStringLiteral("The entry has no activity.");
         return 3314;
     }
     // An entry like any the daily log writes.
     const DailyValues values{entry.name, entry.startSecs, entry.secs, entry.task.value_or(0), *entry.category,
                              entry.comment};
     double id = 0;
-    const int32_t err = AddDailyEntry(entry.day, values, &id, description);
+    const int32_t err = AddDailyEntry(entry.day, values, &id, error);
     if (err == 0)
         newId = id;
     return err;
 }
 
-int32_t ReplaceParkedTimers(const std::vector<TimerRecord> &timers, QString *description)
+int32_t ReplaceParkedTimers(const std::vector<TimerRecord> &timers, QString *error)
 {
-    return InOneStep(
-        [&](dao::Database &db) {
+    // Everything written stays, or (after a failure) none of it.
+    return detail::Guarded(
+        error,
+        [&] {
+            dao::Database &db = OpenDatabase();
             db.Execute(QStringLiteral("DELETE FROM tblDailyComments WHERE cID IN (SELECT cID FROM tblDaily WHERE ")
                            + kParked + QStringLiteral(")"),
                        dao::dbFailOnError, {CurrentUserID});
@@ -114,14 +92,17 @@ int32_t ReplaceParkedTimers(const std::vector<TimerRecord> &timers, QString *des
             for (const TimerRecord &t : timers)
                 InsertParked(db, t, ++id);
         },
-        description);
+        "timers");
 }
 
-int32_t ReadParkedTimers(std::vector<TimerRecord> &out, QString *description)
+int32_t ReadParkedTimers(std::vector<TimerRecord> &out, QString *error)
 {
     out.clear();
-    return InOneStep(
-        [&](dao::Database &db) {
+    // Everything written stays, or (after a failure) none of it.
+    return detail::Guarded(
+        error,
+        [&] {
+            dao::Database &db = OpenDatabase();
             std::unique_ptr<dao::Recordset> rs;
             CloseOnExit guard{rs};
             // Read by field position: cID, cUsrID, cName, cStarted, cStarttime, cSec, cDate,
@@ -145,7 +126,7 @@ int32_t ReadParkedTimers(std::vector<TimerRecord> &out, QString *description)
             for (TimerRecord &r : out)
                 r.comment = GetDailyComment(r.id);
         },
-        description);
+        "timers");
 }
 
 } // namespace modDBchr

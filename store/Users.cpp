@@ -6,6 +6,7 @@
 #include "store/StoreUtil.h"
 
 #include <cmath>
+#include <stdexcept>
 
 using namespace modMain;
 
@@ -13,7 +14,6 @@ namespace modDBchr {
 
 namespace {
 
-using detail::CloseQuietly;
 
 int16_t ToInt16(const QVariant &v)
 {
@@ -35,120 +35,109 @@ double ToDouble(const QVariant &v)
 
 } // namespace
 
-int16_t GetUserID(const QString &logonName)
+int32_t GetUserID(const QString &logonName, int16_t &id, QString *error)
 {
-    int16_t result = -1;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
-        if (!DB)
-            return result;
-        rs = DB->OpenRecordset(QStringLiteral("SELECT cUsrID FROM tblUsers WHERE cPCUserName = ?"),
-                               dao::dbOpenDefault, {logonName});
+    id = -1;
+    int16_t found = -1;
+    const int32_t err = detail::Guarded(error, [&] {
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
+        rs = detail::OpenDatabase().OpenRecordset(QStringLiteral("SELECT cUsrID FROM tblUsers WHERE cPCUserName = ?"),
+                                                  dao::dbOpenDefault, {logonName});
         if (rs->RecordCount() != 0) {
             rs->MoveFirst();
-            result = ToInt16(rs->Value(0));
+            found = ToInt16(rs->Value(0));
         }
-    } catch (const std::exception &e) {
-        detail::LogDropped("the profile of a logon name", e);
-    }
-    CloseQuietly(rs);
-    return result;
+    });
+    if (err == 0)
+        id = found;
+    return err;
 }
 
-int16_t LoadUserSettings(const QString &logonName)
+int32_t LoadUserSettings(const QString &logonName, int16_t &id, QString *error)
 {
-    int16_t result = -1;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
-        if (!DB)
-            return result;
-        rs = DB->OpenRecordset(QStringLiteral("SELECT * FROM tblUsers WHERE cPCUserName = ?"),
-                               dao::dbOpenDefault, {logonName});
-        if (rs->RecordCount() != 0) {
-            rs->MoveFirst();
-            // The whole row is read before any of it reaches the run's profile: a row that
-            // cannot be read whole leaves the profile as it was.
-            const int16_t id = ToInt16(rs->Value(0));
-            const QString pcUserName = rs->Value(1).toString();
-            const QString storedUserName = rs->Value(2).toString();
-            const QString storedPassword = rs->Value(3).toString();
-            const QString fullName = rs->Value(4).toString();
-            const int16_t langId = ToInt16(rs->Value(5));
-            const double dayStart = ToDouble(rs->Value(6));
-            const double dayEnd = ToDouble(rs->Value(7));
-            const int16_t autoStart = ToInt16(rs->Value(8));
-            const int16_t autoSynch = ToInt16(rs->Value(9));
-            const int16_t autoCheck = ToInt16(rs->Value(10));
-            const int16_t balloons = ToInt16(rs->Value(11));
-            const int16_t keyCode = ToInt16(rs->Value(12));
-            const int16_t keyMask = ToInt16(rs->Value(13));
-            const int16_t timeOut = ToInt16(rs->Value(14));
-            CurrentUserID = id;
-            PCUserName = pcUserName;
-            StoredUserName = storedUserName;
-            StoredPassword = storedPassword;
-            UserFullName = fullName;
-            LangID = langId;
-            WorkDayStart = dayStart;
-            WorkDayEnd = dayEnd;
-            AutoStart = autoStart;
-            AutoSynch = autoSynch;
-            AutoCheck = autoCheck;
-            ShowBalloons = balloons;
-            HotKeyCode = keyCode;
-            HotKeyMask = keyMask;
-            TimeOut = timeOut;
-            result = id;
-        }
-    } catch (const std::exception &e) {
-        detail::LogDropped("loading a profile", e);
-    }
-    CloseQuietly(rs);
-    return result;
+    id = -1;
+    return detail::Guarded(error, [&] {
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
+        rs = detail::OpenDatabase().OpenRecordset(QStringLiteral("SELECT * FROM tblUsers WHERE cPCUserName = ?"),
+                                                  dao::dbOpenDefault, {logonName});
+        if (rs->RecordCount() == 0)
+            return;
+        rs->MoveFirst();
+        // The whole row is read before any of it reaches the run's profile: a row that cannot
+        // be read whole leaves the profile as it was.
+        const int16_t stored = ToInt16(rs->Value(0));
+        const QString pcUserName = rs->Value(1).toString();
+        const QString storedUserName = rs->Value(2).toString();
+        const QString storedPassword = rs->Value(3).toString();
+        const QString fullName = rs->Value(4).toString();
+        const int16_t langId = ToInt16(rs->Value(5));
+        const double dayStart = ToDouble(rs->Value(6));
+        const double dayEnd = ToDouble(rs->Value(7));
+        const int16_t autoStart = ToInt16(rs->Value(8));
+        const int16_t autoSynch = ToInt16(rs->Value(9));
+        const int16_t autoCheck = ToInt16(rs->Value(10));
+        const int16_t balloons = ToInt16(rs->Value(11));
+        const int16_t keyCode = ToInt16(rs->Value(12));
+        const int16_t keyMask = ToInt16(rs->Value(13));
+        const int16_t timeOut = ToInt16(rs->Value(14));
+        CurrentUserID = stored;
+        PCUserName = pcUserName;
+        StoredUserName = storedUserName;
+        StoredPassword = storedPassword;
+        UserFullName = fullName;
+        LangID = langId;
+        WorkDayStart = dayStart;
+        WorkDayEnd = dayEnd;
+        AutoStart = autoStart;
+        AutoSynch = autoSynch;
+        AutoCheck = autoCheck;
+        ShowBalloons = balloons;
+        HotKeyCode = keyCode;
+        HotKeyMask = keyMask;
+        TimeOut = timeOut;
+        id = stored;
+    });
 }
 
-int16_t CreateUser()
+int32_t CreateUser(int16_t &id, QString *error)
 {
-    int16_t result = -1;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
-        if (!DB)
-            return result;
+    id = -1;
+    return detail::Guarded(error, [&] {
+        dao::Database &db = detail::OpenDatabase();
         const double next = std::round(GetLastID(QStringLiteral("tblUsers"), QStringLiteral("cUsrID"))) + 1.0;
         // Ids are 16-bit: past the last one no profile can be made.
         if (next > 32767.0)
-            return result;
+            throw std::runtime_error("No profile id is left.");
         const int16_t newId = static_cast<int16_t>(next);
-        DB->Execute(QStringLiteral(
-                        "INSERT INTO tblUsers (cUsrID, cPCUserName, cUserName, "
-                        "cPassw, cFullName, cLangID, cTimeStart, cTimeEnd, cAutoStart, "
-                        "cAutoSynch, cAutoCheck, cBalloons, cKey, cMask, cTimeOut) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    dao::dbFailOnError,
-                    {int(newId), PCUserName, detail::NullIfEmpty(StoredUserName),
-                     detail::NullIfEmpty(StoredPassword), detail::NameValue(UserFullName, 60), int(LangID),
-                     WorkDayStart, WorkDayEnd, int(AutoStart), int(AutoSynch), int(AutoCheck),
-                     int(ShowBalloons), QString::number(HotKeyCode), QString::number(HotKeyMask),
-                     int(TimeOut)});
-        rs = DB->OpenRecordset(QStringLiteral("Select *  from tblUsers where cUsrID = ") +
-                               QString::number(newId));
-        if (rs->RecordCount() != 0)
-            result = newId;
+        db.Execute(QStringLiteral("INSERT INTO tblUsers (cUsrID, cPCUserName, cUserName, "
+                                  "cPassw, cFullName, cLangID, cTimeStart, cTimeEnd, cAutoStart, "
+                                  "cAutoSynch, cAutoCheck, cBalloons, cKey, cMask, cTimeOut) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   dao::dbFailOnError,
+                   {int(newId), PCUserName, detail::NullIfEmpty(StoredUserName), detail::NullIfEmpty(StoredPassword),
+                    detail::NameValue(UserFullName, 60), int(LangID), WorkDayStart, WorkDayEnd, int(AutoStart),
+                    int(AutoSynch), int(AutoCheck), int(ShowBalloons), QString::number(HotKeyCode),
+                    QString::number(HotKeyMask), int(TimeOut)});
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
+        rs = db.OpenRecordset(QStringLiteral("Select *  from tblUsers where cUsrID = ") + QString::number(newId));
+        if (rs->RecordCount() == 0)
+            throw std::runtime_error("The new profile could not be read back.");
         SetStartupShortcut(true);
-    } catch (const std::exception &e) {
-        detail::LogDropped("creating a profile", e);
-    }
-    CloseQuietly(rs);
-    return result;
+        id = newId;
+    });
 }
 
 int16_t CountCategs()
 {
     int16_t result = 0;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
+    detail::Quietly("counting the categories", [&] {
         if (!DB)
-            return result;
+            return;
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
         rs = DB->OpenRecordset(QStringLiteral("SELECT cCatID FROM tblCategs WHERE cUsrID = ") +
                                QString::number(CurrentUserID));
         // No category is no failure.
@@ -156,10 +145,7 @@ int16_t CountCategs()
             rs->MoveLast();
             result = static_cast<int16_t>(rs->RecordCount());
         }
-    } catch (const std::exception &e) {
-        detail::LogDropped("counting the categories", e);
-    }
-    CloseQuietly(rs);
+    });
     return result;
 }
 
@@ -170,10 +156,11 @@ double GetLastID(QString table, QString column)
     if (column.isEmpty())
         column = QStringLiteral("cID");
     double result = 0;
-    std::unique_ptr<dao::Recordset> rs;
-    try {
+    const bool read = detail::Quietly("the last id of a table", [&] {
         if (!DB)
-            return 0;
+            return;
+        std::unique_ptr<dao::Recordset> rs;
+        detail::CloseOnExit guard{rs};
         rs = DB->OpenRecordset(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
                                QStringLiteral(" ORDER BY ") + column);
         // An empty table is no failure: its last id is 0.
@@ -181,12 +168,8 @@ double GetLastID(QString table, QString column)
             rs->MoveLast();
             result = rs->Value(0).toDouble();
         }
-    } catch (const std::exception &e) {
-        detail::LogDropped("the last id of a table", e);
-        result = 0;
-    }
-    CloseQuietly(rs);
-    return result;
+    });
+    return read ? result : 0;
 }
 
 } // namespace modDBchr

@@ -42,12 +42,12 @@ int32_t OpenDB(const QString &path, QString *error = nullptr);
 // nothing pauses). The database is built as path + ".creating" and takes its name only when
 // complete, so that an interrupted creation never leaves a half-built file at path. Returns 0
 // when all ten tables stand. On failure it returns the engine's error number, hands the
-// description to *description when given ("" after a success), closes and clears
+// description to *error when given ("" after a success), closes and clears
 // modMain::DB, removes what it built, hides the progress bar and restores the pointer; the
 // program goes on. A file that already stands at path is refused (3204) and left alone.
 // When the program starts ending during a step's pause the creation stops there, builds and
-// shows nothing more, and returns 3000.
-int32_t CreateDB(const QString &path, QString *description = nullptr, modMain::Progress *progress = nullptr);
+// shows nothing more, and returns the store's number for a failure that is not the engine's (3043).
+int32_t CreateDB(const QString &path, QString *error = nullptr, modMain::Progress *progress = nullptr);
 
 // One progress step: the progress bar's value (0..100), the caption as the step's main line
 // and, unless detail is "", two spaces and detail as its detail line; then a pause of a second
@@ -66,15 +66,18 @@ namespace modDBchr {
 // Profiles (tblUsers)
 // ======================================================================================
 
-// cUsrID of the profile of the logon name; -1 when there is none.
-int16_t GetUserID(const QString &logonName);
-// Copies the logon name's profile into the run's profile and returns its cUsrID; -1 (and the
-// profile untouched) when there is none.
-int16_t LoadUserSettings(const QString &logonName);
-// Writes the run's profile as a new row with the next free id and returns that id (the
+// The profile procedures return 0 or the engine's error number (3043 for a failure that is
+// not the engine's), with its text in *error when given ("" after a success); id is -1 unless
+// a profile was found or written.
+// id gets the cUsrID of the logon name's profile; -1 when there is none.
+int32_t GetUserID(const QString &logonName, int16_t &id, QString *error = nullptr);
+// Copies the logon name's profile into the run's profile and gives its cUsrID in id; -1 (and
+// the profile untouched) when there is none or it cannot be read whole.
+int32_t LoadUserSettings(const QString &logonName, int16_t &id, QString *error = nullptr);
+// Writes the run's profile as a new row with the next free id and gives that id in id (the
 // caller stores it in CurrentUserID); -1 when the row could not be written or read back, or
 // when the ids are used up. Also creates the start-with-the-desktop entry.
-int16_t CreateUser();
+int32_t CreateUser(int16_t &id, QString *error = nullptr);
 // Number of work categories of the current user; 0 when there are none.
 int16_t CountCategs();
 
@@ -164,17 +167,17 @@ QString GetExpComment(double cID);
 QString GetTaskName(double cTaskID);
 QString GetExpCategName(double cExpID);
 
-// The comment writers store the text exactly as typed (apostrophes too) and report nothing (a
-// failure goes to the store's log).
+// The comment writers store the text exactly as typed (apostrophes too) and return 0 or the
+// engine's error number, with its text in *error when given ("" after a success).
 // An insert with an empty text stores nothing; an insert for an entry that already has a
 // comment changes nothing. An update with an empty text keeps the old comment (the caller
 // deletes it instead). Only the named entry's row is ever touched.
-void InsertDailyComment(double cID, const QString &text);
-void InsertExpComment(double cID, const QString &text);
-void UpdateDailyComment(double cID, const QString &text);
-void UpdateExpComment(double cID, const QString &text);
-void DeleteDailyComment(double cID);
-void DeleteExpComment(double cID);
+int32_t InsertDailyComment(double cID, const QString &text, QString *error = nullptr);
+int32_t InsertExpComment(double cID, const QString &text, QString *error = nullptr);
+int32_t UpdateDailyComment(double cID, const QString &text, QString *error = nullptr);
+int32_t UpdateExpComment(double cID, const QString &text, QString *error = nullptr);
+int32_t DeleteDailyComment(double cID, QString *error = nullptr);
+int32_t DeleteExpComment(double cID, QString *error = nullptr);
 
 // ======================================================================================
 // Reference tables: project tree, look-ups and downloads

@@ -2,13 +2,15 @@
 // The database file at the end of a run (namespace modDBchr): closing it, and compacting it
 // without ever putting its data at risk.
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace modDBchr {
 
-// Closes the open database (modMain::DB) and forgets it. False when the engine failed to
-// close it; the database is forgotten all the same, and its file must not be touched then.
-bool CloseDB();
+// Closes the open database (modMain::DB) and forgets it. Returns 0, or the engine's error
+// number when it failed to close it (its text in *error when given); the database is
+// forgotten all the same, and its file must not be touched then.
+int32_t CloseDB(QString *error = nullptr);
 
 // The steps of the compaction, in their order. A step hook sees each step before it runs and
 // may refuse it (returns false): the compaction then fails as if that step had failed.
@@ -24,9 +26,11 @@ using CompactionStepHook = std::function<bool(int step)>;
 // Compacts the closed database file dbPath ("Tarv.crn") through the copy "Tarv.mdb" beside it.
 // The file at dbPath is replaced only by a complete, verified copy, in one rename, and then
 // gets normal attributes; when any step fails the copy is removed and dbPath stays exactly as
-// it was. True when the database was compacted; false (and nothing changed) otherwise, also
-// when dbPath does not exist or does not open with the database password.
-bool CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook = {});
+// it was. Returns 0 when the database was compacted; otherwise (and nothing changed) the
+// engine's error number, or 3043 for a step that failed outside the engine (dbPath does not
+// exist or does not open with the database password, the copy differs, a step was refused),
+// with its text in *error when given.
+int32_t CompactDatabaseFile(const QString &dbPath, const CompactionStepHook &hook = {}, QString *error = nullptr);
 
 // Before the database is opened at start: when dbPath is missing but an interrupted
 // compaction left the data as "Tmp.mdb" (the database under its temporary name) or

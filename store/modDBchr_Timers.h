@@ -35,17 +35,17 @@ struct TimerRecord {
 // Writes one segment as a time-log entry (cStarted 0, cChk 0) of the current user, with its
 // comment, under the next free id, which comes back in newId. The entry and its comment are
 // written together or not at all. Returns 0, or the engine's error number (nothing written;
-// *description gets the engine's message when given). A record without a category is refused
+// *error gets the engine's message when given). A record without a category is refused
 // with 3314 (Null in a required field).
-int32_t AddTimerEntry(const TimerRecord &entry, double &newId, QString *description = nullptr);
+int32_t AddTimerEntry(const TimerRecord &entry, double &newId, QString *error = nullptr);
 
 // Puts these records in place of every parked timer of the current user, in this order, with
 // their comments, in one transaction. Returns 0, or the engine's error number (the parked
-// timers stay as they were; *description gets the engine's message when given).
-int32_t ReplaceParkedTimers(const std::vector<TimerRecord> &timers, QString *description = nullptr);
+// timers stay as they were; *error gets the engine's message when given).
+int32_t ReplaceParkedTimers(const std::vector<TimerRecord> &timers, QString *error = nullptr);
 
 // The parked timers of the current user in the order they were written, with their comments.
 // Returns 0, or the engine's error number (out then holds what was read).
-int32_t ReadParkedTimers(std::vector<TimerRecord> &out, QString *description = nullptr);
+int32_t ReadParkedTimers(std::vector<TimerRecord> &out, QString *error = nullptr);
 
 } // namespace modDBchr

@@ -2,6 +2,7 @@
 
 #include "base/ServiceRequests.h"
 #include "base/modMain.h"
+#include "timelog/TimelogLog.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -15,13 +16,13 @@ bool RecordingConflict(bool timerRunning, const QDateTime &timerStart, int32_t s
 {
     if (!timerRunning || !timerStart.isValid())
         return false;
-    QDate day;
-    try {
-        day = modMain::LongToDate(shownDay);
-    } catch (const std::exception &) {
+    const std::optional<QDate> day = modMain::LongToDate(shownDay);
+    if (!day) {
+        // No day shown: nothing on it can meet the recording.
+        qCWarning(lcTimelog, "no recording check for the day key %d", int(shownDay));
         return false;
     }
-    const QDateTime midnight(day, QTime(0, 0));
+    const QDateTime midnight(*day, QTime(0, 0));
     const qint64 timerSecs = midnight.secsTo(timerStart);
     if (start == end)
         return start >= double(timerSecs);

@@ -71,13 +71,12 @@ DayModel::DayModel(Sender send, std::function<QDateTime()> clock)
 
 QString DayModel::TimeText(double secs) const
 {
-    QDate day;
-    try {
-        day = modMain::LongToDate(m_day);
-    } catch (const std::exception &) {
+    const std::optional<QDate> day = modMain::LongToDate(m_day);
+    if (!day) {
+        qCWarning(lcTimelog, "no time text without a day (the day key %d)", int(m_day));
         return QString();
     }
-    return modMain::FormatDateTimeStr(QDateTime(day, QTime(0, 0)).addMSecs(qint64(secs * 1000)), true);
+    return modMain::FormatDateTimeStr(QDateTime(*day, QTime(0, 0)).addMSecs(qint64(secs * 1000)), true);
 }
 
 int32_t DayModel::Load(int32_t day, QString *errorText)
@@ -476,10 +475,9 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     // Exactly the span that is stored must not overlap: the day's entries, the earlier ones
     // that reach into it and, for an end past 24:00, the next day's.
     int16_t rule = -1;
-    if (modDBchr::DayOverlapRule(m_day, start, end, ownId.value_or(-1), rule, &result.errorText) != 0) {
-        // Told as the engine's "disk or network error", whatever the engine's own number.
+    if (const int32_t err = modDBchr::DayOverlapRule(m_day, start, end, ownId.value_or(-1), rule, &result.errorText)) {
         result.kind = SaveResult::Failed;
-        result.error = 3043;
+        result.error = err;
         return result;
     }
     if (rule > 0) {

@@ -4,6 +4,7 @@
 
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
+#include "timelog/TimelogLog.h"
 #include "platform/forms/Forms.h"
 #include "store/modDBchr.h"
 #include "timelog/DailyRules.h"
@@ -165,7 +166,12 @@ void frmDaily::btnNP_Click(int index)
     MyTree->setVisible(false);
     if (!m_day->HasDay())
         return;
-    const QDate shown = LongToDate(m_day->Day());
+    const std::optional<QDate> shownDay = LongToDate(m_day->Day());
+    if (!shownDay) {
+        qCWarning(lcTimelog, "no day to move from: the day key %d", int(m_day->Day()));
+        return;
+    }
+    const QDate shown = *shownDay;
     const QString day = modDBchr::GetNextPrevDailyDate(shown, index == 1);
     if (day.isEmpty() || ShortDateToDate(day) == shown)
         return;

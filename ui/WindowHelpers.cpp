@@ -5,6 +5,7 @@
 
 #include "base/modMain.h"
 #include "ui/ShowMsg.h"
+#include "ui/UiLog.h"
 
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/TreeView.h"
@@ -174,7 +175,13 @@ int16_t AddDateItem(int32_t dayKey, forms::ComboBox *combo)
 {
     if (!combo)
         return -1;
-    combo->AddItem(ShortDateText(LongToDate(dayKey)));
+    const std::optional<QDate> day = LongToDate(dayKey);
+    if (!day) {
+        // A stored key that is no day has no line in the list.
+        qCWarning(lcUi, "no date item for the day key %d", int(dayKey));
+        return -1;
+    }
+    combo->AddItem(ShortDateText(*day));
     const int index = combo->NewIndex();
     combo->SetItemData(index, dayKey);
     return static_cast<int16_t>(index);

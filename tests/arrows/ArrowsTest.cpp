@@ -416,6 +416,23 @@ Offences StatementsOutsideTheStore(const QList<Source> &sources)
     return out;
 }
 
+// The store fails one way: a failure is caught only by its one wrapper (and the quiet
+// reads beside it) in store/StoreUtil.h and store/StoreUtil.cpp; any other catch in store/
+// would be a procedure answering in a shape of its own.
+Offences CatchesOutsideTheStoresWrapper(const QList<Source> &sources)
+{
+    static const QRegularExpression catchWord(QStringLiteral(R"(\bcatch\s*\()"));
+    Offences out;
+    for (const Source &s : sources) {
+        if (s.folder != u"store" || s.path.startsWith(u"store/StoreUtil."))
+            continue;
+        for (int k = 0; k < s.lines.size(); ++k)
+            if (catchWord.match(s.lines[k]).hasMatch())
+                out << QStringLiteral("%1:%2: catches a failure: a store procedure fails through detail::Guarded").arg(s.path).arg(k + 1);
+    }
+    return out;
+}
+
 // A library that links a layer above its own, or a window library that links another.
 Offences LinksUpOrAcross(const LinkGraph &graph, const Layers &layers)
 {
@@ -562,6 +579,12 @@ TEST_F(ArrowsTest, EveryStatementIsInTheStore)
     EXPECT_TRUE(o.isEmpty()) << Report(o);
 }
 
+TEST_F(ArrowsTest, NoStoreProcedureFailsOutsideTheOneResultShape)
+{
+    const Offences o = CatchesOutsideTheStoresWrapper(Sources());
+    EXPECT_TRUE(o.isEmpty()) << Report(o);
+}
+
 TEST_F(ArrowsTest, NoLibraryLinksUpOrFromOneWindowToAnother)
 {
     const Offences o = LinksUpOrAcross(Graph(), TheLayers());
@@ -618,6 +641,18 @@ TEST(PlantedArrows, EachKindIsFound)
                         "timelog/Widgets.cpp:1: reaches the frame's picCover"}));
     EXPECT_EQ(StatementsOutsideTheStore(sources),
               (Offences{"ui/Query.cpp:1: DB: statements belong to store/"}));
+
+    const QList<Source> store = {
+        // The wrapper catches; a comment or a text naming a catch is no catch.
+        ParseSource("store/StoreUtil.h", "int32_t Guarded() { try { body(); } catch (const dao::DaoError &e) {} }\n"),
+        ParseSource("store/Fine.cpp", "// catch (const std::exception &)\nconst char *t = \"catch (\";\n"),
+        // A procedure with its own way to fail.
+        ParseSource("store/Own.cpp", "int32_t P()\n{\n    try { q(); } catch (const dao::DaoError &e) { return e.Number(); }\n}\n"),
+        // Outside the store a catch is no concern of this rule.
+        ParseSource("ui/Catches.cpp", "void u() { try { f(); } catch (...) {} }\n"),
+    };
+    EXPECT_EQ(CatchesOutsideTheStoresWrapper(store),
+              (Offences{"store/Own.cpp:3: catches a failure: a store procedure fails through detail::Guarded"}));
 
     LinkGraph graph;
     AddCMakeText(graph, "platform", "tarv_library(tarv_platform_forms LIBS Qt6::Widgets)\n");

@@ -690,7 +690,7 @@ TEST_F(ExpensesTest, ADayFromTheCalendarJoinsTheList)
 {
     AddExpense(1, kDay2);
     frmDailyExp *w = Open();
-    const QDate day = LongToDate(kDay1);
+    const QDate day = LongToDate(kDay1).value();
     WhenShown<frmCal>([&](frmCal *cal) {
         cal->MyCal->setSelectedDate(day);
         cal->btnOK->click();
@@ -719,7 +719,7 @@ TEST_F(ExpensesTest, EveryWayToADayShowsThatDaysTotal)
     // A new day from the calendar, without expenses.
     const int32_t emptyDay = kDay1 - 1;
     WhenShown<frmCal>([&](frmCal *cal) {
-        cal->MyCal->setSelectedDate(LongToDate(emptyDay));
+        cal->MyCal->setSelectedDate(LongToDate(emptyDay).value());
         cal->btnOK->click();
     });
     w->btnNewDate->click();

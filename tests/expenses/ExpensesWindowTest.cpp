@@ -86,7 +86,7 @@ TEST_F(ExpensesTest, TheLatestDayOpensWithNamesTotalAndPictures)
     EXPECT_EQ(w->cmbDays->ListIndex(), 2);
 
     ChooseDay(w, kDay);
-    EXPECT_EQ(w->lblDay->Caption(), ShortDateText(LongToDate(kDay)));
+    EXPECT_EQ(w->lblDay->Caption(), ShortDateText(LongToDate(kDay).value()));
     EXPECT_EQ(forms::Tag(w->lblDay), QString::number(kDay));
     ASSERT_EQ(w->lstLog->Rows(), 3);
     EXPECT_EQ(Cell(w, 0, E::colID), QStringLiteral("3"));

@@ -119,7 +119,11 @@ int main(int argc, char **argv)
     LangID = 0;
     AutoStart = 0;      // the main window stays on the screen
     ShowBalloons = 0;
-    CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        CurrentUserID = id;
+    }
     if (CurrentUserID < 1)
         return Fail("the profile could not be written");
     SaveSettings();

@@ -90,7 +90,11 @@ void FrameTest::SetUp()
     StoredUserName = QStringLiteral("x1");
     StoredPassword = QStringLiteral("x2");
     ASSERT_EQ(modDBchr::CreateDB(m_dir + "/Tarv.crn"), 0);
-    CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        CurrentUserID = id;
+    }
     ASSERT_GT(CurrentUserID, 0);
     SetEndProcess([this] { ++m_ended; });
 }

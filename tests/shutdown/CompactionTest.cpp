@@ -61,7 +61,7 @@ TEST_F(Compaction, CompactsInPlaceKeepingEveryRowAndLeavesOnlyTheDatabase)
     fsys::SetAttributes(Db(), fsys::Hidden);
     const qint64 before = QFileInfo(Db()).size();
 
-    ASSERT_TRUE(CompactDatabaseFile(Db()));
+    ASSERT_EQ(CompactDatabaseFile(Db()), 0);
 
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
     EXPECT_LT(QFileInfo(Db()).size(), before);
@@ -80,10 +80,10 @@ TEST_F(Compaction, AFailureAtAnyStepLeavesTheDatabaseAsItWas)
     for (int failAt : {csRemoveOldCopy, csCompact, csVerify, csFlush, csReplace}) {
         SCOPED_TRACE(failAt);
         std::vector<int> seen;
-        EXPECT_FALSE(CompactDatabaseFile(Db(), [&](int step) {
+        EXPECT_NE(CompactDatabaseFile(Db(), [&](int step) {
             seen.push_back(step);
             return step != failAt;
-        }));
+        }), 0);
         // The steps ran in their order up to the one that failed, and nothing after it.
         ASSERT_EQ(int(seen.size()), failAt);
         for (int i = 0; i < failAt; ++i)
@@ -94,31 +94,42 @@ TEST_F(Compaction, AFailureAtAnyStepLeavesTheDatabaseAsItWas)
     EXPECT_EQ(NextStartRows(), kept);
 }
 
+TEST_F(Compaction, AFailedStepIsToldWithItsNumberAndText)
+{
+    MakeClosedDatabase();
+    QString error;
+    // A refused step is not the engine's failure: the store's own number, and why.
+    EXPECT_EQ(CompactDatabaseFile(Db(), [](int step) { return step != csVerify; }, &error), dao::ErrDiskError);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(CompactDatabaseFile(Db(), {}, &error), 0);
+    EXPECT_EQ(error, QString());
+}
+
 TEST_F(Compaction, ACopyThatIsNotCompleteNeverReplacesTheDatabase)
 {
     MakeClosedDatabase();
     const QByteArray original = Bytes(Db());
     // Right after the copy is made, rows vanish from it (as a copy cut short would lose them).
-    EXPECT_FALSE(CompactDatabaseFile(Db(), [&](int step) {
+    EXPECT_NE(CompactDatabaseFile(Db(), [&](int step) {
         if (step == csVerify) {
             auto copy = dao::OpenDatabase(In("Tarv.mdb"), modDBchr::DBConnect());
             copy->Execute(QStringLiteral("DELETE FROM tblDaily WHERE cID = 3"));
             copy->Close();
         }
         return true;
-    }));
+    }), 0);
     EXPECT_EQ(Bytes(Db()), original);
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
 
     // A copy that is not a database of ours at all.
-    EXPECT_FALSE(CompactDatabaseFile(Db(), [&](int step) {
+    EXPECT_NE(CompactDatabaseFile(Db(), [&](int step) {
         if (step == csVerify) {
             QFile f(In("Tarv.mdb"));
             EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray(4096, 'x'));
         }
         return true;
-    }));
+    }), 0);
     EXPECT_EQ(Bytes(Db()), original);
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
 }
@@ -130,19 +141,19 @@ TEST_F(Compaction, ACopyLeftByAnEarlierRunIsReplacedAndAForeignFileIsLeftAlone)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("half a copy");
     stale.close();
-    EXPECT_TRUE(CompactDatabaseFile(Db()));
+    EXPECT_EQ(CompactDatabaseFile(Db()), 0);
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
     EXPECT_EQ(CountRows(Db()), kept);
 
     // A "Tarv.crn" that is not the database (another password, or no database at all) is not
     // touched, and neither is a missing one.
     QFile::remove(Db());
-    EXPECT_FALSE(CompactDatabaseFile(Db()));
+    EXPECT_NE(CompactDatabaseFile(Db()), 0);
     QFile junk(Db());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(8192, '\0'));
     junk.close();
-    EXPECT_FALSE(CompactDatabaseFile(Db()));
+    EXPECT_NE(CompactDatabaseFile(Db()), 0);
     EXPECT_EQ(Bytes(Db()), QByteArray(8192, '\0'));
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
 }
@@ -184,7 +195,7 @@ TEST_F(Compaction, AProcessKilledWhileTheCopyIsWrittenLosesNothing)
     ::kill(pid_t(p.processId()), SIGKILL);
     p.waitForFinished(30000);
     EXPECT_EQ(NextStartRows(), 6000);
-    EXPECT_TRUE(CompactDatabaseFile(Db()));
+    EXPECT_EQ(CompactDatabaseFile(Db()), 0);
     EXPECT_EQ(FilesIn(dir), QStringList{QStringLiteral("Tarv.crn")});
 }
 

@@ -31,7 +31,7 @@ int Compact(const QString &dbPath, int killAt)
         if (step == killAt)
             std::raise(SIGKILL);
         return true;
-    });
+    }) == 0;
     std::printf("%s\n", ok ? "compacted" : "failed");
     return ok ? 0 : 1;
 }

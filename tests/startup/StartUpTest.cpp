@@ -79,7 +79,8 @@ protected:
         StoredUserName = QStringLiteral("x1");
         StoredPassword = QStringLiteral("x2");
         LangID = 0;
-        const int16_t id = modDBchr::CreateUser();
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
         DB->Close();
         DB.reset();
         PCUserName.clear();
@@ -359,7 +360,9 @@ TEST_F(StartUpTest, PersonWithoutProfileIsAskedToSignIn)
     EXPECT_EQ(login->lblInfo->property("tag").toString(), QStringLiteral("1013"));
     EXPECT_EQ(frmStart::Peek(), nullptr);
     // The existing database is kept as it is.
-    EXPECT_EQ(modDBchr::GetUserID(QStringLiteral("nikos")), 1);
+    int16_t nikos = -1;
+    modDBchr::GetUserID(QStringLiteral("nikos"), nikos);
+    EXPECT_EQ(nikos, 1);
 }
 
 // A later start brings the minimised main window back, also while its caption shows the
@@ -582,7 +585,8 @@ TEST_F(StartUpTest, AnAccountWithoutCategoriesHasThemDownloadedInTheSynchronisat
     LangID = 0;
     AutoStart = 0;
     AutoCheck = 0;
-    const int16_t id = modDBchr::CreateUser();
+    int16_t id = -1;
+    modDBchr::CreateUser(id);
     ASSERT_GE(id, 1);
     DB->Close();
     DB.reset();

@@ -171,7 +171,7 @@ TEST_F(CreationSafetyTest, TheEndOfTheProgramDuringAStepStopsTheCreation)
                 modMain::SetProgramEnding(true);
         };
         QString description;
-        EXPECT_EQ(modDBchr::CreateDB(path, &description, &rec), 3000);
+        EXPECT_EQ(modDBchr::CreateDB(path, &description, &rec), 3043) << "the number of a failure that is not the engine's";
         EXPECT_FALSE(description.isEmpty());
         EXPECT_EQ(rec.steps.size(), std::size_t(k)) << "nothing is shown after the step";
         EXPECT_EQ(rec.calls.back(), "step") << "nor the bar or the pointer put back: their windows may be gone";

@@ -12,9 +12,9 @@ using storetest::StoreFixture;
 struct CommentSide {
     const char *name;
     const char *table;
-    void (*insert)(double, const QString &);
-    void (*update)(double, const QString &);
-    void (*remove)(double);
+    int32_t (*insert)(double, const QString &, QString *);
+    int32_t (*update)(double, const QString &, QString *);
+    int32_t (*remove)(double, QString *);
     QString (*get)(double);
 };
 
@@ -51,7 +51,7 @@ TEST_P(Comments, TextsAreStoredAsTypedAndReadBackTrimmed)
     };
     double id = 10;
     for (const QString &t : texts) {
-        s.insert(id, t);
+        s.insert(id, t, nullptr);
         EXPECT_EQ(Stored(id).toString(), t);
         EXPECT_EQ(s.get(id), t.trimmed());
         EXPECT_EQ(Scalar(QStringLiteral("SELECT cUsrID FROM %1 WHERE cID = ?").arg(QLatin1String(s.table)), {id}).toInt(), 1);
@@ -68,24 +68,24 @@ TEST_P(Comments, InsertUpdateAndDeleteTouchOnlyTheNamedEntry)
     AddComment(s.table, 2, 2, QStringLiteral("other user's"));
 
     // An empty text stores nothing; a second insert for the same entry changes nothing.
-    s.insert(3, QString());
+    s.insert(3, QString(), nullptr);
     EXPECT_EQ(Rows(), 2);
-    s.insert(1, QStringLiteral("again"));
+    s.insert(1, QStringLiteral("again"), nullptr);
     EXPECT_EQ(Stored(1).toString(), QStringLiteral("first"));
 
-    s.update(1, QStringLiteral("O'Brien's   "));
+    s.update(1, QStringLiteral("O'Brien's   "), nullptr);
     EXPECT_EQ(Stored(1).toString(), QStringLiteral("O'Brien's   "));
     EXPECT_EQ(s.get(1), QStringLiteral("O'Brien's"));
     // An update with an empty text keeps the comment; one for an entry without a row adds none.
-    s.update(1, QString());
+    s.update(1, QString(), nullptr);
     EXPECT_EQ(Stored(1).toString(), QStringLiteral("O'Brien's   "));
-    s.update(5, QStringLiteral("nothing to update"));
+    s.update(5, QStringLiteral("nothing to update"), nullptr);
     EXPECT_EQ(Rows(), 2);
 
-    s.remove(1);
+    s.remove(1, nullptr);
     EXPECT_FALSE(Stored(1).isValid());
     EXPECT_EQ(Stored(2).toString(), QStringLiteral("other user's"));
-    s.remove(1);   // nothing left to delete: no harm
+    s.remove(1, nullptr);   // nothing left to delete: no harm
     EXPECT_EQ(Rows(), 1);
 }
 
@@ -93,10 +93,33 @@ TEST_P(Comments, WithoutADatabaseNothingFailsLoudly)
 {
     const CommentSide &s = GetParam();
     modMain::DB->Close();
-    s.insert(1, QStringLiteral("x"));
-    s.update(1, QStringLiteral("x"));
-    s.remove(1);
+    s.insert(1, QStringLiteral("x"), nullptr);
+    s.update(1, QStringLiteral("x"), nullptr);
+    s.remove(1, nullptr);
     EXPECT_EQ(s.get(1), QString());
+}
+
+TEST_P(Comments, AWriteTellsTheEnginesNumberAndText)
+{
+    const CommentSide &s = GetParam();
+    QString error = QStringLiteral("left over");
+    EXPECT_EQ(s.insert(1, QStringLiteral("x"), &error), 0);
+    EXPECT_EQ(error, QString());
+    error = QStringLiteral("left over");
+    EXPECT_EQ(s.update(1, QStringLiteral("y"), &error), 0);
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(s.remove(1, &error), 0);
+
+    modMain::DB->Close();
+    error.clear();
+    EXPECT_EQ(s.insert(2, QStringLiteral("x"), &error), dao::ErrClosed);
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_EQ(s.update(2, QStringLiteral("x"), &error), dao::ErrClosed);
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_EQ(s.remove(2, &error), dao::ErrClosed);
+    EXPECT_FALSE(error.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditors, Comments, ::testing::ValuesIn(kCommentSides),

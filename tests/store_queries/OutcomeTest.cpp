@@ -42,7 +42,6 @@ const QuietRead kQuietReads[] = {
     {"calendar day", [] { return !modDBchr::DayHasEntries(kDay, modDBchr::DayEntries::Expenses); }},
     {"a project takes expenses", [] { return !modDBchr::CountExpenseProjects(); }},
     {"day before", [] { return modDBchr::GetNextPrevDailyDate(QDate(2024, 1, 6), false).isEmpty(); }},
-    {"profile of a logon name", [] { return modDBchr::GetUserID(QStringLiteral("pat")) == -1; }},
     {"last id", [] { return modDBchr::GetLastID() == 0; }},
     {"number of categories", [] { return modDBchr::CountCategs() == 0; }},
 };

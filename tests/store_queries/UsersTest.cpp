@@ -1,6 +1,9 @@
 // Profile rows of tblUsers and the highest id of a table, on a real database file.
 #include "tests/store_queries/StoreFixture.h"
 
+#include <functional>
+#include <initializer_list>
+
 #include "platform/shell/Shell.h"
 
 #include <QFile>
@@ -31,6 +34,26 @@ protected:
         modMain::TimeOut = 25;
     }
 
+    // The id each profile procedure gives (-1 for none).
+    static int16_t Created()
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        return id;
+    }
+    static int16_t Found(const QString &logon)
+    {
+        int16_t id = -1;
+        modDBchr::GetUserID(logon, id);
+        return id;
+    }
+    static int16_t Loaded(const QString &logon)
+    {
+        int16_t id = -1;
+        modDBchr::LoadUserSettings(logon, id);
+        return id;
+    }
+
     static void AddUser(int id, const QString &logon)
     {
         Exec(QStringLiteral("INSERT INTO tblUsers VALUES (?, ?, 'u', 'p', 'Full', 0, 32400, 61200, 1, 1, 1, 1, "
@@ -41,7 +64,7 @@ protected:
 
 TEST_F(Users, CreateUserStoresTheProfileAsTypedApostrophesIncludedAndLoadsItBack)
 {
-    const int16_t id = modDBchr::CreateUser();
+    const int16_t id = Created();
     ASSERT_EQ(id, 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblUsers")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cKey FROM tblUsers")).toString(), QStringLiteral("121"));
@@ -49,7 +72,7 @@ TEST_F(Users, CreateUserStoresTheProfileAsTypedApostrophesIncludedAndLoadsItBack
     // The desktop entry that starts the program is made whatever AutoStart holds.
     EXPECT_TRUE(QFile::exists(shell::AutostartEntryPath(QStringLiteral("Tarvelo Desktop"))));
 
-    EXPECT_EQ(modDBchr::GetUserID(QStringLiteral("o'neil")), 1);
+    EXPECT_EQ(Found(QStringLiteral("o'neil")), 1);
 
     // Another run's values in the profile; loading brings the stored ones back.
     modMain::StoredUserName = modMain::StoredPassword = modMain::UserFullName = QStringLiteral("x");
@@ -58,7 +81,7 @@ TEST_F(Users, CreateUserStoresTheProfileAsTypedApostrophesIncludedAndLoadsItBack
     modMain::AutoStart = modMain::AutoSynch = modMain::AutoCheck = modMain::ShowBalloons = 9;
     modMain::HotKeyCode = modMain::HotKeyMask = modMain::TimeOut = 0;
     CurrentUserID = -1;
-    ASSERT_EQ(modDBchr::LoadUserSettings(QStringLiteral("o'neil")), 1);
+    ASSERT_EQ(Loaded(QStringLiteral("o'neil")), 1);
     EXPECT_EQ(CurrentUserID, 1);
     EXPECT_EQ(modMain::PCUserName, QStringLiteral("o'neil"));
     EXPECT_EQ(modMain::StoredUserName, QStringLiteral("enc'user"));
@@ -82,8 +105,8 @@ TEST_F(Users, AnUnknownLogonNameFindsNothingAndLeavesTheProfileAlone)
     CurrentUserID = 7;
     modMain::UserFullName = QStringLiteral("kept");
     for (const QString &name : {QStringLiteral("bob"), QStringLiteral("ann' OR '1'='1"), QString()}) {
-        EXPECT_EQ(modDBchr::GetUserID(name), -1) << name.toStdString();
-        EXPECT_EQ(modDBchr::LoadUserSettings(name), -1) << name.toStdString();
+        EXPECT_EQ(Found(name), -1) << name.toStdString();
+        EXPECT_EQ(Loaded(name), -1) << name.toStdString();
     }
     EXPECT_EQ(CurrentUserID, 7);
     EXPECT_EQ(modMain::UserFullName, QStringLiteral("kept"));
@@ -99,7 +122,7 @@ TEST_F(Users, AProfileThatCannotBeReadWholeLeavesTheProfileAlone)
     modMain::PCUserName = QStringLiteral("kept");
     modMain::UserFullName = QStringLiteral("kept");
     modMain::LangID = 3;
-    EXPECT_EQ(modDBchr::LoadUserSettings(QStringLiteral("ann")), -1);
+    EXPECT_EQ(Loaded(QStringLiteral("ann")), -1);
     EXPECT_EQ(CurrentUserID, 7);
     EXPECT_EQ(modMain::PCUserName, QStringLiteral("kept"));
     EXPECT_EQ(modMain::UserFullName, QStringLiteral("kept"));
@@ -111,33 +134,61 @@ TEST_F(Users, NewIdsFollowTheHighestOneAndStopAtTheLastSixteenBitId)
     AddUser(1, QStringLiteral("a"));
     AddUser(2, QStringLiteral("b"));
     AddUser(5, QStringLiteral("c"));
-    EXPECT_EQ(modDBchr::CreateUser(), 6);
+    EXPECT_EQ(Created(), 6);
 
     AddUser(32767, QStringLiteral("last"));
     modMain::PCUserName = QStringLiteral("one more");
-    EXPECT_EQ(modDBchr::CreateUser(), -1);
+    EXPECT_EQ(Created(), -1);
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblUsers")), 5);
-    EXPECT_EQ(modDBchr::GetUserID(QStringLiteral("one more")), -1);
+    EXPECT_EQ(Found(QStringLiteral("one more")), -1);
 }
 
 TEST_F(Users, AnEmptyFullNameStillMakesAProfile)
 {
     // The service may answer with a name that trims to nothing.
     modMain::UserFullName.clear();
-    ASSERT_EQ(modDBchr::CreateUser(), 1);
+    ASSERT_EQ(Created(), 1);
     modMain::UserFullName = QStringLiteral("x");
-    ASSERT_EQ(modDBchr::LoadUserSettings(QStringLiteral("o'neil")), 1);
+    ASSERT_EQ(Loaded(QStringLiteral("o'neil")), 1);
     EXPECT_EQ(modMain::UserFullName, QString());
 }
 
 TEST_F(Users, WithoutADatabaseEveryCallGivesItsDefault)
 {
     modMain::DB->Close();
-    EXPECT_EQ(modDBchr::GetUserID(QStringLiteral("ann")), -1);
-    EXPECT_EQ(modDBchr::LoadUserSettings(QStringLiteral("ann")), -1);
-    EXPECT_EQ(modDBchr::CreateUser(), -1);
+    EXPECT_EQ(Found(QStringLiteral("ann")), -1);
+    EXPECT_EQ(Loaded(QStringLiteral("ann")), -1);
+    EXPECT_EQ(Created(), -1);
     EXPECT_EQ(modDBchr::CountCategs(), 0);
     EXPECT_EQ(modDBchr::GetLastID(), 0);
+}
+
+TEST_F(Users, AFailureIsToldWithTheEnginesNumberAndText)
+{
+    AddUser(1, QStringLiteral("ann"));
+    QString error;
+    int16_t id = 0;
+    EXPECT_EQ(modDBchr::GetUserID(QStringLiteral("ann"), id, &error), 0);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(error, QString());
+
+    // The ids used up: not the engine's failure, told under the store's own number.
+    AddUser(32767, QStringLiteral("last"));
+    EXPECT_EQ(modDBchr::CreateUser(id, &error), dao::ErrDiskError);
+    EXPECT_EQ(id, -1);
+    EXPECT_FALSE(error.isEmpty());
+
+    modMain::DB->Close();
+    for (auto call : std::initializer_list<std::function<int32_t(int16_t &, QString *)>>{
+             [](int16_t &i, QString *e) { return modDBchr::GetUserID(QStringLiteral("ann"), i, e); },
+             [](int16_t &i, QString *e) { return modDBchr::LoadUserSettings(QStringLiteral("ann"), i, e); },
+             [](int16_t &i, QString *e) { return modDBchr::CreateUser(i, e); }}) {
+        id = 0;
+        error.clear();
+        EXPECT_EQ(call(id, &error), dao::ErrClosed);
+        EXPECT_EQ(id, -1);
+        EXPECT_FALSE(error.isEmpty());
+    }
 }
 
 TEST_F(Users, CountCategsCountsOnlyTheCurrentUsersCategories)

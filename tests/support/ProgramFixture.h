@@ -46,7 +46,11 @@ inline void AddCurrentUser()
 {
     using namespace modMain;
     PCUserName = QStringLiteral("maria");
-    CurrentUserID = modDBchr::CreateUser();
+    {
+        int16_t id = -1;
+        modDBchr::CreateUser(id);
+        CurrentUserID = id;
+    }
     ASSERT_GE(CurrentUserID, 0);
 }
 

@@ -502,8 +502,8 @@ TEST_F(SynchUploadTest, AnAmountThatCouldNotBeReadIsNeverSent)
     EXPECT_EQ(Posted(svc), QStringList{"x3"});
     const QStringList log = Log();
     EXPECT_EQ(log.count(GetLangString(345, true)), 2) << log.join(u'/').toStdString();
-    EXPECT_TRUE(log.contains(ShortDateText(LongToDate(Day1)) + QStringLiteral("  Inn  1.234"))) << log.join(u'/').toStdString();
-    EXPECT_TRUE(log.contains(ShortDateText(LongToDate(Day1)) + QStringLiteral("  Inn  abc"))) << log.join(u'/').toStdString();
+    EXPECT_TRUE(log.contains(ShortDateText(LongToDate(Day1).value()) + QStringLiteral("  Inn  1.234"))) << log.join(u'/').toStdString();
+    EXPECT_TRUE(log.contains(ShortDateText(LongToDate(Day1).value()) + QStringLiteral("  Inn  abc"))) << log.join(u'/').toStdString();
     frmSynch::Unload();
 
     // The expenses window does not send it either, and says why.

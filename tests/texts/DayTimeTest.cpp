@@ -39,10 +39,10 @@ TEST(DayKeys, OutOfRangeMonthAndDayRollOver)
         EXPECT_EQ(LongToDate(c.key), c.date) << c.key;
 }
 
-TEST(DayKeys, KeyThatIsNotEightDigitsThrows)
+TEST(DayKeys, KeyThatIsNotEightDigitsGivesNoDate)
 {
     for (int32_t key : {0, 2007021, -20070201, 200702011})
-        EXPECT_THROW(LongToDate(key), std::invalid_argument) << key;
+        EXPECT_FALSE(LongToDate(key).has_value()) << key;
 }
 
 TEST(TimeTexts, SecondsToHmsAndHm)
@@ -93,10 +93,10 @@ TEST(TimeTexts, HmsTextReadsBackToTheSameSeconds)
         ASSERT_EQ(TimeStrToSecs(SecsToHMS(secs)), secs) << secs;
 }
 
-TEST(TimeTexts, TimeTextWithNonNumbersThrows)
+TEST(TimeTexts, TimeTextWithNonNumbersGivesNoValue)
 {
     for (const char *text : {"", "ab:cd", "09:xx:00", "09:00:zz", "0900"})
-        EXPECT_THROW(TimeStrToSecs(QString::fromLatin1(text)), std::invalid_argument) << text;
+        EXPECT_FALSE(TimeStrToSecs(QString::fromLatin1(text)).has_value()) << text;
 }
 
 TEST(TimeTexts, TimeBoxesGetUnpaddedParts)

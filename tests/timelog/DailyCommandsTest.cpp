@@ -75,7 +75,7 @@ protected:
             w->mnuLogs_FreeBusy->trigger();
     }
     static QString Status() { return frmMain::Get()->lblMsg->Caption().trimmed(); }
-    static QString DayText(int32_t key) { return ShortDateText(LongToDate(key)); }
+    static QString DayText(int32_t key) { return ShortDateText(LongToDate(key).value()); }
     static QStringList Days(frmDaily *w)
     {
         QStringList out;

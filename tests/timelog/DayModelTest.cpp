@@ -186,6 +186,29 @@ TEST_F(DayModelTest, ARefusedStartOrEndIsNeverSaved)
     EXPECT_EQ(day.Save(2, false, QDateTime()).kind, DayModel::SaveResult::NotSavable);
 }
 
+TEST_F(DayModelTest, AFailingOverlapCheckTellsTheEnginesOwnNumber)
+{
+    Entry(1, kDay, 9 * H, H);
+    DayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    day.PickCategory(0, kDrawing);
+    ASSERT_EQ(day.SetStart(0, QStringLiteral("09:30")), DayModel::TimeEdit::Taken);
+    // The overlap check reads the entries through a table that is gone.
+    Exec(QStringLiteral("ALTER TABLE tblDaily RENAME TO tblDailyAway"));
+    int16_t rule = -1;
+    QString text;
+    const int32_t engine = modDBchr::DayOverlapRule(kDay, 9.5 * H, 10.5 * H, 1, rule, &text);
+    ASSERT_NE(engine, 0);
+    ASSERT_NE(engine, 3043) << "the planted failure must be one the engine numbers itself";
+
+    const auto failed = day.Save(0, false, QDateTime());
+    EXPECT_EQ(failed.kind, DayModel::SaveResult::Failed);
+    EXPECT_EQ(failed.error, engine);
+    EXPECT_EQ(failed.errorText, text);
+    Exec(QStringLiteral("ALTER TABLE tblDailyAway RENAME TO tblDaily"));
+    EXPECT_EQ(Stored(1), QStringLiteral("32400+3600"));
+}
+
 // The day's entries: one of the day before running until 02:00, 09:00-10:00, 23:00 until 00:30
 // of the next day, and one of the next day 00:45-01:15.
 TEST_F(DayModelTest, OverlapsAcrossMidnightAreRefusedAndTouchingEndsPass)

@@ -33,7 +33,11 @@ protected:
         StoredUserName = QStringLiteral("u");
         StoredPassword = QStringLiteral("p");
         SetDefaultSettings();   // autostart and balloons on, hot key Ctrl+F10
-        CurrentUserID = modDBchr::CreateUser();
+        {
+            int16_t id = -1;
+            modDBchr::CreateUser(id);
+            CurrentUserID = id;
+        }
         ASSERT_EQ(CurrentUserID, 1);
         TimerRunning = false;
 
