@@ -36,11 +36,7 @@ namespace {
 // The load goes on past a step that fails: a failure skips only that step.
 void Step(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const std::exception &e) {
-        qCWarning(lcExpenses, "a step of loading the expenses window: %s", e.what());
-    }
+    modMain::LoadStep(lcExpenses(), "loading the expenses window", step);
 }
 
 constexpr int kWindowWidth = 7620;   // twips, the window with its frame

@@ -31,15 +31,10 @@ const QString kTicked = QStringLiteral("act_chk");
 const QString kNormal = QStringLiteral("act_normal");
 const QString kSelected = QStringLiteral("act_sel");
 
-// Runs one statement of the load; a failure is passed over and the load goes on.
-template <class F>
-void Try(F &&step)
+// The load goes on past a step that fails: a failure skips only that step.
+void Try(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const std::exception &e) {
-        qCWarning(lcRecorder, "a step of the task loader: %s", e.what());
-    }
+    modMain::LoadStep(lcRecorder(), "the task loader", step);
 }
 
 // True when the timers window has this category of this task as a timer.

@@ -42,11 +42,7 @@ namespace {
 // The load goes on past a step that fails: a failure skips only that step.
 void Step(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (const std::exception &e) {
-        qCWarning(lcRecorder, "a step of loading the timers window: %s", e.what());
-    }
+    modMain::LoadStep(lcRecorder(), "loading the timers window", step);
 }
 
 // The hourglass while the window works; the normal pointer again when it is done.

@@ -22,6 +22,15 @@
 
 namespace modMain {
 
+void LoadStep(const QLoggingCategory &log, const char *what, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        qCWarning(log, "a step of %s: %s", what, e.what());
+    }
+}
+
 WindowRect FormRect;
 
 // ---- windows ----------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 // window, opening files, trees and lists, time boxes, and the overlap check of a time span.
 #include "base/modMain.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -19,6 +21,10 @@ class TreeView;
 namespace modMain {
 
 // ---- windows ----------------------------------------------------------------------------
+
+// A window's load goes on past a step that fails: the failure skips only that step and is
+// written to the window's log as "a step of <what>: <reason>".
+void LoadStep(const QLoggingCategory &log, const char *what, const std::function<void()> &step);
 
 // A window's rectangle on the screen in pixels; Right and Bottom lie just past the window.
 struct WindowRect {
