@@ -89,6 +89,21 @@ protected:
         }
         return out.join(u' ');
     }
+    // A day of four stored expenses A to D, the payees of 2, 3 and 4 edited and not saved, an
+    // empty new row and a new row filled in.
+    void FourExpensesWithEdits(ExpenseDayModel &day)
+    {
+        Expense(1, kDay, 0, QStringLiteral("A"));
+        Expense(2, kDay, 0, QStringLiteral("B"));
+        Expense(3, kDay, 0, QStringLiteral("C"));
+        Expense(4, kDay, 0, QStringLiteral("D"));
+        ASSERT_EQ(day.Load(kDay), 0);
+        day.SetText(RowOf(day, 2), Field::Payee, QStringLiteral("B2"));
+        day.SetText(RowOf(day, 3), Field::Payee, QStringLiteral("C2"));
+        day.SetText(RowOf(day, 4), Field::Payee, QStringLiteral("D2"));
+        day.AddRow(kPrompt, 36000);
+        NewRow(day, QStringLiteral("New"), QStringLiteral("4"));
+    }
     // A new row filled as a person fills the editor.
     static int NewRow(ExpenseDayModel &day, const QString &payee, const QString &amount)
     {
@@ -284,17 +299,8 @@ TEST_F(ExpenseDayModelTest, AWriteThatFailsKeepsTheRowAndItsEdits)
 // expense is gone, or a new row nothing was typed into, is not kept.
 TEST_F(ExpenseDayModelTest, ASaveReadsTheDayAgainAndTheOtherRowsKeepTheirEdits)
 {
-    Expense(1, kDay, 0, QStringLiteral("A"));
-    Expense(2, kDay, 0, QStringLiteral("B"));
-    Expense(3, kDay, 0, QStringLiteral("C"));
-    Expense(4, kDay, 0, QStringLiteral("D"));
     ExpenseDayModel day;
-    ASSERT_EQ(day.Load(kDay), 0);
-    day.SetText(RowOf(day, 2), Field::Payee, QStringLiteral("B2"));
-    day.SetText(RowOf(day, 3), Field::Payee, QStringLiteral("C2"));
-    day.SetText(RowOf(day, 4), Field::Payee, QStringLiteral("D2"));
-    day.AddRow(kPrompt, 36000);
-    NewRow(day, QStringLiteral("New"), QStringLiteral("4"));
+    ASSERT_NO_FATAL_FAILURE(FourExpensesWithEdits(day));
     day.SetText(RowOf(day, 1), Field::Payee, QStringLiteral("A2"));
     // Meanwhile, behind the rows: expense 3 deleted, 4 accepted by the bulk upload, 5 added.
     Exec(QStringLiteral("DELETE FROM tblDailyExp WHERE cID = 3"));
@@ -329,17 +335,8 @@ TEST_F(ExpenseDayModelTest, ASaveReadsTheDayAgainAndTheOtherRowsKeepTheirEdits)
 // dropped and handed back to be told.
 TEST_F(ExpenseDayModelTest, TheSendStatesTakenAfterAnotherSendKeepOnlyTheEditsOfOpenRows)
 {
-    Expense(1, kDay, 0, QStringLiteral("A"));
-    Expense(2, kDay, 0, QStringLiteral("B"));
-    Expense(3, kDay, 0, QStringLiteral("C"));
-    Expense(4, kDay, 0, QStringLiteral("D"));
     ExpenseDayModel day;
-    ASSERT_EQ(day.Load(kDay), 0);
-    day.SetText(RowOf(day, 2), Field::Payee, QStringLiteral("B2"));
-    day.SetText(RowOf(day, 3), Field::Payee, QStringLiteral("C2"));
-    day.SetText(RowOf(day, 4), Field::Payee, QStringLiteral("D2"));
-    day.AddRow(kPrompt, 36000);
-    NewRow(day, QStringLiteral("New"), QStringLiteral("4"));
+    ASSERT_NO_FATAL_FAILURE(FourExpensesWithEdits(day));
     // The bulk upload: 1 and 4 accepted, 2 turned down; 3 deleted meanwhile.
     Exec(QStringLiteral("UPDATE tblDailyExp SET cChk = 1 WHERE cID IN (1, 4)"));
     Exec(QStringLiteral("UPDATE tblDailyExp SET cChk = 3 WHERE cID = 2"));
