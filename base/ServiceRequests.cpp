@@ -150,13 +150,29 @@ int16_t AddReplyCode(const QString &reply)
     return code;
 }
 
-int16_t SendStateOf(int16_t replyCode)
+ReplyKind ReplyKindOf(int16_t replyCode)
 {
     if (replyCode == ReplyOk)
+        return ReplyKind::Accepted;
+    if (replyCode < 0)
+        return ReplyKind::Failed;
+    if (replyCode <= 4)
+        return ReplyKind::Refused;
+    if (replyCode <= 99)
+        return ReplyKind::Rejected;
+    return ReplyKind::NoAnswer;
+}
+
+int16_t SendStateOf(int16_t replyCode)
+{
+    switch (ReplyKindOf(replyCode)) {
+    case ReplyKind::Accepted:
         return 1;
-    if (replyCode >= 5 && replyCode <= 99)
+    case ReplyKind::Rejected:
         return 3;
-    return 2;
+    default:
+        return 2;
+    }
 }
 
 bool EntryFinished(int32_t entryDay, double start, double sec, const QDateTime &now)

@@ -75,8 +75,15 @@ ServiceRequest AddExpenseRequest(const AddExpenseValues &expense);
 // entry (the daily log, the expenses window, the synchronisation window) reads its reply here.
 int16_t AddReplyCode(const QString &reply);
 
-// The send state (cChk) a reply code gives an entry: 0 accepted (1), 5..99 rejected by the
-// service (3), anything else to send again (2).
+// What a reply code to an add request says of the row that was sent: taken (0), refused for
+// the account or the request as a whole (1..4), the row itself rejected by the service (5..99),
+// a negative code (the service's own failure), or no answer the service gave (100 and above:
+// no reply, a time-out, a page that is not the service's, an unreadable answer).
+enum class ReplyKind { Accepted, Refused, Rejected, Failed, NoAnswer };
+ReplyKind ReplyKindOf(int16_t replyCode);
+
+// The send state (cChk) a reply code gives an entry: accepted (1) when taken, rejected by the
+// service (3) when the row itself was refused, anything else to send again (2).
 int16_t SendStateOf(int16_t replyCode);
 
 // Whether a time-log entry has ended by now and may go to the service: not an entry of a later

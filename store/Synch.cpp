@@ -146,16 +146,23 @@ UploadOutcome UploadReplyOf(int16_t replyCode)
     UploadOutcome o;
     o.code = replyCode;
     o.state = modHttp::SendStateOf(replyCode);
-    if (replyCode == 0)
+    switch (modHttp::ReplyKindOf(replyCode)) {
+    case modHttp::ReplyKind::Accepted:
         o.kind = UploadOutcome::Accepted;
-    else if (replyCode >= 1 && replyCode <= 4)
+        break;
+    case modHttp::ReplyKind::Refused:
         o.kind = UploadOutcome::Refused;
-    else if (replyCode >= 5 && replyCode <= 99)
+        break;
+    case modHttp::ReplyKind::Rejected:
         o.kind = UploadOutcome::Rejected;
-    else if (replyCode < 0)
+        break;
+    case modHttp::ReplyKind::Failed:
         o.kind = UploadOutcome::SendAgain;
-    else
+        break;
+    case modHttp::ReplyKind::NoAnswer:
         o.kind = UploadOutcome::NoAnswer;
+        break;
+    }
     return o;
 }
 

@@ -113,3 +113,17 @@ TEST(SynchRules, WhatAReplyMakesOfTheRowAndOfItsKind)
     EXPECT_EQ(modDBchr::ReadUploadReply(QStringLiteral("<html><body>Sign in</body></html>")).state, 2);
     EXPECT_EQ(modDBchr::ReadUploadReply(QStringLiteral("<?xml version=\"1.0\" ?>\n<RESULT><ID>4</ID></RESULT>")).state, 1);
 }
+
+TEST(SynchRules, TheRowUploadAndTheSendStateReadEveryCodeAlike)
+{
+    // The outcome of an upload and the state a reply gives come from one reading of the code,
+    // so no code is "rejected" for one and "send again" for the other.
+    using Outcome = modDBchr::UploadOutcome;
+    for (int code = -3; code <= 1000; ++code) {
+        const Outcome o = modDBchr::UploadReplyOf(int16_t(code));
+        const int16_t state = modHttp::SendStateOf(int16_t(code));
+        EXPECT_EQ(o.state, state) << code;
+        EXPECT_EQ(o.kind == Outcome::Accepted, state == 1) << code;
+        EXPECT_EQ(o.kind == Outcome::Rejected, state == 3) << code;
+    }
+}
