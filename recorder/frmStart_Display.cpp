@@ -76,7 +76,9 @@ void frmStart::DoClick()
     if (txtComments->toPlainText() != t.comment)
         txtComments->setPlainText(t.comment);
     const QDateTime begun = t.Start();
-    if (!t.start || *t.start == 0 || !begun.isValid())
+    // A start of 0 marks a timer that was loaded and never started; a running timer started at
+    // midnight shows its start.
+    if (!begun.isValid() || (!running && (!t.start || *t.start == 0)))
         lStart1->SetCaption(GetLangString(83));
     else
         lStart1->SetCaption(GeneralDateText(begun));
