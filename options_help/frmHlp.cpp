@@ -178,13 +178,7 @@ void frmHlp::UnloadSelf()
 void frmHlp::CreateControls()
 {
     setFixedWidth(forms::TwipsToPixels(kWidth));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    mnuBar = new QMenuBar(this);
-    mnuBar->setObjectName("mnuBar");
-    layout->setMenuBar(mnuBar);
+    QVBoxLayout *layout = modMain::ColumnUnderMenuBar(this, mnuBar);
     mnuHelp = mnuBar->addMenu(QStringLiteral("Get help on.."));
     mnuHelp->setObjectName("mnuHelp");
     auto entry = [this](const char *name, const QString &caption, std::function<void()> action) {

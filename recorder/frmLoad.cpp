@@ -122,13 +122,7 @@ void frmLoad::CreateControls()
 {
     using forms::Move;
     resize(forms::TwipsToPixels(4920), forms::TwipsToPixels(6600));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    mnuBar = new QMenuBar(this);
-    mnuBar->setObjectName("mnuBar");
-    layout->setMenuBar(mnuBar);
+    QVBoxLayout *layout = modMain::ColumnUnderMenuBar(this, mnuBar);
     mnuView = mnuBar->addMenu(QStringLiteral("View"));
     mnuView->setObjectName("mnuView");
     mnuView_Expand = mnuView->addAction(QStringLiteral("Expand All"));

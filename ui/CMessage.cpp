@@ -43,6 +43,22 @@ constexpr ButtonSet kSets[6] = {
     {2, {bRetry, bCancel, bOK}, 1},
 };
 
+// Hands the box its buttons (each closing it or not), Help last when asked for, and the
+// button that the window's close stands for.
+void SetButtons(FMessage *box, QStringList captions, QStringList names, QList<bool> closes,
+                bool withHelp, int closeIndex)
+{
+    if (withHelp) {
+        captions << QStringLiteral("Help");
+        names << QStringLiteral("btnHelp");
+        closes << false;
+    }
+    box->ButtonText(captions);
+    box->ButtonNames(names);
+    box->ButtonsUnload(closes);
+    box->CloseButton(closeIndex);
+}
+
 } // namespace
 
 CMessage::CMessage()
@@ -83,15 +99,7 @@ int32_t CMessage::MsgBox(const QString &prompt, int32_t style, const QString &ti
         names << QString::fromLatin1(kKinds[set.buttons[i]].name);
         closes << true;
     }
-    if (style & 16384) {
-        captions << QStringLiteral("Help");
-        names << QStringLiteral("btnHelp");
-        closes << false;
-    }
-    box->ButtonText(captions);
-    box->ButtonNames(names);
-    box->ButtonsUnload(closes);
-    box->CloseButton(set.closeIndex);
+    SetButtons(box, captions, names, closes, (style & 16384) != 0, set.closeIndex);
 
     // The icon of the style; any other value shows none.
     const int32_t icon = style & 112;
@@ -143,15 +151,7 @@ void CMessage::DisplayError(const QString &errorText, bool showHelp, int32_t hel
     QStringList captions{QStringLiteral("Close"), QStringLiteral("Copy")};
     QStringList names{QStringLiteral("btnClose"), QStringLiteral("btnCopy")};
     QList<bool> closes{true, false};
-    if (showHelp) {
-        captions << QStringLiteral("Help");
-        names << QStringLiteral("btnHelp");
-        closes << false;
-    }
-    box->ButtonText(captions);
-    box->ButtonNames(names);
-    box->ButtonsUnload(closes);
-    box->CloseButton(0);
+    SetButtons(box, captions, names, closes, showHelp, 0);
     box->MessageIcon(16);
     box->ButtonDefault(0);
     box->lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -97,6 +99,17 @@ void SetFormPos(QWidget *window, int32_t insertAfter, int32_t x, int32_t y, int3
         window->show();
     if (!(flags & NoActivate) && !(flags & Hide) && window->isWindow() && window->isVisible())
         window->activateWindow();
+}
+
+QVBoxLayout *ColumnUnderMenuBar(QWidget *window, QMenuBar *&mnuBar)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mnuBar = new QMenuBar(window);
+    mnuBar->setObjectName("mnuBar");
+    layout->setMenuBar(mnuBar);
+    return layout;
 }
 
 void MakeLayered(QWidget *window)

@@ -10,6 +10,8 @@
 #include <optional>
 
 class QLineEdit;
+class QMenuBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace forms {
@@ -46,6 +48,10 @@ void GetFormRect(QWidget *window);
 // (insertAfter is ignored), 0x10 do not activate, 0x40 show, 0x80 hide.
 void SetFormPos(QWidget *window, int32_t insertAfter, int32_t x, int32_t y, int32_t width,
                 int32_t height, int32_t flags);
+
+// A window laid out as one column without margins under its menu bar ("mnuBar"); answers the
+// column, which the window fills.
+QVBoxLayout *ColumnUnderMenuBar(QWidget *window, QMenuBar *&mnuBar);
 
 // Fading windows: Qt's window opacity serves for layered windows. MakeLayered prepares a
 // window for it, SetAlpha sets its opacity (0 transparent .. 255 opaque).
