@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include "tests/support/SendStates.h"
 
 using namespace synchrules;
 
