@@ -170,7 +170,7 @@ int main(int argc, char **argv)
         v.comment = QString::fromUtf8(e.comment);
         double id = 0;
         if (modDBchr::AddDailyEntry(DateToLong(today.addDays(-e.daysBack)), v, &id, &why) != 0
-            || (e.state != 0 && modDBchr::SetDailySendState(id, e.state, &why) != 0))
+            || (e.state != 0 && modDBchr::SetDailySendState(id, rowtypes::SendStateFromStored(e.state), &why) != 0))
             return Fail(QStringLiteral("a time-log entry could not be written: ") + why);
     }
     for (const DemoExpense &x : kExpenses) {
@@ -184,7 +184,7 @@ int main(int argc, char **argv)
         e.cPayee = QString::fromUtf8(x.payee);
         e.cCode = QString::fromUtf8(x.code);
         e.comment = QString::fromUtf8(x.comment);
-        if (modDBchr::InsertExpense(e, &why) != 0 || (x.state != 0 && modDBchr::SetExpenseState(e.cID, x.state, &why) != 0))
+        if (modDBchr::InsertExpense(e, &why) != 0 || (x.state != 0 && modDBchr::SetExpenseState(e.cID, rowtypes::SendStateFromStored(x.state), &why) != 0))
             return Fail(QStringLiteral("an expense could not be written: ") + why);
     }
 

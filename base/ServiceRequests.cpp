@@ -6,6 +6,7 @@
 #include "base/clsTagParser.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
+#include "base/RowTypes.h"
 
 #include <QDateTime>
 
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace modHttp {
+
+using rowtypes::IdText;
 
 namespace {
 
@@ -32,13 +35,6 @@ ServiceRequest Reading(const char *action)
 QString RequestDateTime(int32_t dayKey, double secs)
 {
     return QString::number(dayKey) + modMain::SecsToHM(secs);
-}
-
-QString IdText(double id)
-{
-    if (!std::isfinite(id))
-        return QStringLiteral("0");
-    return QString::number(std::trunc(id), 'f', 0);
 }
 
 QString TextParam(const QString &text)
@@ -86,7 +82,7 @@ ServiceRequest AddExpenseRequest(const AddExpenseValues &expense)
     p += QStringLiteral("&ec=") + IdText(expense.expCatID);
     // The stored form is the service's form already: whatever the run's locale, no conversion
     // touches it.
-    p += QStringLiteral("&amount=") + expense.amount;
+    p += QStringLiteral("&amount=") + amounts::Stored(expense.amount);
     p += QStringLiteral("&charge=") + RequestDateTime(expense.dayKey, expense.timeSecs);
     p += QStringLiteral("&payee=") + TextParam(expense.payee);
     p += QStringLiteral("&code=") + TextParam(expense.code);
@@ -163,15 +159,16 @@ ReplyKind ReplyKindOf(int16_t replyCode)
     return ReplyKind::NoAnswer;
 }
 
-int16_t SendStateOf(int16_t replyCode)
+rowtypes::SendState SendStateOf(int16_t replyCode)
 {
+    using rowtypes::SendState;
     switch (ReplyKindOf(replyCode)) {
     case ReplyKind::Accepted:
-        return 1;
+        return SendState::Accepted;
     case ReplyKind::Rejected:
-        return 3;
+        return SendState::Rejected;
     default:
-        return 2;
+        return SendState::Resend;
     }
 }
 

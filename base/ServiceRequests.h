@@ -6,6 +6,9 @@
 // then "&password=", as held URL-encoded in modMain::UserNameURL and PasswordURL). The time
 // stamp "&tstmp=hhmmss" is not part of it: the transport (HttpRequest) appends it when it sends.
 // The four reading requests go as GET, the two add requests as POST.
+#include "base/Amounts.h"
+#include "base/RowTypes.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -25,9 +28,9 @@ struct ServiceRequest {
 // A time-log entry as the service takes it: the values stored for it in the database.
 struct AddTimeValues {
     QString comment;        // "" when the entry has none
-    double projID = 0;      // the project that owns the task
-    double taskID = 0;
-    double catID = 0;
+    rowtypes::RowId projID = 0;      // the project that owns the task
+    rowtypes::RowId taskID = 0;
+    rowtypes::RowId catID = 0;
     int32_t dayKey = 0;     // yyyymmdd
     double startSecs = 0;   // seconds after midnight
     double durationSecs = 0;
@@ -36,11 +39,11 @@ struct AddTimeValues {
 // An expense as the service takes it.
 struct AddExpenseValues {
     QString comment;        // "" when the expense has none
-    double projID = 0;      // the project that owns the task, not the row's own project
-    double taskID = 0;
-    double expCatID = 0;
-    QString amount;         // the stored form (core/Amounts.h: "1234.50"), which the service takes
-                            // as it is; amounts::RequestAmount gives it
+    rowtypes::RowId projID = 0;      // the project that owns the task, not the row's own project
+    rowtypes::RowId taskID = 0;
+    rowtypes::RowId expCatID = 0;
+    amounts::Cents amount = 0;  // sent in the stored form (base/Amounts.h: "1234.50"), which the
+                                // service takes as it is
     int32_t dayKey = 0;
     double timeSecs = 0;    // time of the charge, seconds after midnight
     QString payee;
@@ -50,9 +53,6 @@ struct AddExpenseValues {
 // Twelve digits yyyymmddhhmm: the day key followed by modMain::SecsToHM of the seconds. The
 // hours are not wrapped: an end past midnight stays on the start's day with hours above 23.
 QString RequestDateTime(int32_t dayKey, double secs);
-
-// A whole-number id as plain decimal digits.
-QString IdText(double id);
 
 // A free text as the service reads it: its UTF-8 bytes, URL-encoded.
 QString TextParam(const QString &text);
@@ -84,7 +84,7 @@ ReplyKind ReplyKindOf(int16_t replyCode);
 
 // The send state (cChk) a reply code gives an entry: accepted (1) when taken, rejected by the
 // service (3) when the row itself was refused, anything else to send again (2).
-int16_t SendStateOf(int16_t replyCode);
+rowtypes::SendState SendStateOf(int16_t replyCode);
 
 // Whether a time-log entry has ended by now and may go to the service: not an entry of a later
 // day, nor one of today that ends after the current minute (an entry ending within the current

@@ -19,7 +19,7 @@ modDBchr::ExpenseEntry EntryOf(const ExpenseDayModel::Row &r, int32_t day)
     modDBchr::ExpenseEntry e;
     e.cID = r.id.value_or(0);
     e.cExpID = r.catId.value_or(0);
-    e.cAmount = amounts::StoredOf(r.amount).value_or(r.amount.trimmed());
+    e.cAmount = r.cents ? amounts::Stored(*r.cents) : r.amount.trimmed();
     e.cDate = day;
     e.cTime = r.time;
     e.cTaskID = r.taskId.value_or(0);
@@ -30,12 +30,27 @@ modDBchr::ExpenseEntry EntryOf(const ExpenseDayModel::Row &r, int32_t day)
     return e;
 }
 
+// The amount text of a row and the cents it reads as: the one reading of what the person typed.
+void TakeAmountText(ExpenseDayModel::Row &r, const QString &text)
+{
+    r.amount = text;
+    const amounts::Reading read = amounts::Read(text);
+    r.cents = read.Ok() ? std::optional<amounts::Cents>(read.cents) : std::nullopt;
+}
+
 // What a row shows of a stored amount: the run's number form, or the text as it stands when the
 // opening could not read it (then also kept as the unread text).
 void ShowAmount(ExpenseDayModel::Row &r, const QString &stored)
 {
-    r.amount = amounts::ShowStored(stored);
-    r.unreadAmount = amounts::ReadStored(stored) ? QString() : stored;
+    if (const std::optional<amounts::Cents> cents = amounts::ReadStored(stored)) {
+        r.amount = amounts::Show(*cents);
+        r.cents = cents;
+        r.unreadAmount.clear();
+        return;
+    }
+    // Such a text goes back to the store as the run's number form reads it, as typed text does.
+    TakeAmountText(r, stored.trimmed());
+    r.unreadAmount = stored;
 }
 
 } // namespace
@@ -125,12 +140,11 @@ int ExpenseDayModel::SentRows() const
 
 amounts::Cents ExpenseDayModel::Total() const
 {
-    QStringList shown;
-    shown.reserve(Rows());
+    amounts::Cents sum = 0;
     for (int r = 0; r < Rows(); ++r)
-        if (!AmountUnread(r, At(r).amount))
-            shown << At(r).amount;
-    return expenserules::DayTotal(shown);
+        if (At(r).cents && !AmountUnread(r, At(r).amount))
+            sum += *At(r).cents;
+    return sum;
 }
 
 bool ExpenseDayModel::AmountUnread(int row, const QString &amount) const
@@ -146,6 +160,7 @@ int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
     r.payee = payeePrompt;
     r.prompt = payeePrompt;
     r.amount = amounts::Show(0);
+    r.cents = 0;
     r.time = time;
     r.mark = Mark::Fresh;
     m_rows.push_back(r);
@@ -164,7 +179,7 @@ void ExpenseDayModel::SetText(int row, Field field, const QString &text)
         r.payee = text;
         break;
     case Field::Amount:
-        r.amount = text;
+        TakeAmountText(r, text);
         break;
     case Field::Code:
         r.code = text;
@@ -176,7 +191,7 @@ void ExpenseDayModel::SetText(int row, Field field, const QString &text)
     MarkEdited(r);
 }
 
-void ExpenseDayModel::SetCategory(int row, double id, const QString &name)
+void ExpenseDayModel::SetCategory(int row, RowId id, const QString &name)
 {
     if (!IsRow(row))
         return;
@@ -326,12 +341,12 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
     // values are the ones the bulk upload sends too, the amount as stored; the project is the
     // task's as the catalogue has it now, not the one stored with the row. The rows are not used
     // while the request waits.
-    const double id = *At(row).id;
+    const RowId id = *At(row).id;
     modDBchr::ExpenseUpload upload;
     const modDBchr::UploadOutcome sent = modDBchr::UploadRow(id, upload, m_send);
-    const auto keepState = [&](int16_t state) {
+    const auto keepState = [&](SendState state) {
         for (Row &r : m_rows)
-            if (r.id == std::optional<double>(id))
+            if (r.id == std::optional<RowId>(id))
                 r.chk = state;
     };
     using Outcome = modDBchr::UploadOutcome;
@@ -341,9 +356,9 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
         qCWarning(lcExpenses, "the expense to send: error %d: %s", sent.error, qPrintable(sent.description));
         return result;
     case Outcome::AlreadyAccepted:
-        keepState(1);
+        keepState(SendState::Accepted);
         result.kind = SendResult::AlreadyAccepted;
-        result.state = 1;
+        result.state = SendState::Accepted;
         return result;
     case Outcome::AmountUnread: {
         const modDBchr::UnsentExpense &e = upload.expense;
@@ -358,7 +373,7 @@ ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)
     }
     result.state = sent.state;
     if (sent.StateLost()) {
-        qCWarning(lcExpenses, "the send state of expense %s: error %d: %s", qPrintable(modDBchr::IdText(id)), sent.error,
+        qCWarning(lcExpenses, "the send state of expense %s: error %d: %s", qPrintable(rowtypes::IdText(id)), sent.error,
                   qPrintable(sent.description));
         result.kind = SendResult::StateNotStored;
         return result;

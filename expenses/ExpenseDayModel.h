@@ -6,9 +6,11 @@
 // column and the database hold cannot drift apart. The database is reached through the store,
 // the service through the request code.
 //
-// Amounts are held as the person sees and types them, in the run's number form (base/Amounts.h);
-// a write stores them in the one stored form and the row then shows what was stored.
+// Amounts are held as whole cents beside the text the person sees and types in the run's number
+// form (base/Amounts.h); the text is read once, where it enters the model. A write stores the
+// cents in the one stored form and the row then shows what was stored.
 #include "base/Amounts.h"
+#include "base/RowTypes.h"
 #include "base/ServiceRequests.h"
 
 #include <QString>
@@ -26,21 +28,27 @@ public:
         Unsaved,    // edited and not saved
     };
 
+    using RowId = rowtypes::RowId;
+    using SendState = rowtypes::SendState;
+
     struct Row {
-        std::optional<double> id;       // the stored expense; none for a new row
-        std::optional<double> catId;    // the expense category; none until one is chosen
+        std::optional<RowId> id;        // the stored expense; none for a new row
+        std::optional<RowId> catId;     // the expense category; none until one is chosen
         QString catName;
         QString payee;                  // the payee prompt in a new row
         QString amount;                 // in the run's number form, as shown or typed
+        // The amount the text reads as in the run's number form; none while the text is no
+        // amount (half typed, or a stored text the opening could not read).
+        std::optional<amounts::Cents> cents;
         std::optional<int32_t> day;     // the day key of a stored row
         double time = 0;                // seconds after midnight
-        std::optional<double> projId;
+        std::optional<RowId> projId;
         QString projName;
-        std::optional<double> taskId;
+        std::optional<RowId> taskId;
         QString taskName;
         QString code;                   // receipt code; "" for none
         QString comment;
-        int16_t chk = 0;                // send state: 0 not sent, 1 accepted, 2 to resend, 3 rejected
+        SendState chk = SendState::NotSent;
         Mark mark = Mark::Untouched;
         // The stored amount text that the opening could not read (an earlier build's, in a
         // number form that is not certain); "" when the stored amount is in the stored form.
@@ -49,7 +57,7 @@ public:
         // blank), the row is no expense yet.
         QString prompt;
 
-        bool IsSent() const { return chk == 1; }
+        bool IsSent() const { return chk == SendState::Accepted; }
     };
 
     // The request that carries an expense to the service, answered with the reply's text (""
@@ -100,14 +108,14 @@ public:
     // Each edit marks the row unsaved; a row that is no row is left alone.
     enum class Field { Payee, Amount, Code, Comment };
     void SetText(int row, Field field, const QString &text);
-    void SetCategory(int row, double id, const QString &name);
+    void SetCategory(int row, RowId id, const QString &name);
     // A new time of day; the time the row has already is no edit (false).
     bool SetTime(int row, double secs);
     // The task chosen in the tree, under its project.
     struct Pick {
-        std::optional<double> taskId;
+        std::optional<RowId> taskId;
         QString taskName;
-        std::optional<double> projId;
+        std::optional<RowId> projId;
         QString projName;
     };
     void PickTask(int row, const Pick &pick);
@@ -160,7 +168,7 @@ public:
             Answered,         // sent; state is the send state the reply gave
             StateNotStored,   // sent, but the state could not be stored: the row keeps its own
         } kind = NotStored;
-        int16_t state = 0;
+        SendState state = SendState::NotSent;
         // The expense whose amount could not be read, for telling the person which it is.
         int32_t day = 0;
         QString payee;

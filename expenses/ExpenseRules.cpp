@@ -67,23 +67,26 @@ QString FieldProblemsMessage(const QString &problems)
     return modMain::GetLangString(359) + QStringLiteral("\r\n") + problems;
 }
 
-RowLook LookOfRow(const QString &categoryId, const QString &state)
+RowLook LookOfRow(bool hasCategory, rowtypes::SendState state)
 {
-    if (categoryId.isEmpty())
+    using rowtypes::SendState;
+    if (!hasCategory)
         return {QStringLiteral("PLUS"), kNewFore, kRowBack};
-    const QString s = state.trimmed();
-    if (s == u"1")
+    switch (state) {
+    case SendState::Accepted:
         return {QStringLiteral("CHECK"), kSentFore, kSentBack};
-    if (s == u"2")
+    case SendState::Resend:
         return {QStringLiteral("RESEND"), 0, kRowBack};
-    if (s == u"3")
+    case SendState::Rejected:
         return {QStringLiteral("QUEST"), 0, kRowBack};
-    return {QStringLiteral("NORMAL"), 0, kRowBack};
+    default:
+        return {QStringLiteral("NORMAL"), 0, kRowBack};
+    }
 }
 
-int16_t StatusOfSyncState(int16_t state)
+int16_t StatusOfSyncState(rowtypes::SendState state)
 {
-    return state == 1 ? 290 : 291;
+    return state == rowtypes::SendState::Accepted ? 290 : 291;
 }
 
 } // namespace expenserules

@@ -8,6 +8,7 @@
 // separator, "1.234,50" where it is the comma), the database in the one stored form
 // ("1234.50").
 #include "base/Amounts.h"
+#include "base/RowTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,14 +67,14 @@ inline constexpr int32_t kSentBack = 0xE0E0E0;    // light grey behind an accept
 inline constexpr int32_t kSentFore = 0x808080;    // its grey text
 inline constexpr int32_t kNewFore = 255;          // red text of a row without category
 
-// By the row's category id (empty for a row that has none yet) and its send state digit: a
-// row without category "PLUS" in red, else "NORMAL" (0, and any state the program never
-// writes), "CHECK" in grey on light grey (1), "RESEND" (2), "QUEST" (3).
-RowLook LookOfRow(const QString &categoryId, const QString &state);
+// By whether the row has a category yet and its send state: a row without category "PLUS" in
+// red, else "NORMAL" (not sent, and any state the program never writes), "CHECK" in grey on
+// light grey (accepted), "RESEND" (to resend), "QUEST" (rejected).
+RowLook LookOfRow(bool hasCategory, rowtypes::SendState state);
 
 // ---- the upload -------------------------------------------------------------------------
 
 // The status-line text of a send state: string 290 for an accepted row, else 291.
-int16_t StatusOfSyncState(int16_t state);
+int16_t StatusOfSyncState(rowtypes::SendState state);
 
 } // namespace expenserules

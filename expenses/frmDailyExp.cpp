@@ -41,10 +41,7 @@ void Step(const std::function<void()> &step)
 
 constexpr int kWindowWidth = 7620;   // twips, the window with its frame
 
-QString IdText(double id)
-{
-    return QString::number(static_cast<qlonglong>(id));
-}
+using rowtypes::IdText;
 
 } // namespace
 
@@ -180,7 +177,7 @@ void frmDailyExp::ShowCells(int row)
     lstLog->SetTextMatrix(row, colTaskName, r.taskName);
     lstLog->SetTextMatrix(row, colCode, r.code);
     lstLog->SetTextMatrix(row, colComment, r.comment);
-    lstLog->SetTextMatrix(row, colChk, QString::number(r.chk));
+    lstLog->SetTextMatrix(row, colChk, QString::number(rowtypes::Stored(r.chk)));
     lstLog->SetTextMatrix(row, colChanged, r.mark == ExpenseDayModel::Mark::Unsaved ? QStringLiteral("True")
                                            : r.mark == ExpenseDayModel::Mark::Fresh ? QStringLiteral("False")
                                                                                      : QString());
@@ -198,8 +195,7 @@ void frmDailyExp::SetColorsAndPics(int row)
     for (int r = first; r <= last && r < rows; ++r) {
         try {
             const ExpenseDayModel::Row &shown = m_day.At(r);
-            const expenserules::RowLook look = expenserules::LookOfRow(
-                shown.catId ? IdText(*shown.catId) : QString(), QString::number(shown.chk));
+            const expenserules::RowLook look = expenserules::LookOfRow(shown.catId.has_value(), shown.chk);
             lstLog->SetCellPictureAt(r, colPic, res::Picture(look.picture));
             for (int c = 1; c < colCount; ++c) {
                 if (lstLog->ColWidth(c) <= 10)

@@ -457,12 +457,9 @@ void frmDailyExp::MyTree_NodeClick(forms::Node *node)
     if (!node || NodeLevel(node) < 1 || row < 0 || !node->Parent())
         return;
     // The tags of the tree's nodes hold the ids.
-    const auto id = [](const QString &tag) {
-        bool ok = false;
-        const double v = tag.trimmed().toDouble(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
-    };
-    m_day.PickTask(row, {id(node->Tag()), node->Text(), id(node->Parent()->Tag()), node->Parent()->Text()});
+    using rowtypes::IdFromText;
+    m_day.PickTask(row, {IdFromText(node->Tag()), node->Text(), IdFromText(node->Parent()->Tag()),
+                         node->Parent()->Text()});
     ShowCells(row);
     btnSave->setEnabled(true);
     MyTree->setVisible(false);

@@ -20,11 +20,9 @@ QString NumberCell(const std::optional<double> &v)
     return v ? modMain::NumberText(*v) : QString();
 }
 
-std::optional<double> IdOf(const QString &text)
+std::optional<rowtypes::RowId> IdOf(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return rowtypes::IdFromText(text);
 }
 
 // The moment a segment started: its start day and seconds. Invalid without a day.

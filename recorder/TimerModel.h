@@ -6,6 +6,8 @@
 // next run and bring them back). The window's grid and boxes show these rows and hand every
 // edit to them, so that a box, a column and the database cannot disagree. The database is
 // reached through the store.
+#include "base/RowTypes.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -25,16 +27,16 @@ public:
     };
 
     struct Row {
-        std::optional<double> id;        // the entry its last segment was written as
+        std::optional<rowtypes::RowId> id;   // the entry its last segment was written as
         QString name;                    // the category's name, or the quick-record name
         std::optional<int16_t> state;    // TimerState; none on a quick record before its start
         std::optional<double> start;     // the segment's start, seconds after midnight of day
         std::optional<double> secs;      // the segment's length
         std::optional<int32_t> day;      // the day key the segment started on
-        std::optional<double> taskId;
-        std::optional<double> catId;     // none: no category picked yet
+        std::optional<rowtypes::RowId> taskId;
+        std::optional<rowtypes::RowId> catId;   // none: no category picked yet
         QString comment;
-        std::optional<double> projId;
+        std::optional<rowtypes::RowId> projId;
         QString projName;
         QString taskName;
 
@@ -64,7 +66,7 @@ public:
     // The first running row, or -1.
     int Running() const;
     // True when a loaded timer records this category of this task.
-    bool IsLoaded(const std::optional<double> &taskId, const std::optional<double> &catId) const;
+    bool IsLoaded(const std::optional<rowtypes::RowId> &taskId, const std::optional<rowtypes::RowId> &catId) const;
     bool IsLoaded(const QString &taskId, const QString &catId) const;
     // The first timer with a category whose last segment was stopped without being written, or
     // -1: the one the exit asks about.

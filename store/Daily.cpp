@@ -47,10 +47,14 @@ void WriteComment(dao::Database &db, double cID, const QString &text)
 namespace detail {
 
 // The columns of an entry as LoadDailyEntries and GetDailyEntry read them: the row, its
-// comment (Null when it has none) and the project of its task.
+// comment (Null when it has none), the project of its task, the task's name and the project's
+// name (by id, whichever user stored them, as GetTaskName and GetProjectName read them).
 const QString DailyEntrySelect = QStringLiteral(
     "SELECT d.cID, d.cName, d.cStarttime, d.cSec, d.cDate, d.cTaskID, d.cCatID, d.cChk, c.cComments, "
-    "(SELECT MIN(t.cProjID) FROM tblProjTasks t WHERE t.cUsrID = d.cUsrID AND t.cTaskID = d.cTaskID) "
+    "(SELECT MIN(t.cProjID) FROM tblProjTasks t WHERE t.cUsrID = d.cUsrID AND t.cTaskID = d.cTaskID), "
+    "(SELECT n.cTaskName FROM tblProjTasks n WHERE n.cTaskID = d.cTaskID LIMIT 1), "
+    "(SELECT p.cName FROM tblProjects p WHERE p.cProjID = "
+    "(SELECT MIN(t.cProjID) FROM tblProjTasks t WHERE t.cUsrID = d.cUsrID AND t.cTaskID = d.cTaskID) LIMIT 1) "
     "FROM tblDaily d LEFT JOIN tblDailyComments c ON c.cID = d.cID "
     "WHERE d.cUsrID = ? AND d.cStarted = 0 ");
 
@@ -64,9 +68,11 @@ DailyEntry ReadDailyEntry(dao::Recordset &rs)
     e.cDate = static_cast<int32_t>(rs.Value(4).toDouble());
     e.cTaskID = rs.Value(5).toDouble();
     e.cCatID = rs.Value(6).toDouble();
-    e.cChk = static_cast<int16_t>(rs.Value(7).toInt());
+    e.cChk = rowtypes::SendStateFromStored(static_cast<int16_t>(rs.Value(7).toInt()));
     e.comment = rs.Value(8).toString().trimmed();
     e.projID = rs.Value(9).toDouble();
+    e.taskName = rs.Value(10).toString().trimmed();
+    e.projName = rs.Value(11).toString().trimmed();
     return e;
 }
 
@@ -216,11 +222,11 @@ int32_t DayOverlapRule(int32_t dayKey, double start, double end, double ownId, i
     return 0;
 }
 
-int32_t SetDailySendState(double cID, int16_t state, QString *error)
+int32_t SetDailySendState(double cID, rowtypes::SendState state, QString *error)
 {
     return Guarded(error, [&] {
         OpenDatabase().Execute(QStringLiteral("UPDATE tblDaily SET cChk = ? WHERE cID = ? AND cUsrID = ?"),
-                               dao::dbFailOnError, {int(state), cID, CurrentUserID});
+                               dao::dbFailOnError, {int(rowtypes::Stored(state)), cID, CurrentUserID});
     });
 }
 

@@ -33,7 +33,7 @@ void ReadExpenseFields(dao::Recordset &rs, ExpenseEntry &e)
     e.cPayee = rs.Value(8).toString().trimmed();
     const QVariant code = rs.Value(9);
     e.cCode = code.isNull() ? QString() : code.toString();
-    e.cChk = static_cast<int16_t>(rs.Value(10).toInt());
+    e.cChk = rowtypes::SendStateFromStored(static_cast<int16_t>(rs.Value(10).toInt()));
 }
 
 int StoreAmountsInOneForm(dao::Database &db)
@@ -144,7 +144,7 @@ int32_t InsertExpense(ExpenseEntry &entry, QString *error)
     });
     if (err == 0) {
         entry.cID = newId;
-        entry.cChk = 0;
+        entry.cChk = rowtypes::SendState::NotSent;
     }
     return err;
 }
@@ -199,12 +199,12 @@ int32_t ReadExpense(double cID, ExpenseEntry &entry, QString *error)
     });
 }
 
-int32_t SetExpenseState(double cID, int16_t state, QString *error)
+int32_t SetExpenseState(double cID, rowtypes::SendState state, QString *error)
 {
     return Guarded(error, [&] {
         dao::Database &db = OpenDatabase();
         db.Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = ? WHERE cID = ? AND cUsrID = ?"), dao::dbFailOnError,
-                   {int(state), cID, CurrentUserID});
+                   {int(rowtypes::Stored(state)), cID, CurrentUserID});
         if (db.RecordsAffected() == 0)
             throw dao::DaoError(ErrExpenseMissing, QStringLiteral("The expense is not stored."));
     });

@@ -87,7 +87,7 @@ modHttp::AddTimeValues UploadValuesOf(const DailyEntry &e)
 std::optional<modHttp::AddExpenseValues> UploadValuesOf(const UnsentExpense &e)
 {
     // The amount goes as it is stored; a text the opening could not read is no amount to send.
-    const std::optional<QString> amount = amounts::RequestAmount(e.cAmount);
+    const std::optional<amounts::Cents> amount = amounts::ReadStored(e.cAmount);
     if (!amount)
         return std::nullopt;
     modHttp::AddExpenseValues v;
@@ -108,7 +108,7 @@ int32_t PrepareUpload(double cID, EntryUpload &out, QString *error)
     out = EntryUpload();
     if (const int32_t err = GetDailyEntry(cID, out.entry, error))
         return err;
-    if (out.entry.cChk == 1)
+    if (out.entry.cChk == rowtypes::SendState::Accepted)
         out.verdict = Upload::Accepted;
     else
         out.request = modHttp::AddTimeRequest(UploadValuesOf(out.entry));
@@ -129,7 +129,7 @@ int32_t PrepareUpload(double cID, ExpenseUpload &out, QString *error)
     });
     if (err != 0)
         return err;
-    if (out.expense.cChk == 1) {
+    if (out.expense.cChk == rowtypes::SendState::Accepted) {
         out.verdict = Upload::Accepted;
         return 0;
     }
@@ -173,8 +173,8 @@ UploadOutcome ReadUploadReply(const QString &reply)
 
 namespace {
 
-int16_t StoredState(const EntryUpload &row) { return row.entry.cChk; }
-int16_t StoredState(const ExpenseUpload &row) { return row.expense.cChk; }
+rowtypes::SendState StoredState(const EntryUpload &row) { return row.entry.cChk; }
+rowtypes::SendState StoredState(const ExpenseUpload &row) { return row.expense.cChk; }
 
 // The flow of both kinds of row: prepare, send, read the reply, write the state (write).
 template <class Row, class Write>
@@ -189,7 +189,7 @@ UploadOutcome SendStoredRow(double cID, Row &row, const UploadSender &send, OnRe
     switch (row.verdict) {
     case modDBchr::Upload::Accepted:
         o.kind = UploadOutcome::AlreadyAccepted;
-        o.state = 1;
+        o.state = rowtypes::SendState::Accepted;
         return o;
     case modDBchr::Upload::AmountUnread:
         o.kind = UploadOutcome::AmountUnread;
@@ -213,13 +213,13 @@ UploadOutcome SendStoredRow(double cID, Row &row, const UploadSender &send, OnRe
 UploadOutcome UploadRow(double cID, EntryUpload &row, const UploadSender &send, OnRefusal onRefusal)
 {
     return SendStoredRow(cID, row, send, onRefusal,
-                         [&](int16_t state, QString *error) { return SetDailySendState(row.entry.cID, state, error); });
+                         [&](rowtypes::SendState state, QString *error) { return SetDailySendState(row.entry.cID, state, error); });
 }
 
 UploadOutcome UploadRow(double cID, ExpenseUpload &row, const UploadSender &send, OnRefusal onRefusal)
 {
     return SendStoredRow(cID, row, send, onRefusal,
-                         [&](int16_t state, QString *error) { return SetExpenseState(row.expense.cID, state, error); });
+                         [&](rowtypes::SendState state, QString *error) { return SetExpenseState(row.expense.cID, state, error); });
 }
 
 } // namespace modDBchr

@@ -1,6 +1,7 @@
 #pragma once
 // The database module: the local database file "Tarv.crn", its ten tables, and every query
 // and update the windows use. The open database is modMain::DB for the whole run.
+#include "base/RowTypes.h"
 #include "store/ReferenceDownload.h"
 
 #include <QString>
@@ -135,17 +136,12 @@ bool CountExpenseProjects();
 // store's log ("tarv.store", store/StoreLog.h). So do the look-ups below that answer "" or
 // false when the database cannot answer.
 
-// An id held as a Double written as plain decimal digits (node tags, texts).
-inline QString IdText(double id)
-{
-    if (std::isfinite(id) && id == std::floor(id) && std::fabs(id) < 9.0e15)
-        return QString::number(static_cast<qlonglong>(id));
-    return QString::number(id, 'g', 17);
-}
+// Ids become text through rowtypes::IdText (base/RowTypes.h), and nowhere else.
+using rowtypes::IdText;
 
 // One row of a list: its id and its trimmed name.
 struct NamedId {
-    double id = 0;
+    rowtypes::RowId id = 0;
     QString name;
 };
 

@@ -7,6 +7,8 @@
 // returns 0 or the engine's error number, with the engine's description in *error when given
 // ("" after a success). A write of a row and its comment is one transaction: it happens whole
 // or not at all.
+#include "base/RowTypes.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -15,18 +17,18 @@ namespace modDBchr {
 
 // One stored expense as the editor and the upload see it.
 struct ExpenseEntry {
-    double cID = 0;
-    double cExpID = 0;      // expense category
+    rowtypes::RowId cID = 0;
+    rowtypes::RowId cExpID = 0;      // expense category
     QString cAmount;        // the amount in the stored form, whatever the locale ("1234.50",
                             // core/Amounts.h); an earlier build's text that could not be read
                             // at the opening stays as it stood
     int32_t cDate = 0;      // day key yyyymmdd
     double cTime = 0;       // seconds after midnight
-    double cTaskID = 0;
-    double cProjID = 0;
+    rowtypes::RowId cTaskID = 0;
+    rowtypes::RowId cProjID = 0;
     QString cPayee;
     QString cCode;          // receipt code; "" when there is none (stored as Null)
-    int16_t cChk = 0;       // send state: 0 not sent, 1 accepted, 2 to resend, 3 rejected
+    rowtypes::SendState cChk = rowtypes::SendState::NotSent;
     QString comment;        // the comment row's text; "" when there is none
 };
 
@@ -59,14 +61,14 @@ int32_t InsertExpense(ExpenseEntry &entry, QString *error = nullptr);
 int32_t UpdateExpense(const ExpenseEntry &entry, QString *error = nullptr);
 
 // Deletes the stored expense and its comment (nothing is an error when there is no such row).
-int32_t DeleteExpense(double cID, QString *error = nullptr);
+int32_t DeleteExpense(rowtypes::RowId cID, QString *error = nullptr);
 
 // Reads the stored expense with its comment, as it goes to the service; ErrExpenseMissing when
 // there is no such row.
-int32_t ReadExpense(double cID, ExpenseEntry &entry, QString *error = nullptr);
+int32_t ReadExpense(rowtypes::RowId cID, ExpenseEntry &entry, QString *error = nullptr);
 
 // Writes the send state of the stored expense; ErrExpenseMissing when there is no such row.
-int32_t SetExpenseState(double cID, int16_t state, QString *error = nullptr);
+int32_t SetExpenseState(rowtypes::RowId cID, rowtypes::SendState state, QString *error = nullptr);
 
 // The current user's expenses not accepted yet whose amount is not in the stored form: an
 // earlier build's texts that the opening could not read with certainty. They are never sent

@@ -28,7 +28,7 @@ struct DayRange {
 // One stored expense as the bulk upload sends it: the row as the editor reads it (its send
 // state 0 not sent, 2 to resend or 3 rejected; its own comment), and the project it goes to.
 struct UnsentExpense : ExpenseEntry {
-    double projID = 0;      // the project of the task (not the row's own cProjID); 0 when unknown
+    rowtypes::RowId projID = 0;      // the project of the task (not the row's own cProjID); 0 when unknown
 };
 
 // The current user's recorded time-log entries (cStarted 0: never the timers window's running
@@ -68,8 +68,8 @@ struct ExpenseUpload : Upload {
 };
 // 0, or the engine's error number with its description in *error: ErrNoEntry (ErrExpenseMissing)
 // when the row is not stored (any more), and nothing is to be sent.
-int32_t PrepareUpload(double cID, EntryUpload &out, QString *error = nullptr);
-int32_t PrepareUpload(double cID, ExpenseUpload &out, QString *error = nullptr);
+int32_t PrepareUpload(rowtypes::RowId cID, EntryUpload &out, QString *error = nullptr);
+int32_t PrepareUpload(rowtypes::RowId cID, ExpenseUpload &out, QString *error = nullptr);
 
 // ---- one row's upload -----------------------------------------------------------------------------
 // Every send of a stored row (the daily log's, the expenses window's, the bulk upload's) is this
@@ -95,7 +95,8 @@ struct UploadOutcome {
                           // service's, an answer that cannot be read (codes 100 and above): state 2
     } kind = NotStored;
     int16_t code = 0;       // the reply code, once sent
-    int16_t state = 0;      // the send state the row holds by this upload (1 when already accepted)
+    rowtypes::SendState state = rowtypes::SendState::NotSent;   // the send state the row holds by this
+                                                              // upload (Accepted when already accepted)
     bool stateWritten = false;
     int32_t error = 0;      // the store's error reading the row or writing its state, else 0
     QString description;    // its text
@@ -116,7 +117,7 @@ UploadOutcome UploadReplyOf(int16_t replyCode);
 UploadOutcome ReadUploadReply(const QString &reply);
 
 // Sends the stored row cID; row holds it as it was read just before its request.
-UploadOutcome UploadRow(double cID, EntryUpload &row, const UploadSender &send, OnRefusal onRefusal = OnRefusal::SendAgain);
-UploadOutcome UploadRow(double cID, ExpenseUpload &row, const UploadSender &send, OnRefusal onRefusal = OnRefusal::SendAgain);
+UploadOutcome UploadRow(rowtypes::RowId cID, EntryUpload &row, const UploadSender &send, OnRefusal onRefusal = OnRefusal::SendAgain);
+UploadOutcome UploadRow(rowtypes::RowId cID, ExpenseUpload &row, const UploadSender &send, OnRefusal onRefusal = OnRefusal::SendAgain);
 
 } // namespace modDBchr

@@ -43,7 +43,7 @@
 #include <optional>
 
 using namespace modMain;
-using modHttp::IdText;
+using rowtypes::IdText;
 
 namespace {
 

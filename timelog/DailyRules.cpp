@@ -36,19 +36,19 @@ std::optional<int16_t> SendRefusal(int32_t entryDay, double start, double sec, c
     return std::nullopt;
 }
 
-int16_t SendStatusOf(int16_t state)
+int16_t SendStatusOf(SendState state)
 {
-    return state == Sent ? 290 : 291;
+    return state == SendState::Accepted ? 290 : 291;
 }
 
 bool RowSendable(const RowFacts &row)
 {
-    return IdOf(row.id).has_value() && row.changed != QLatin1String("True");
+    return row.id.has_value() && !row.unsaved;
 }
 
 bool RowTakenByDaySend(const RowFacts &row)
 {
-    return RowSendable(row) && row.chk.trimmed() != QLatin1String("1");
+    return RowSendable(row) && row.chk != SendState::Accepted;
 }
 
 namespace {
@@ -88,11 +88,6 @@ std::optional<double> TimeOfDay(const QString &text)
     if (h > 23 || mi > 59 || s > 59)
         return std::nullopt;
     return double(h * 3600 + mi * 60 + s);
-}
-
-std::optional<double> IdOf(const QString &cell)
-{
-    return WholeNumber(cell, false);
 }
 
 } // namespace dailyrules

@@ -2,6 +2,7 @@
 // The daily log window's rules, without widgets: when an entry conflicts with the running
 // timer, when an entry may be sent and what a reply makes of its send state,
 // and which grid rows a send takes.
+#include "base/RowTypes.h"
 #include "base/ServiceRequests.h"
 
 #include <QDateTime>
@@ -18,8 +19,8 @@ enum Column : int {
     ColEndText = 15, ColChanged = 17, ColCount = 18
 };
 
-// Send states (cChk).
-enum SendState : int16_t { NotSent = 0, Sent = 1, Resend = 2, Rejected = 3 };
+using rowtypes::RowId;
+using rowtypes::SendState;
 
 // Whether an entry of the shown day from start to end (seconds after its midnight; an end past
 // 24:00 lies on the next day) conflicts with the running timer: a timer runs and the entry
@@ -33,13 +34,13 @@ bool RecordingConflict(bool timerRunning, const QDateTime &timerStart, int32_t s
 std::optional<int16_t> SendRefusal(int32_t entryDay, double start, double sec, const QDateTime &now);
 
 // The status string of a send state: 290 accepted, 291 otherwise.
-int16_t SendStatusOf(int16_t state);
+int16_t SendStatusOf(SendState state);
 
-// What one grid row holds for the send rules.
+// What the send rules know of a row.
 struct RowFacts {
-    QString id;       // column 1
-    QString chk;      // column 9
-    QString changed;  // column 17
+    std::optional<RowId> id;         // the stored entry; none for free time or a new row
+    std::optional<SendState> chk;    // none for a row that holds no entry
+    bool unsaved = false;            // edited, with a task, and not saved
 };
 // A day send takes a row that has an entry id, is not accepted yet and has no unsaved edits.
 bool RowTakenByDaySend(const RowFacts &row);
@@ -53,8 +54,5 @@ std::optional<double> DurationOf(const QString &hours, const QString &minutes, c
 // A time of day typed as h:mm or h:mm:ss (0..23, 0..59, 0..59), in seconds; std::nullopt when
 // the text is no such time.
 std::optional<double> TimeOfDay(const QString &text);
-
-// An id cell as a number; std::nullopt for an empty cell or one that is no whole number.
-std::optional<double> IdOf(const QString &cell);
 
 } // namespace dailyrules

@@ -21,9 +21,9 @@ namespace {
 
 constexpr double kLastSecond = 86399;   // 23:59:59
 
-QString IdCell(const std::optional<double> &v)
+QString IdCell(const std::optional<rowtypes::RowId> &v)
 {
-    return v ? QString::number(*v, 'f', 0) : QString();
+    return v ? rowtypes::IdText(*v) : QString();
 }
 
 QString NumberCell(const std::optional<double> &v)
@@ -55,7 +55,7 @@ DayModel::RowMap Unmoved(int rows)
 
 bool DayModel::Row::IsSent() const
 {
-    return chk == Sent;
+    return chk == SendState::Accepted;
 }
 
 DayModel::DayModel(Sender send, std::function<QDateTime()> clock)
@@ -100,6 +100,8 @@ int32_t DayModel::Load(int32_t day, QString *errorText)
         r.chk = e.cChk;
         r.comment = e.comment;
         r.projId = e.projID;
+        r.taskName = e.taskName;
+        r.projName = e.projName;
         r.startText = TimeText(e.cStarttime);
         r.endText = TimeText(e.cStarttime + e.cSec);
         m_rows.push_back(r);
@@ -132,7 +134,7 @@ QStringList DayModel::Cells(int row) const
     cells[ColDate] = r.day ? QString::number(*r.day) : QString();
     cells[ColTask] = IdCell(r.taskId);
     cells[ColCat] = IdCell(r.catId);
-    cells[ColChk] = r.chk ? QString::number(*r.chk) : QString();
+    cells[ColChk] = r.chk ? QString::number(rowtypes::Stored(*r.chk)) : QString();
     cells[ColComment] = r.comment;
     cells[ColProjID] = IdCell(r.projId);
     cells[ColProjName] = r.projName;
@@ -290,13 +292,13 @@ int DayModel::ConflictingRow(double t, int openRow, bool isEnd) const
     std::vector<editorrules::RowTimes> times;
     times.reserve(m_rows.size());
     for (const Row &r : m_rows)
-        times.push_back({IdCell(r.taskId), r.startText, r.endText});
+        times.push_back({r.taskId.has_value(), TimeOfDay(r.startText), TimeOfDay(r.endText)});
     return editorrules::ConflictingRow(times, openRow, t, isEnd, OtherDaysSpans());
 }
 
 void DayModel::MarkEdited(Row &row)
 {
-    row.mark = row.projId ? Mark::Unsaved : Mark::NoTask;
+    row.mark = editorrules::SavableAfterEdit(row.projId) ? Mark::Unsaved : Mark::NoTask;
 }
 
 DayModel::TimeEdit DayModel::SetStart(int row, const QString &text)
@@ -510,12 +512,12 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     return result;
 }
 
-int32_t DayModel::Write(int row, double *id, QString *errorText)
+int32_t DayModel::Write(int row, RowId *id, QString *errorText)
 {
     if (!IsRow(row))
         return modDBchr::ErrNoEntry;
     Row &r = m_rows[size_t(row)];
-    double newId = 0;
+    RowId newId = 0;
     const int32_t error = r.id ? modDBchr::UpdateDailyEntry(*r.id, ValuesOf(r), errorText)
                                : modDBchr::AddDailyEntry(m_day, ValuesOf(r), &newId, errorText);
     if (error != 0)
@@ -558,7 +560,7 @@ int32_t DayModel::DeleteAllDays(QString *errorText)
 
 // ---- sending --------------------------------------------------------------------------------------
 
-std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
+std::optional<DayModel::SendState> DayModel::Send(int row, const Tell &tell)
 {
     if (!IsRow(row))
         return std::nullopt;
@@ -579,12 +581,12 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
     // The entry goes as it is stored just before its request: another window may have sent it
     // since the day was read, and what the service has accepted never goes a second time. The
     // rows may be read again while the request waits: r is not used after it.
-    const double id = *r.id;
+    const RowId id = *r.id;
     modDBchr::EntryUpload upload;
     const modDBchr::UploadOutcome sent = modDBchr::UploadRow(id, upload, m_send);
-    const auto keepState = [&](int16_t state) {
+    const auto keepState = [&](SendState state) {
         for (int i = 0; i < Rows(); ++i) {
-            if (At(i).id != std::optional<double>(id))
+            if (At(i).id != std::optional<RowId>(id))
                 continue;
             m_rows[size_t(i)].chk = state;
             if (m_sendState)
@@ -600,15 +602,15 @@ std::optional<int16_t> DayModel::Send(int row, const Tell &tell)
         return std::nullopt;
     case Outcome::AlreadyAccepted:
         // Nothing is sent; the rows show what the service holds.
-        keepState(1);
-        tell(SendStatusOf(1), QString());
+        keepState(SendState::Accepted);
+        tell(SendStatusOf(SendState::Accepted), QString());
         return std::nullopt;
     default:
         break;
     }
     tell(SendStatusOf(sent.state), QString());
     if (sent.StateLost()) {
-        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(modDBchr::IdText(id)), sent.error,
+        qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(rowtypes::IdText(id)), sent.error,
                   qPrintable(sent.description));
         return std::nullopt;
     }
@@ -634,18 +636,17 @@ int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
 int DayModel::SendDay(const Tell &tell, const std::function<bool()> &goOn)
 {
     // The entries to send, by id: the rows may be read again while a request waits.
-    std::vector<double> ids;
+    std::vector<RowId> ids;
     int unsaved = 0;
     for (int r = 0; r < Rows(); ++r) {
-        const QStringList cells = Cells(r);
-        const RowFacts facts{cells[ColID], cells[ColChk], cells[ColChanged]};
+        const RowFacts facts{At(r).id, At(r).chk, At(r).mark == Mark::Unsaved};
         if (RowTakenByDaySend(facts))
             ids.push_back(*At(r).id);
         else if (At(r).id && !At(r).IsSent())
             ++unsaved;
     }
     const int32_t day = m_day;
-    for (double id : ids) {
+    for (RowId id : ids) {
         if (!goOn() || m_day != day)
             break;
         const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.id == id; });

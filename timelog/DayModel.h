@@ -5,6 +5,7 @@
 // editor boxes show these rows and hand every edit to them, so that what a box, a column and the
 // database hold cannot drift apart. The database is reached through the store, the service
 // through the request code.
+#include "base/RowTypes.h"
 #include "base/ServiceRequests.h"
 
 #include <QDateTime>
@@ -27,18 +28,21 @@ public:
         NoTask,     // edited, but without a task it cannot be saved
     };
 
+    using RowId = rowtypes::RowId;
+    using SendState = rowtypes::SendState;
+
     struct Row {
-        std::optional<double> id;       // the stored entry; none for a free-time or a new row
+        std::optional<RowId> id;        // the stored entry; none for a free-time or a new row
         QString name;
         std::optional<double> start;    // seconds after midnight
         std::optional<double> sec;      // length in seconds
         std::optional<int32_t> day;     // the day key it belongs to
-        std::optional<double> taskId;   // none: free time, or a new row without a task yet
-        std::optional<double> catId;
-        std::optional<int16_t> chk;     // send state
+        std::optional<RowId> taskId;    // none: free time, or a new row without a task yet
+        std::optional<RowId> catId;
+        std::optional<SendState> chk;   // none for a row that holds no entry
         QString comment;
-        std::optional<double> projId;
-        QString projName;
+        std::optional<RowId> projId;
+        QString projName;               // read with the day, or picked with the task
         QString taskName;
         QString startText;              // the start as shown: hh:mm:ss as read, hh:mm once picked
         QString endText;
@@ -61,7 +65,8 @@ public:
     // ---- the day --------------------------------------------------------------------------------
     int32_t Day() const { return m_day; }   // 0 when no day is shown
     bool HasDay() const { return m_day != 0; }
-    // Reads the day's stored entries in order of start; every other row goes. 0, or the store's
+    // Reads the day's stored entries in order of start, each with the names of its task and its
+    // task's project; every other row goes. 0, or the store's
     // error number with its description in *error when given (the rows read before the failure
     // stay).
     int32_t Load(int32_t day, QString *error = nullptr);
@@ -115,11 +120,11 @@ public:
     void SetComment(int row, const QString &text);
     // The activity category picked for the row, under its task and project.
     struct Pick {
-        double catId = 0;
+        RowId catId = 0;
         QString catName;
-        double taskId = 0;
+        RowId taskId = 0;
         QString taskName;
-        double projId = 0;
+        RowId projId = 0;
         QString projName;
     };
     void PickCategory(int row, const Pick &pick);
@@ -150,7 +155,7 @@ public:
         int32_t error = 0;
         QString errorText;   // the store's description of error
         double sec = 0;      // the length the row's times give (for the duration shown)
-        double id = 0;       // the saved entry
+        RowId id = 0;        // the saved entry
     };
     // Writes the row exactly as it shows its start and end, after the checks: the times can be
     // read, they stay clear of the running timer (started at timerStart on whatever day), the
@@ -163,7 +168,7 @@ public:
     // Writes the row as it stands, without the checks of the save: a row without an entry as a
     // new one (*id its id), else over its entry. 0, or the store's error number with its
     // description in *error when given (an entry the service has accepted is never written over).
-    int32_t Write(int row, double *id, QString *error = nullptr);
+    int32_t Write(int row, RowId *id, QString *error = nullptr);
 
     // ---- deleting -------------------------------------------------------------------------------
     // Each returns 0 or the store's error number, with its description in *error when given.
@@ -180,7 +185,7 @@ public:
     // every row of that entry. Not sent: a row with unsaved edits (status 1031), one without an
     // entry, and an entry of a later day or of today ending after the current minute (256).
     // The send state, or std::nullopt when nothing was sent or the state could not be stored.
-    std::optional<int16_t> Send(int row, const Tell &tell);
+    std::optional<SendState> Send(int row, const Tell &tell);
     // Sends every saved entry of the day that the service has not accepted, in row order, while
     // goOn says so and the day stays the same; the rows edited and not saved wait for their save:
     // their number is returned.

@@ -10,15 +10,6 @@ namespace {
 
 constexpr double kDay = 86400;
 
-std::optional<double> Number(const QString &cell)
-{
-    bool ok = false;
-    const double v = cell.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
 } // namespace
 
 int ConflictingRow(const std::vector<RowTimes> &rows, int openRow, double t, bool isEnd,
@@ -27,10 +18,10 @@ int ConflictingRow(const std::vector<RowTimes> &rows, int openRow, double t, boo
     const auto inside = [&](double start, double end) { return isEnd ? (start < t && t <= end) : (start <= t && t < end); };
     for (int i = 0; i < int(rows.size()); ++i) {
         const RowTimes &r = rows[size_t(i)];
-        if (i == openRow || r.task.isEmpty())
+        if (i == openRow || !r.hasTask)
             continue;
-        const auto start = dailyrules::TimeOfDay(r.startText);
-        auto end = dailyrules::TimeOfDay(r.endText);
+        const auto start = r.start;
+        auto end = r.end;
         if (!start || !end)
             continue;
         if (*end < *start)
@@ -42,11 +33,6 @@ int ConflictingRow(const std::vector<RowTimes> &rows, int openRow, double t, boo
         if (inside(outside[k].first, outside[k].second))
             return int(rows.size() + k);
     return -1;
-}
-
-bool EndOnNextDay(const QString &startSecs, const QString &durationSecs)
-{
-    return EndOnNextDay(Number(startSecs), Number(durationSecs));
 }
 
 bool EndOnNextDay(std::optional<double> start, std::optional<double> sec)
@@ -63,12 +49,6 @@ std::optional<double> SpanSeconds(const QString &startText, const QString &endTe
     if (endOnNextDay && *end < *start)
         return *end + kDay - *start;
     return *end - *start;
-}
-
-std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, const QString &startSecs,
-                                     const QString &durationSecs)
-{
-    return RowSpanSeconds(startText, endText, Number(startSecs), Number(durationSecs));
 }
 
 std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, std::optional<double> start,
@@ -91,9 +71,9 @@ std::pair<int, int> DurationDigits(const QString &boxText)
     return {digit(boxText.front()), digit(boxText.back())};
 }
 
-QString ChangedMark(const QString &projectId)
+bool SavableAfterEdit(const std::optional<rowtypes::RowId> &projectId)
 {
-    return projectId.isEmpty() ? QStringLiteral("False") : QStringLiteral("True");
+    return projectId.has_value();
 }
 
 int RowAt(double y, int rowHeight, int topRow, int rows)
@@ -104,25 +84,18 @@ int RowAt(double y, int rowHeight, int topRow, int rows)
     return row < rows ? row : -1;
 }
 
-int16_t RowTipOf(const QString &chk, const QString &id)
+int16_t RowTipOf(const std::optional<rowtypes::SendState> &chk, bool hasId)
 {
-    int state = 0;
-    if (chk.trimmed().isEmpty()) {
-        state = id.trimmed().isEmpty() ? -1 : 0;
-    } else {
-        bool ok = false;
-        state = chk.trimmed().toInt(&ok);
-        if (!ok)
-            return 0;
+    using rowtypes::SendState;
+    if (!chk)
+        return hasId ? 249 : 250;
+    switch (*chk) {
+    case SendState::NotSent: return 249;
+    case SendState::Accepted: return 251;
+    case SendState::Resend: return 252;
+    case SendState::Rejected: return 253;
     }
-    switch (state) {
-    case -1: return 250;
-    case 0: return 249;
-    case 1: return 251;
-    case 2: return 252;
-    case 3: return 253;
-    default: return 0;
-    }
+    return 0;
 }
 
 } // namespace editorrules

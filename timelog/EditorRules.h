@@ -2,6 +2,8 @@
 // The rules of the daily log's entry editor, without widgets: when a new start or end falls
 // inside another entry of the day, the duration between the start and end texts, the digits
 // the duration pictures show, the edited mark, the row under the mouse and its status tip.
+#include "base/RowTypes.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -10,11 +12,11 @@
 
 namespace editorrules {
 
-// One grid row as the overlap checks see it.
+// One row as the overlap checks see it: the times of day it shows, in seconds after midnight.
 struct RowTimes {
-    QString task;       // column 7: empty for free-time and new rows, which never conflict
-    QString startText;  // column 14
-    QString endText;    // column 15
+    bool hasTask = false;            // free-time and new rows have none, and never conflict
+    std::optional<double> start;     // none when the row's start cannot be read
+    std::optional<double> end;
 };
 
 // The first row, other than the open one, in which the time lies: a start conflicts when
@@ -29,10 +31,8 @@ struct RowTimes {
 int ConflictingRow(const std::vector<RowTimes> &rows, int openRow, double t, bool isEnd,
                    const std::vector<std::pair<double, double>> &outside = {});
 
-// Whether the end of a row lies on the day after its start: its start (column 4) plus its
-// duration (column 5) reaches midnight. Cells that are no numbers say no.
-bool EndOnNextDay(const QString &startSecs, const QString &durationSecs);
-// The same for a start and a duration known as numbers (std::nullopt when not known).
+// Whether the end of a row lies on the day after its start: its start plus its duration
+// (seconds) reaches midnight. A start or a duration not known says no.
 bool EndOnNextDay(std::optional<double> start, std::optional<double> sec);
 
 // The seconds from the start text to the end text, both times of day of the shown day; when
@@ -41,13 +41,11 @@ bool EndOnNextDay(std::optional<double> start, std::optional<double> sec);
 // when either text is no time of day.
 std::optional<double> SpanSeconds(const QString &startText, const QString &endText, bool endOnNextDay);
 
-// The seconds from the start text to the end text of a row whose start and duration cells
-// (columns 4 and 5) are startSecs and durationSecs, empty for a row not saved yet: the end lies
-// as many whole days after the start as the duration holds, and on the next day besides when
-// the row passes midnight (EndOnNextDay) and the end text is earlier than the start text.
-// std::nullopt when either text is no time of day.
-std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, const QString &startSecs,
-                                     const QString &durationSecs);
+// The seconds from the start text to the end text of a row whose stored start and duration
+// (seconds) are start and sec, none for a row not saved yet: the end lies as many whole days
+// after the start as the duration holds, and on the next day besides when the row passes
+// midnight (EndOnNextDay) and the end text is earlier than the start text. std::nullopt when
+// either text is no time of day.
 std::optional<double> RowSpanSeconds(const QString &startText, const QString &endText, std::optional<double> start,
                                      std::optional<double> sec);
 
@@ -56,17 +54,16 @@ std::optional<double> RowSpanSeconds(const QString &startText, const QString &en
 // digit (its picture stays as it was).
 std::pair<int, int> DurationDigits(const QString &boxText);
 
-// The edited mark of a row after an edit: "True" (can be saved) once it has a task's project,
-// else "False".
-QString ChangedMark(const QString &projectId);
+// Whether a row can be saved after an edit: once it has a task's project.
+bool SavableAfterEdit(const std::optional<rowtypes::RowId> &projectId);
 
 // The row under the mouse: y (twips from the top of the cells) over the height of a row, from
 // the top row shown. -1 below the last row or when there is no row height.
 int RowAt(double y, int rowHeight, int topRow, int rows);
 
 // The status-line text of a row's state: 250 a free-time or new row (no state, no id), 249
-// not sent, 251 accepted, 252 to resend, 253 rejected; 0 for a state outside these (the status
-// line stays as it is).
-int16_t RowTipOf(const QString &chk, const QString &id);
+// not sent (or a stored entry without a state), 251 accepted, 252 to resend, 253 rejected; 0
+// for a state outside these (the status line stays as it is).
+int16_t RowTipOf(const std::optional<rowtypes::SendState> &chk, bool hasId);
 
 } // namespace editorrules

@@ -454,16 +454,16 @@ void frmDaily::SetColorsAndPics(int row)
             picture = QStringLiteral("PLUS");
             fore = 255;
         } else {
-            switch (m_day->At(r).chk.value_or(NotSent)) {
-            case Sent:
+            switch (m_day->At(r).chk.value_or(SendState::NotSent)) {
+            case SendState::Accepted:
                 picture = QStringLiteral("CHECK");
                 fore = 0x808080;
                 back = 0xE0E0E0;
                 break;
-            case Resend:
+            case SendState::Resend:
                 picture = QStringLiteral("RESEND");
                 break;
-            case Rejected:
+            case SendState::Rejected:
                 picture = QStringLiteral("QUEST");
                 break;
             default:

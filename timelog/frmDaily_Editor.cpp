@@ -95,8 +95,8 @@ void frmDaily::lstLog_Click()
         // A row without a task has no duration of its own yet: the boxes show its span.
         if (!hasCategory)
             CalcDuration();
-        lTask->SetCaption(shown.taskId ? modDBchr::GetTaskName(*shown.taskId) : QString());
-        lProj->SetCaption(shown.projId ? modDBchr::GetProjectName(*shown.projId) : QString());
+        lTask->SetCaption(shown.taskName);
+        lProj->SetCaption(shown.projName);
         if (txtComments->toPlainText() != shown.comment)
             txtComments->setPlainText(shown.comment);
         lblStart->setEnabled(!txtStart->text().isEmpty());
@@ -122,8 +122,7 @@ void frmDaily::lstLog_MouseMove(int, int, double, double y)
     const int row = RowAt(y, lstLog->RowHeight(0), lstLog->TopRow(), lstLog->Rows());
     if (!m_day->IsRow(row))
         return;
-    const QStringList cells = m_day->Cells(row);
-    if (const int16_t tip = RowTipOf(cells[ColChk], cells[ColID]))
+    if (const int16_t tip = RowTipOf(m_day->At(row).chk, m_day->At(row).id.has_value()))
         SetStatus(tip);
 }
 
@@ -157,8 +156,9 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
         return;
     forms::Node *task = node->Parent();
     forms::Node *project = task->Parent();
-    m_day->PickCategory(row, {node->Tag().toDouble(), node->Text(), task->Tag().toDouble(), task->Text(),
-                              project->Tag().toDouble(), project->Text()});
+    // The tags of the tree's nodes hold the ids.
+    const auto id = [](forms::Node *n) { return rowtypes::IdFromText(n->Tag()).value_or(0); };
+    m_day->PickCategory(row, {id(node), node->Text(), id(task), task->Text(), id(project), project->Text()});
     // No longer a free-time row: its picture and colours change with it.
     ShowRow(row);
     SetSaveEnabled(true);

@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-using modDBchr::IdText;
+using rowtypes::IdText;
 
 void FillDates(forms::ComboBox *list, const std::vector<int32_t> &days)
 {

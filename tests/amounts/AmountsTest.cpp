@@ -272,3 +272,26 @@ TEST_F(Amounts, AnEarlierBuildsTextIsReadOnlyWhereItHasOneReading)
         EXPECT_EQ(ReadEarlierForm(form.stored).kind, EarlierForm::AlreadyStored) << "\"" << c.text << "\"";
     }
 }
+
+// Whole cents go to the shown form and back, and to the stored form and back, unchanged in the
+// number form of every language the program has: the decimal separator is the point in English
+// and the comma in Greek, French and German.
+TEST_F(Amounts, CentsComeBackUnchangedInEveryLanguage)
+{
+    const Place places[] = {{QLocale::English, QLocale::UnitedStates}, {QLocale::Greek, QLocale::Greece},
+                            {QLocale::French, QLocale::France}, {QLocale::German, QLocale::Germany}};
+    const Cents cents[] = {0, 1, 5, 10, 99, 100, 101, 999, 1000, 123450, 100000, 123456789, -1, -50, -320, -123450,
+                           kLimitCents - 1};
+    for (const Place &p : places) {
+        modMain::InitSeparators(QLocale(p.language, p.territory));
+        const std::string where = QLocale(p.language, p.territory).name().toStdString();
+        for (Cents c : cents) {
+            const QString shown = Show(c);
+            const Reading back = Read(shown);
+            ASSERT_TRUE(back.Ok()) << where << " " << shown.toStdString();
+            EXPECT_EQ(back.cents, c) << where << " " << shown.toStdString();
+            EXPECT_EQ(ReadStored(Stored(c)), std::optional<Cents>(c)) << where << " " << c;
+            EXPECT_EQ(StoredOf(shown), std::optional<QString>(Stored(c))) << where << " " << c;
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <functional>
+#include "tests/support/SendStates.h"
 
 using storetest::StoreFixture;
 using Field = ExpenseDayModel::Field;

@@ -119,22 +119,22 @@ TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
 TEST_F(ExpenseRules, RowsLookAsTheirCategoryAndSendStateSay)
 {
     const struct {
-        const char *category;
-        const char *state;
+        bool category;
+        int16_t state;   // as stored
         const char *picture;
         int fore;
         int back;
     } cases[] = {
-        {"", "1", "PLUS", 255, 0xF8E8D6},   // no category wins over any state
-        {"", "", "PLUS", 255, 0xF8E8D6},
-        {"3", "0", "NORMAL", 0, 0xF8E8D6},
-        {"3", "1", "CHECK", 0x808080, 0xE0E0E0},
-        {"3", "2", "RESEND", 0, 0xF8E8D6},
-        {"3", "3", "QUEST", 0, 0xF8E8D6},
-        {"3", "7", "NORMAL", 0, 0xF8E8D6},
+        {false, 1, "PLUS", 255, 0xF8E8D6},   // no category wins over any state
+        {false, 0, "PLUS", 255, 0xF8E8D6},
+        {true, 0, "NORMAL", 0, 0xF8E8D6},
+        {true, 1, "CHECK", 0x808080, 0xE0E0E0},
+        {true, 2, "RESEND", 0, 0xF8E8D6},
+        {true, 3, "QUEST", 0, 0xF8E8D6},
+        {true, 7, "NORMAL", 0, 0xF8E8D6},
     };
     for (const auto &c : cases) {
-        const RowLook look = LookOfRow(QString::fromLatin1(c.category), QString::fromLatin1(c.state));
+        const RowLook look = LookOfRow(c.category, rowtypes::SendStateFromStored(c.state));
         EXPECT_EQ(look.picture, QString::fromLatin1(c.picture)) << c.category << "/" << c.state;
         EXPECT_EQ(look.fore, c.fore);
         EXPECT_EQ(look.back, c.back);
@@ -166,7 +166,8 @@ TEST_F(ExpenseRules, OnlyTheServicesOwnAcceptanceMarksARowSent)
         {QStringLiteral("#!~ 7f3a q\x01\x02 ;;;"), 2},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(modDBchr::ReadUploadReply(c.reply).state, c.state) << c.reply.toStdString();
-        EXPECT_EQ(StatusOfSyncState(c.state), c.state == 1 ? 290 : 291);
+        const rowtypes::SendState state = rowtypes::SendStateFromStored(c.state);
+        EXPECT_EQ(modDBchr::ReadUploadReply(c.reply).state, state) << c.reply.toStdString();
+        EXPECT_EQ(StatusOfSyncState(state), c.state == 1 ? 290 : 291);
     }
 }

@@ -4,6 +4,7 @@
 #include "tests/support/ReferenceBatch.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/SendStates.h"
 
 using namespace modDBchr;
 using storetest::StoreFixture;
@@ -39,7 +40,7 @@ protected:
 TEST_F(ExpenseStore, TheFirstExpenseGetsIdOneAndANewOneTheNextId)
 {
     ExpenseEntry a = Entry();
-    a.cChk = 1;   // never taken from the caller
+    a.cChk = rowtypes::SendState::Accepted;   // never taken from the caller
     QString why;
     ASSERT_EQ(InsertExpense(a, &why), 0) << why.toStdString();
     EXPECT_EQ(a.cID, 1);
@@ -91,7 +92,7 @@ TEST_F(ExpenseStore, AnUpdateWritesTheFieldsButNeverTheIdDayOwnerOrSendState)
     edit.cPayee = QStringLiteral("Kiosk 'Β'");
     edit.cCode = QStringLiteral("X1");
     edit.cDate = 20991231;   // a day from the grid is never written back
-    edit.cChk = 0;           // nor a state
+    edit.cChk = rowtypes::SendState::NotSent;   // nor a state
     edit.comment = QStringLiteral("second");
     QString why;
     ASSERT_EQ(UpdateExpense(edit, &why), 0) << why.toStdString();
@@ -125,7 +126,7 @@ TEST_F(ExpenseStore, AnAcceptedOrMissingExpenseIsNeverUpdated)
     ExpenseEntry e = Entry();
     e.comment = QStringLiteral("kept");
     ASSERT_EQ(InsertExpense(e), 0);
-    ASSERT_EQ(SetExpenseState(e.cID, 1), 0);
+    ASSERT_EQ(SetExpenseState(e.cID, rowtypes::SendState::Accepted), 0);
     ExpenseEntry edit = e;
     edit.cAmount = QStringLiteral("99.00");
     edit.comment.clear();
@@ -144,7 +145,7 @@ TEST_F(ExpenseStore, AnAcceptedOrMissingExpenseIsNeverUpdated)
     EXPECT_EQ(Field("cAmount", 50).toString(), QStringLiteral("1.00"));
     ExpenseEntry other;
     EXPECT_EQ(ReadExpense(50, other), ErrExpenseMissing);
-    EXPECT_EQ(SetExpenseState(50, 1), ErrExpenseMissing);
+    EXPECT_EQ(SetExpenseState(50, rowtypes::SendState::Accepted), ErrExpenseMissing);
     EXPECT_EQ(Field("cChk", 50).toInt(), 0);
 }
 

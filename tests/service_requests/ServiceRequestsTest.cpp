@@ -6,6 +6,7 @@
 #include "base/modMain.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/SendStates.h"
 
 using namespace modHttp;
 
@@ -122,14 +123,6 @@ TEST_F(ServiceRequestsTest, StartAndEndRoundToTheNearestMinute)
     EXPECT_EQ(RequestDateTime(20240301, 7 * 3600 + 5 * 60), QStringLiteral("202403010705"));
 }
 
-TEST_F(ServiceRequestsTest, IdsAreWholeNumbers)
-{
-    EXPECT_EQ(IdText(0), QStringLiteral("0"));
-    EXPECT_EQ(IdText(31), QStringLiteral("31"));
-    EXPECT_EQ(IdText(4000000000.0), QStringLiteral("4000000000"));
-    EXPECT_EQ(IdText(12.9), QStringLiteral("12"));
-}
-
 AddExpenseValues Expense()
 {
     AddExpenseValues v;
@@ -137,7 +130,7 @@ AddExpenseValues Expense()
     v.projID = 3;
     v.taskID = 31;
     v.expCatID = 7;
-    v.amount = QStringLiteral("1234.50");
+    v.amount = 123450;
     v.dayKey = 20240315;
     v.timeSecs = 14 * 3600 + 30 * 60 + 31;
     v.payee = QStringLiteral("Café Ω");
@@ -175,7 +168,7 @@ TEST_F(ServiceRequestsTest, TheStoredAmountGoesAsItIsInEveryLocale)
         modMain::DecimalSep = QString::fromLatin1(l.decimal);
         modMain::GroupSep = QString::fromLatin1(l.group);
         for (const char *amount : stored) {
-            v.amount = QString::fromLatin1(amount);
+            v.amount = *amounts::ReadStored(QString::fromLatin1(amount));
             EXPECT_TRUE(AddExpenseRequest(v).params.contains(QStringLiteral("&amount=") + QLatin1String(amount)
                                                              + QStringLiteral("&charge=")))
                 << amount << " with the decimal separator " << l.decimal;

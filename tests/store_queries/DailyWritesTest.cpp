@@ -2,6 +2,7 @@
 // also when the engine refuses the comment, and the entries around a day that the overlap
 // checks see.
 #include "tests/store_queries/StoreFixture.h"
+#include "tests/support/SendStates.h"
 
 namespace {
 

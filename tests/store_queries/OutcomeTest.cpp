@@ -11,6 +11,7 @@
 #include <QDate>
 
 #include <functional>
+#include "tests/support/SendStates.h"
 
 namespace {
 
@@ -159,13 +160,13 @@ modDBchr::ExpenseEntry Expense(double id)
 const Write kWrites[] = {
     {"AddDailyEntry", [](QString *e) { double id = 0; return modDBchr::AddDailyEntry(kDay, Values(), &id, e); }},
     {"UpdateDailyEntry", [](QString *e) { return modDBchr::UpdateDailyEntry(1, Values(), e); }},
-    {"SetDailySendState", [](QString *e) { return modDBchr::SetDailySendState(1, 2, e); }},
+    {"SetDailySendState", [](QString *e) { return modDBchr::SetDailySendState(1, rowtypes::SendState::Resend, e); }},
     {"DeleteDailyEntry", [](QString *e) { return modDBchr::DeleteDailyEntry(1, e); }},
     {"DeleteDailyDay", [](QString *e) { return modDBchr::DeleteDailyDay(kDay, e); }},
     {"DeleteAllDaily", [](QString *e) { return modDBchr::DeleteAllDaily(e); }},
     {"InsertExpense", [](QString *e) { modDBchr::ExpenseEntry x = Expense(0); return modDBchr::InsertExpense(x, e); }},
     {"UpdateExpense", [](QString *e) { return modDBchr::UpdateExpense(Expense(1), e); }},
-    {"SetExpenseState", [](QString *e) { return modDBchr::SetExpenseState(1, 2, e); }},
+    {"SetExpenseState", [](QString *e) { return modDBchr::SetExpenseState(1, rowtypes::SendState::Resend, e); }},
     {"DeleteExpense", [](QString *e) { return modDBchr::DeleteExpense(1, e); }},
     {"DeleteSyncedExpDay", [](QString *e) { return modDBchr::DeleteSyncedExpDay(kDay, e); }},
     {"DeleteExpDay", [](QString *e) { return modDBchr::DeleteExpDay(kDay, e); }},

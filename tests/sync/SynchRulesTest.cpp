@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include "tests/support/SendStates.h"
 
 using namespace synchrules;
 
@@ -121,9 +122,9 @@ TEST(SynchRules, TheRowUploadAndTheSendStateReadEveryCodeAlike)
     using Outcome = modDBchr::UploadOutcome;
     for (int code = -3; code <= 1000; ++code) {
         const Outcome o = modDBchr::UploadReplyOf(int16_t(code));
-        const int16_t state = modHttp::SendStateOf(int16_t(code));
+        const rowtypes::SendState state = modHttp::SendStateOf(int16_t(code));
         EXPECT_EQ(o.state, state) << code;
-        EXPECT_EQ(o.kind == Outcome::Accepted, state == 1) << code;
-        EXPECT_EQ(o.kind == Outcome::Rejected, state == 3) << code;
+        EXPECT_EQ(o.kind == Outcome::Accepted, state == rowtypes::SendState::Accepted) << code;
+        EXPECT_EQ(o.kind == Outcome::Rejected, state == rowtypes::SendState::Rejected) << code;
     }
 }

@@ -9,6 +9,11 @@
 using namespace dailyrules;
 using modHttp::SendStateOf;
 
+constexpr SendState NotSent = SendState::NotSent;
+constexpr SendState Sent = SendState::Accepted;
+constexpr SendState Resend = SendState::Resend;
+constexpr SendState Rejected = SendState::Rejected;
+
 namespace {
 
 const QDateTime Start(QDate(2024, 3, 1), QTime(8, 0, 0));
@@ -56,7 +61,7 @@ TEST(DailyRules, ReplyClassesGiveTheirSendStates)
 {
     struct Case {
         QString reply;
-        int16_t state;
+        SendState state;
     } cases[] = {
         {QStringLiteral("<?xml version=\"1.0\" ?>\n<RESULT><ID>4</ID></RESULT>"), Sent},
         {QStringLiteral("<ERROR><CODE>0</CODE></ERROR>"), Sent},
@@ -86,17 +91,19 @@ TEST(DailyRules, RowsASendTakes)
         RowFacts row;
         bool single, day;
     } cases[] = {
-        {{"4", "0", ""}, true, true},
-        {{"4", "2", "False"}, true, true},
-        {{"4", "3", ""}, true, true},
-        {{"4", "1", ""}, true, false},      // accepted already
-        {{"4", "0", "True"}, false, false}, // unsaved edits
-        {{"", "", ""}, false, false},       // free time or a new row
-        {{"x", "0", ""}, false, false},
+        {{4, NotSent, false}, true, true},
+        {{4, Resend, false}, true, true},   // edited without a task: nothing to save
+        {{4, Rejected, false}, true, true},
+        {{4, Sent, false}, true, false},    // accepted already
+        {{4, NotSent, true}, false, false}, // unsaved edits
+        {{std::nullopt, std::nullopt, false}, false, false},  // free time or a new row
+        {{std::nullopt, NotSent, false}, false, false},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(RowSendable(c.row), c.single) << c.row.id.toStdString() << c.row.chk.toStdString();
-        EXPECT_EQ(RowTakenByDaySend(c.row), c.day) << c.row.id.toStdString() << c.row.chk.toStdString();
+        const int id = c.row.id ? int(*c.row.id) : -1;
+        const int chk = c.row.chk ? rowtypes::Stored(*c.row.chk) : -1;
+        EXPECT_EQ(RowSendable(c.row), c.single) << id << "/" << chk;
+        EXPECT_EQ(RowTakenByDaySend(c.row), c.day) << id << "/" << chk;
     }
 }
 
@@ -111,8 +118,6 @@ TEST(DailyRules, EditorTexts)
     EXPECT_EQ(TimeOfDay("24:00"), std::nullopt);
     EXPECT_EQ(TimeOfDay("9.30"), std::nullopt);
     EXPECT_EQ(TimeOfDay(""), std::nullopt);
-    EXPECT_EQ(IdOf("40000"), std::optional<double>(40000)) << "ids beyond 16 bits";
-    EXPECT_EQ(IdOf(""), std::nullopt);
 }
 
 } // namespace

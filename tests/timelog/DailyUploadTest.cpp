@@ -22,10 +22,18 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
+#include "tests/support/SendStates.h"
 
 using namespace modMain;
 using namespace dailyrules;
 using testsvc::ServiceProcess;
+
+namespace {
+
+// The send states as stored.
+constexpr int16_t NotSent = 0, Sent = 1, Resend = 2, Rejected = 3;
+
+} // namespace
 
 namespace {
 

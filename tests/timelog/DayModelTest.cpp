@@ -8,6 +8,7 @@
 #include "timelog/DayModel.h"
 
 #include <QDate>
+#include "tests/support/SendStates.h"
 
 using namespace dailyrules;
 using storetest::StoreFixture;
@@ -15,6 +16,8 @@ using storetest::StoreFixture;
 namespace {
 
 constexpr double H = 3600;
+// The send states as stored.
+constexpr int16_t NotSent = 0, Sent = 1, Resend = 2, Rejected = 3;
 constexpr int32_t kDay = 20240105;       // a Friday long past
 constexpr int32_t kBefore = 20240104;
 constexpr int32_t kAfter = 20240106;
@@ -536,6 +539,39 @@ TEST_F(DayModelTest, TheDaysSendTakesTheSavedEntriesNotAcceptedYetInRowOrder)
     calls = 0;
     day.SendDay([](int16_t, const QString &) {}, [&] { return ++calls < 2; });
     EXPECT_EQ(starts.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// ---- reading the day ---------------------------------------------------------------------------------
+
+// The day comes with the names of its tasks and their projects, so that the window shows a row's
+// task and project without asking the store; a task that no catalogue holds any more has none.
+TEST_F(DayModelTest, TheDayIsReadWithTheNamesOfItsTasksAndProjects)
+{
+    Exec(QStringLiteral("INSERT INTO tblProjects VALUES (2, 1, '  Beta  ', 0, 0)"));
+    Exec(QStringLiteral("INSERT INTO tblProjTasks VALUES (9, 1, 'Review ', 2, 0, 0)"));
+    Entry(1, kDay, 9 * H, H);                                   // task 7, Design in Alpha
+    AddDaily(2, 1, kDay, 11 * H, H, 0);
+    Exec(QStringLiteral("UPDATE tblDaily SET cTaskID = 9 WHERE cID = 2"));   // Review in Beta
+    AddDaily(3, 1, kDay, 13 * H, H, 0);
+    Exec(QStringLiteral("UPDATE tblDaily SET cTaskID = 99 WHERE cID = 3"));  // a task gone from the catalogue
+
+    DayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    ASSERT_EQ(day.Rows(), 3);
+    const struct {
+        double id;
+        const char *task, *project;
+    } expected[] = {{1, "Design", "Alpha"}, {2, "Review", "Beta"}, {3, "", ""}};
+    for (const auto &e : expected) {
+        const int r = RowOf(day, e.id);
+        ASSERT_GE(r, 0) << e.id;
+        EXPECT_EQ(day.At(r).taskName, QLatin1String(e.task)) << e.id;
+        EXPECT_EQ(day.At(r).projName, QLatin1String(e.project)) << e.id;
+    }
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The entry editor's rules without the window: a start or end inside another entry, the
 // duration between two time texts (also for an entry that runs past midnight), the digits of
 // the duration pictures, the row under the mouse and its status tip.
+#include "timelog/DailyRules.h"
 #include "timelog/EditorRules.h"
 
 #include <gtest/gtest.h>
 
 using namespace editorrules;
+using dailyrules::TimeOfDay;
 
 namespace {
 
@@ -14,11 +16,11 @@ constexpr double H = 3600;
 TEST(EditorRules, AStartOrEndInsideAnotherEntryConflicts)
 {
     const std::vector<RowTimes> rows = {
-        {"10", "09:00:00", "10:00:00"},   // 0: the entry the cases are about
-        {"", "10:00:00", "12:00:00"},     // 1: free time never conflicts
-        {"10", "12:00", "13:00"},         // 2: times as the picker writes them
-        {"10", "bad", "13:00"},           // 3: unreadable: passed over
-        {"10", "20:00:00", "21:00:00"},   // 4: the open row in these cases
+        {true, TimeOfDay("09:00:00"), TimeOfDay("10:00:00")},   // 0: the entry the cases are about
+        {false, TimeOfDay("10:00:00"), TimeOfDay("12:00:00")},     // 1: free time never conflicts
+        {true, TimeOfDay("12:00"), TimeOfDay("13:00")},         // 2: times as the picker writes them
+        {true, TimeOfDay("bad"), TimeOfDay("13:00")},           // 3: unreadable: passed over
+        {true, TimeOfDay("20:00:00"), TimeOfDay("21:00:00")},   // 4: the open row in these cases
     };
     struct Case {
         double t;
@@ -43,14 +45,14 @@ TEST(EditorRules, AStartOrEndInsideAnotherEntryConflicts)
 TEST(EditorRules, TheFirstConflictCountsAndAnEntryPastMidnightEndsNextDay)
 {
     const std::vector<RowTimes> overlapping = {
-        {"10", "08:00:00", "09:00:00"},
-        {"10", "08:30:00", "10:00:00"},
-        {"10", "08:45:00", "09:30:00"},
+        {true, TimeOfDay("08:00:00"), TimeOfDay("09:00:00")},
+        {true, TimeOfDay("08:30:00"), TimeOfDay("10:00:00")},
+        {true, TimeOfDay("08:45:00"), TimeOfDay("09:30:00")},
     };
     EXPECT_EQ(ConflictingRow(overlapping, -1, 8.75 * H, false), 0);
     EXPECT_EQ(ConflictingRow(overlapping, 0, 8.75 * H, false), 1);
 
-    const std::vector<RowTimes> late = {{"10", "23:00:00", "01:00:00"}};
+    const std::vector<RowTimes> late = {{true, TimeOfDay("23:00:00"), TimeOfDay("01:00:00")}};
     EXPECT_EQ(ConflictingRow(late, -1, 23.5 * H, false), 0);
     EXPECT_EQ(ConflictingRow(late, -1, 0.5 * H, false), -1) << "the shown day's early morning is free";
     EXPECT_EQ(ConflictingRow(late, -1, 22 * H, true), -1);
@@ -78,12 +80,12 @@ TEST(EditorRules, TheDurationRunsFromStartToEnd)
         EXPECT_EQ(SpanSeconds(QLatin1String(c.start), QLatin1String(c.end), c.nextDay), c.expected)
             << c.start << " " << c.end;
 
-    EXPECT_TRUE(EndOnNextDay("82800", "7200"));
-    EXPECT_TRUE(EndOnNextDay("82800", "3600")) << "ends at midnight";
-    EXPECT_FALSE(EndOnNextDay("82800", "3599"));
-    EXPECT_FALSE(EndOnNextDay("90000", "-3600")) << "a start moved past the end is no next day";
-    EXPECT_FALSE(EndOnNextDay("", "3600"));
-    EXPECT_FALSE(EndOnNextDay("82800", "x"));
+    EXPECT_TRUE(EndOnNextDay(82800, 7200));
+    EXPECT_TRUE(EndOnNextDay(82800, 3600)) << "ends at midnight";
+    EXPECT_FALSE(EndOnNextDay(82800, 3599));
+    EXPECT_FALSE(EndOnNextDay(90000, -3600)) << "a start moved past the end is no next day";
+    EXPECT_FALSE(EndOnNextDay(std::nullopt, 3600));
+    EXPECT_FALSE(EndOnNextDay(82800, std::nullopt));
 }
 
 TEST(EditorRules, DurationDigitsAndTheEditedMark)
@@ -99,8 +101,8 @@ TEST(EditorRules, DurationDigitsAndTheEditedMark)
     for (const Case &c : cases)
         EXPECT_EQ(DurationDigits(QLatin1String(c.text)), std::make_pair(c.first, c.second)) << c.text;
 
-    EXPECT_EQ(ChangedMark("1"), "True");
-    EXPECT_EQ(ChangedMark(""), "False");
+    EXPECT_TRUE(SavableAfterEdit(1));
+    EXPECT_FALSE(SavableAfterEdit(std::nullopt));
 }
 
 TEST(EditorRules, TheRowUnderTheMouseAndItsTip)
@@ -112,15 +114,20 @@ TEST(EditorRules, TheRowUnderTheMouseAndItsTip)
     EXPECT_EQ(RowAt(720, 240, 0, 3), -1) << "below the last row";
     EXPECT_EQ(RowAt(10, 0, 0, 3), -1);
 
+    // The state as stored (-2 none); whether the row holds an entry.
     struct Case {
-        const char *chk, *id;
+        int chk;
+        bool id;
         int16_t tip;
     } cases[] = {
-        {"", "", 250}, {"", "7", 249}, {"0", "7", 249}, {"1", "7", 251},
-        {"2", "7", 252}, {"3", "7", 253}, {"4", "7", 0}, {"x", "7", 0},
+        {-2, false, 250}, {-2, true, 249}, {0, true, 249}, {1, true, 251},
+        {2, true, 252}, {3, true, 253}, {4, true, 0}, {-1, true, 0},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(RowTipOf(QLatin1String(c.chk), QLatin1String(c.id)), c.tip) << c.chk << "/" << c.id;
+    for (const Case &c : cases) {
+        const auto chk = c.chk == -2 ? std::nullopt
+                                     : std::optional<rowtypes::SendState>(rowtypes::SendStateFromStored(int16_t(c.chk)));
+        EXPECT_EQ(RowTipOf(chk, c.id), c.tip) << c.chk << "/" << c.id;
+    }
 }
 
 } // namespace
