@@ -16,12 +16,16 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <iostream>
+
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -1258,7 +1262,58 @@ TEST_F(Week, APersonsWeekFromRecordingToSendingAndBack)
 
 } // namespace
 
+namespace {
+
+// The week is a working week: the corrected start an hour into the day, the free time of the
+// working day (09:00 to 17:00) that must lie before the quick record, last night's segment
+// against today's 01:00 entry. Started outside working hours, the test runs itself again with
+// the wall clock of its whole process tree (the program, the service, the X server, the tools)
+// moved forward to 11:00, through libfaketime; the monotonic clock stays real.
+int ShiftToWorkingHours(const QTime &now)
+{
+    if (now >= QTime(10, 0) && now < QTime(16, 0))
+        return 0;
+    const int to = QTime(11, 0).msecsSinceStartOfDay() / 1000;
+    const int from = now.msecsSinceStartOfDay() / 1000;
+    return to > from ? to - from : 24 * 3600 - from + to;
+}
+
+QString FaketimeLibrary()
+{
+    for (const QString &dir : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString lib = QStringLiteral("/usr/lib/%1/faketime/libfaketimeMT.so.1").arg(dir);
+        if (QFileInfo::exists(lib))
+            return lib;
+    }
+    return {};
+}
+
+void RunInWorkingHours(char **argv)
+{
+    if (std::getenv("FAKETIME"))
+        return;
+    const int shift = ShiftToWorkingHours(QTime::currentTime());
+    if (shift == 0)
+        return;
+    const QString lib = FaketimeLibrary();
+    if (lib.isEmpty()) {
+        std::cerr << "the week needs working hours: outside them it runs under libfaketime, which is not installed "
+                     "(scripts/install-deps installs the package faketime)\n";
+        std::exit(1);
+    }
+    std::cout << "outside working hours: the week runs with the clock moved forward by " << shift << " s\n" << std::flush;
+    ::setenv("LD_PRELOAD", lib.toLocal8Bit().constData(), 1);
+    ::setenv("FAKETIME", ("+" + std::to_string(shift)).c_str(), 1);
+    ::setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
+    ::execv("/proc/self/exe", argv);
+    std::cerr << "could not run the week again under libfaketime\n";
+    std::exit(1);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    RunInWorkingHours(argv);
     return xtest::RunAllTestsOnX(argc, argv, {.windowManager = true, .trayHost = true});
 }
