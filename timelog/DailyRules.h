@@ -1,7 +1,7 @@
 #pragma once
 // The daily log window's rules, without widgets: when an entry conflicts with the running
 // timer, when an entry may be sent and what a reply makes of its send state,
-// and which grid rows a send takes.
+// and which rows a send takes.
 #include "base/ServiceRequests.h"
 
 #include <QDateTime>
@@ -11,12 +11,10 @@
 
 namespace dailyrules {
 
-// The grid's columns.
-enum Column : int {
-    ColPicture = 0, ColID = 1, ColName = 2, ColStart = 4, ColSec = 5, ColDate = 6, ColTask = 7, ColCat = 8,
-    ColChk = 9, ColComment = 10, ColProjID = 11, ColProjName = 12, ColTaskName = 13, ColStartText = 14,
-    ColEndText = 15, ColChanged = 17, ColCount = 18
-};
+// The grid's columns: the shown ones. The model holds every field of a row; the columns in
+// between (1, 3 to 13) stay as empty placeholders of no width, so that the shown columns keep
+// their places (the window map and the scripts name cells by them).
+enum Column : int { ColPicture = 0, ColName = 2, ColStartText = 14, ColEndText = 15, ColCount = 16 };
 
 // Send states (cChk).
 enum SendState : int16_t { NotSent = 0, Sent = 1, Resend = 2, Rejected = 3 };
@@ -35,11 +33,11 @@ std::optional<int16_t> SendRefusal(int32_t entryDay, double start, double sec, c
 // The status string of a send state: 290 accepted, 291 otherwise.
 int16_t SendStatusOf(int16_t state);
 
-// What one grid row holds for the send rules.
+// What the send rules read of a row, as text.
 struct RowFacts {
-    QString id;       // column 1
-    QString chk;      // column 9
-    QString changed;  // column 17
+    QString id;       // the entry id; "" for a row without an entry
+    QString chk;      // the send state
+    QString changed;  // "True" for a row edited and not saved
 };
 // A day send takes a row that has an entry id, is not accepted yet and has no unsaved edits.
 bool RowTakenByDaySend(const RowFacts &row);

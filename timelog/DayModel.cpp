@@ -26,9 +26,13 @@ QString IdCell(const std::optional<double> &v)
     return v ? QString::number(*v, 'f', 0) : QString();
 }
 
-QString NumberCell(const std::optional<double> &v)
+// What the send rules read of a row.
+RowFacts FactsOf(const DayModel::Row &r)
 {
-    return v ? modMain::NumberText(*v) : QString();
+    return {IdCell(r.id), r.chk ? QString::number(*r.chk) : QString(),
+            r.mark == DayModel::Mark::Unsaved  ? QStringLiteral("True")
+            : r.mark == DayModel::Mark::NoTask ? QStringLiteral("False")
+                                               : QString()};
 }
 
 std::optional<double> Finite(const std::optional<double> &v)
@@ -117,32 +121,6 @@ int16_t DayModel::UnsavedRows() const
 {
     const auto n = std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.mark == Mark::Unsaved; });
     return int16_t(std::min<long>(n, 32767));
-}
-
-QStringList DayModel::Cells(int row) const
-{
-    const Row &r = At(row);
-    QStringList cells;
-    for (int c = 0; c < ColCount; ++c)
-        cells << QString();
-    cells[ColID] = IdCell(r.id);
-    cells[ColName] = r.name;
-    cells[ColStart] = NumberCell(r.start);
-    cells[ColSec] = NumberCell(r.sec);
-    cells[ColDate] = r.day ? QString::number(*r.day) : QString();
-    cells[ColTask] = IdCell(r.taskId);
-    cells[ColCat] = IdCell(r.catId);
-    cells[ColChk] = r.chk ? QString::number(*r.chk) : QString();
-    cells[ColComment] = r.comment;
-    cells[ColProjID] = IdCell(r.projId);
-    cells[ColProjName] = r.projName;
-    cells[ColTaskName] = r.taskName;
-    cells[ColStartText] = r.startText;
-    cells[ColEndText] = r.endText;
-    cells[ColChanged] = r.mark == Mark::Unsaved  ? QStringLiteral("True")
-                        : r.mark == Mark::NoTask ? QStringLiteral("False")
-                                                 : QString();
-    return cells;
 }
 
 void DayModel::SetNewEntryName(const QString &name)
@@ -637,9 +615,7 @@ int DayModel::SendDay(const Tell &tell, const std::function<bool()> &goOn)
     std::vector<double> ids;
     int unsaved = 0;
     for (int r = 0; r < Rows(); ++r) {
-        const QStringList cells = Cells(r);
-        const RowFacts facts{cells[ColID], cells[ColChk], cells[ColChanged]};
-        if (RowTakenByDaySend(facts))
+        if (RowTakenByDaySend(FactsOf(At(r))))
             ids.push_back(*At(r).id);
         else if (At(r).id && !At(r).IsSent())
             ++unsaved;
