@@ -681,9 +681,9 @@ TEST_F(SynchUploadTest, AfterABulkUploadTheOpenExpensesWindowShowsTheStoredState
         testenv::BoxWatcher boxes;
         frmSynch::Get()->btnConnect_Click(1);
         ASSERT_EQ(Posted(svc), (QStringList{"x1", "x2", "x3"}));
-        EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colChk), QStringLiteral("1"));
-        EXPECT_EQ(exp->lstLog->TextMatrix(1, frmDailyExp::colChk), QStringLiteral("1"));
-        EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colChk), QStringLiteral("3"));
+        EXPECT_EQ(RowOf(exp, 0).chk, 1);
+        EXPECT_EQ(RowOf(exp, 1).chk, 1);
+        EXPECT_EQ(RowOf(exp, 2).chk, 3);
         EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colPayee), QStringLiteral("Inn"));
         EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colPayee), QStringLiteral("Edited 2"));
         EXPECT_EQ(exp->CheckChanged(), 1);
