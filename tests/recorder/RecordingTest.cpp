@@ -58,6 +58,13 @@ TEST_F(Recording, StartMakesTheSelectedRowTheRunningTimer)
     EXPECT_EQ(TimerOf(w, 0).start, 36000.0);
     EXPECT_EQ(TimerOf(w, 0).day, 20260310);
     EXPECT_EQ(TimerOf(w, 0).comment, "kick-off");
+    // The grid holds only the names it shows; the columns between them stay empty.
+    EXPECT_EQ(Cell(0, C::colName), "Meetings");
+    EXPECT_EQ(Cell(0, C::colProjName), "Website");
+    EXPECT_EQ(Cell(0, C::colTaskName), "Design");
+    for (int c = 1; c < C::colProjName; ++c)
+        if (c != C::colName)
+            EXPECT_EQ(Cell(0, c), QString()) << c;
     EXPECT_TRUE(TimerRunning);
     EXPECT_TRUE(w->tmr->isActive());
     EXPECT_FALSE(w->btnStart->isEnabled());
