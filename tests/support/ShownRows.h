@@ -11,13 +11,6 @@ const auto &RowOf(const DayWindow *window, int row)
     return window->Day().At(row);
 }
 
-// The rows of a day window's model.
-template <class DayWindow>
-int RowsOf(const DayWindow *window)
-{
-    return window->Day().Rows();
-}
-
 // A timer of the timers window as its model holds it.
 template <class TimersWindow>
 const auto &TimerOf(const TimersWindow *window, int row)
