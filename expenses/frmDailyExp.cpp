@@ -163,24 +163,9 @@ void frmDailyExp::ShowCells(int row)
     if (!m_day.IsRow(row) || row >= lstLog->Rows())
         return;
     const ExpenseDayModel::Row &r = m_day.At(row);
-    const auto id = [](const std::optional<double> &v) { return v ? IdText(*v) : QString(); };
-    lstLog->SetTextMatrix(row, colID, id(r.id));
-    lstLog->SetTextMatrix(row, colExpID, id(r.catId));
     lstLog->SetTextMatrix(row, colExpName, r.catName);
     lstLog->SetTextMatrix(row, colPayee, r.payee);
     lstLog->SetTextMatrix(row, colAmount, r.amount);
-    lstLog->SetTextMatrix(row, colDate, r.day ? QString::number(*r.day) : QString());
-    lstLog->SetTextMatrix(row, colTime, NumberText(r.time));
-    lstLog->SetTextMatrix(row, colProjID, id(r.projId));
-    lstLog->SetTextMatrix(row, colProjName, r.projName);
-    lstLog->SetTextMatrix(row, colTaskID, id(r.taskId));
-    lstLog->SetTextMatrix(row, colTaskName, r.taskName);
-    lstLog->SetTextMatrix(row, colCode, r.code);
-    lstLog->SetTextMatrix(row, colComment, r.comment);
-    lstLog->SetTextMatrix(row, colChk, QString::number(rowtypes::Stored(r.chk)));
-    lstLog->SetTextMatrix(row, colChanged, r.mark == ExpenseDayModel::Mark::Unsaved ? QStringLiteral("True")
-                                           : r.mark == ExpenseDayModel::Mark::Fresh ? QStringLiteral("False")
-                                                                                     : QString());
 }
 
 void frmDailyExp::SetColorsAndPics(int row)

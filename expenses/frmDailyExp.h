@@ -37,26 +37,19 @@ public:
     // The window's unload.
     ~frmDailyExp() override;
 
-    // Columns of lstLog. Only the picture, category, payee and amount columns are shown.
+    // Columns of lstLog: the shown ones. The model holds every field of a row; columns 1 and 2
+    // stay as empty placeholders of no width, so that the shown columns keep their places (the
+    // window map and the scripts name cells by them).
     enum ExpColumn : int {
         colPic = 0,       // send-state picture ("PLUS" for a row without category)
-        colID = 1,        // cID; empty for a row not saved yet
-        colExpID = 2,     // category id
         colExpName = 3,   // category name
         colPayee = 4,     // payee; the prompt text in a new row
         colAmount = 5,    // amount in the locale's number form
-        colDate = 6,      // day key
-        colTime = 7,      // seconds after midnight
-        colProjID = 8,
-        colProjName = 9,
-        colTaskID = 10,
-        colTaskName = 11,
-        colCode = 12,     // receipt code; empty for none
-        colComment = 13,
-        colChk = 14,      // send state "0" to "3"
-        colChanged = 15,  // "True" edited and not saved, "False" a new row not edited yet
-        colCount = 16
+        colCount = 6
     };
+
+    // The shown day's rows, as the grid shows them.
+    const ExpenseDayModel &Day() const { return m_day; }
 
     // ---- controls (names as the window's designer gave them) ----------------------------
     forms::FlexGrid *lstLog = nullptr;
@@ -233,7 +226,8 @@ private:
     // The editor's Save command and its menu entry follow one another.
     void EnableSave(bool on);
     // The grid shows the model's rows: every row as just read (the first one current) with the
-    // day's total, or the cells of one row (its picture and colours stay until SetColorsAndPics).
+    // day's total, or the cells of one row (its picture and colours stay until SetColorsAndPics):
+    // ShowCells is the one place a row becomes text.
     void ShowLoaded();
     void ShowCells(int row);
     // Writes the row as it stands and shows it; 0 or the error number, told to the person.

@@ -82,28 +82,6 @@ TimerModel::TimerModel(std::function<QDateTime()> clock)
         m_clock = [] { return modMain::TimerNow(); };
 }
 
-QStringList TimerModel::Cells(int row) const
-{
-    const Row &r = At(row);
-    QStringList cells;
-    for (int c = 0; c < colCount; ++c)
-        cells << QString();
-    cells[colID] = NumberCell(r.id);
-    cells[colName] = r.name;
-    cells[colState] = r.state ? QString::number(*r.state) : QString();
-    cells[colStart] = NumberCell(r.start);
-    cells[colSecs] = NumberCell(r.secs);
-    cells[colDay] = r.day ? QString::number(*r.day) : QString();
-    cells[colTaskID] = NumberCell(r.taskId);
-    cells[colCatID] = NumberCell(r.catId);
-    cells[colMark] = QString::number(r.RowMark());
-    cells[colComment] = r.comment;
-    cells[colProjID] = NumberCell(r.projId);
-    cells[colProjName] = r.projName;
-    cells[colTaskName] = r.taskName;
-    return cells;
-}
-
 int TimerModel::Running() const
 {
     for (int r = 0; r < Rows(); ++r)

@@ -18,7 +18,7 @@
 
 class TimerModel {
 public:
-    // The mark a timer row shows (the grid's column 9): what its last segment is.
+    // The mark a timer row shows (by its picture): what its last segment is.
     enum Mark : int16_t {
         MarkRunning = 1,
         MarkSaved = 2,     // stopped, its last segment written as an entry
@@ -48,21 +48,12 @@ public:
         QDateTime Start() const;
     };
 
-    // Grid columns of a timer row (the window shows Cells() in them).
-    enum Column : int {
-        colPic = 0, colID = 1, colName = 2, colState = 3, colStart = 4, colSecs = 5,
-        colDay = 6, colTaskID = 7, colCatID = 8, colMark = 9, colComment = 10,
-        colProjID = 11, colProjName = 12, colTaskName = 13, colCount = 18
-    };
-
     // The clock the timers read; by default the timers' clock of the program (modMain::TimerNow).
     explicit TimerModel(std::function<QDateTime()> clock = {});
 
     int Rows() const { return int(m_rows.size()); }
     bool IsRow(int row) const { return row >= 0 && row < Rows(); }
     const Row &At(int row) const { return m_rows[size_t(row)]; }
-    // A row as the grid shows it, one text per column.
-    QStringList Cells(int row) const;
     // The first running row, or -1.
     int Running() const;
     // True when a loaded timer records this category of this task.

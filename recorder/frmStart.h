@@ -115,9 +115,11 @@ public:
     // The timers themselves: the grid and the edit panel show them and hand every edit to them.
     TimerModel &Timers() { return m_timers; }
     const TimerModel &Timers() const { return m_timers; }
-    // Writes the timers into the grid, one row each, their cells as the model gives them
-    // (SetColorsAndPics paints them).
+    // Writes the timers into the grid, one row each (SetColorsAndPics paints them).
     void ShowRows();
+    // The text of the row's shown cells, from the model's timer: the one place a timer becomes
+    // text.
+    void ShowCells(int row);
     // The category picked for a row (the task tree's choice), with its task and project.
     void PickCategory(int row, const TimerModel::Pick &pick);
     // A row argument of -10 means the selected row. Results: 0 success, -1 failure or none.
@@ -158,8 +160,10 @@ public:
     // The name of every quick-record row (string 25, set by ApplyLang).
     QString QuickRecName = QStringLiteral("Quick Record");
 
-    // Grid columns of a timer row.
-    using enum TimerModel::Column;
+    // Grid columns of a timer row: the shown ones. The model holds every field of a timer; the
+    // columns in between (1, 3 to 11) stay as empty placeholders of no width, so that the shown
+    // columns keep their places (the window map and the scripts name cells by them).
+    enum Column : int { colPic = 0, colName = 2, colProjName = 12, colTaskName = 13, colCount = 14 };
     static constexpr int kRowHeight = 300;              // twips
     static constexpr int32_t kRunColor = 0x80FFFF;      // light yellow (red in the low byte)
     static constexpr int32_t kOtherColor = 0xF8E8D6;    // light blue

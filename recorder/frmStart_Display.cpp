@@ -108,7 +108,6 @@ void frmStart::ShowTime()
         m_timers.CountUpToNow(r);   // a running timer is always counted from its start
     // A start later than the clock (the clock was set back) counts as no time yet.
     const qint64 seconds = qMax<qint64>(0, qint64(m_timers.At(r).secs.value_or(0)));
-    lstTimers->SetTextMatrix(r, colSecs, QString::number(seconds));
     const qint64 hours = seconds / 3600;
     const qint64 minutes = (seconds - hours * 3600) / 60;
     const qint64 secs = seconds - hours * 3600 - minutes * 60;
@@ -176,7 +175,6 @@ void frmStart::SetColorsAndPics(int32_t runColor, int32_t otherColor, int16_t ro
             lstTimers->SetCellPictureAt(i, colPic, *picture);
             lstTimers->SetCellPictureAlignmentAt(i, colPic, forms::FlexGrid::AlignCenterCenter);
             lstTimers->SetCellBackColorAt(i, colPic, running ? kRunColor : otherColor);
-            lstTimers->SetTextMatrix(i, colMark, QString::number(mark));
         }
     }
     if (selected >= 0 && selected < rows && lstTimers->Row() != selected)

@@ -38,12 +38,20 @@ void frmStart::ShowRows()
         lstTimers->SetRows(rows);
     for (int r = 0; r < rows; ++r) {
         lstTimers->SetRowHeight(r, kRowHeight);
-        const QStringList cells = m_timers.Cells(r);
-        for (int c = 0; c < cells.size(); ++c) {
-            if (c != colPic && lstTimers->TextMatrix(r, c) != cells[c])
-                lstTimers->SetTextMatrix(r, c, cells[c]);
-        }
+        ShowCells(r);
     }
+}
+
+void frmStart::ShowCells(int row)
+{
+    if (!m_timers.IsRow(row) || row >= lstTimers->Rows())
+        return;
+    const TimerModel::Row &timer = m_timers.At(row);
+    const std::pair<int, const QString &> cells[] = {
+        {colName, timer.name}, {colProjName, timer.projName}, {colTaskName, timer.taskName}};
+    for (const auto &[col, text] : cells)
+        if (lstTimers->TextMatrix(row, col) != text)
+            lstTimers->SetTextMatrix(row, col, text);
 }
 
 void frmStart::PickCategory(int row, const TimerModel::Pick &pick)
@@ -350,8 +358,8 @@ void frmStart::btnDown_Click()
         MyTree->raise();
         const int r = lstTimers->Row();
         if (m_timers.IsRow(r)) {
-            const QStringList cells = m_timers.Cells(r);
-            SelectNodeByTag(MyTree, cells[colTaskID], cells[colCatID]);
+            const auto tag = [](const std::optional<double> &id) { return id ? NumberText(*id) : QString(); };
+            SelectNodeByTag(MyTree, tag(m_timers.At(r).taskId), tag(m_timers.At(r).catId));
         }
     }
 }
@@ -378,7 +386,6 @@ void frmStart::txtComments_Change()
     if (!m_timers.IsRow(r) || m_timers.At(r).comment == txtComments->toPlainText())
         return;
     m_timers.SetComment(r, txtComments->toPlainText());
-    lstTimers->SetTextMatrix(r, colComment, txtComments->toPlainText());
     // The comment goes with the parked timer once the person pauses typing.
     if (m_parkLater)
         m_parkLater->start();

@@ -1,7 +1,7 @@
 #pragma once
 // The daily log window's rules, without widgets: when an entry conflicts with the running
 // timer, when an entry may be sent and what a reply makes of its send state,
-// and which grid rows a send takes.
+// and which rows a send takes.
 #include "base/RowTypes.h"
 #include "base/ServiceRequests.h"
 
@@ -12,12 +12,10 @@
 
 namespace dailyrules {
 
-// The grid's columns.
-enum Column : int {
-    ColPicture = 0, ColID = 1, ColName = 2, ColStart = 4, ColSec = 5, ColDate = 6, ColTask = 7, ColCat = 8,
-    ColChk = 9, ColComment = 10, ColProjID = 11, ColProjName = 12, ColTaskName = 13, ColStartText = 14,
-    ColEndText = 15, ColChanged = 17, ColCount = 18
-};
+// The grid's columns: the shown ones. The model holds every field of a row; the columns in
+// between (1, 3 to 13) stay as empty placeholders of no width, so that the shown columns keep
+// their places (the window map and the scripts name cells by them).
+enum Column : int { ColPicture = 0, ColName = 2, ColStartText = 14, ColEndText = 15, ColCount = 16 };
 
 using rowtypes::RowId;
 using rowtypes::SendState;

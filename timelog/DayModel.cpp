@@ -21,16 +21,6 @@ namespace {
 
 constexpr double kLastSecond = 86399;   // 23:59:59
 
-QString IdCell(const std::optional<rowtypes::RowId> &v)
-{
-    return v ? rowtypes::IdText(*v) : QString();
-}
-
-QString NumberCell(const std::optional<double> &v)
-{
-    return v ? modMain::NumberText(*v) : QString();
-}
-
 std::optional<double> Finite(const std::optional<double> &v)
 {
     return v && std::isfinite(*v) ? v : std::nullopt;
@@ -119,32 +109,6 @@ int16_t DayModel::UnsavedRows() const
 {
     const auto n = std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.mark == Mark::Unsaved; });
     return int16_t(std::min<long>(n, 32767));
-}
-
-QStringList DayModel::Cells(int row) const
-{
-    const Row &r = At(row);
-    QStringList cells;
-    for (int c = 0; c < ColCount; ++c)
-        cells << QString();
-    cells[ColID] = IdCell(r.id);
-    cells[ColName] = r.name;
-    cells[ColStart] = NumberCell(r.start);
-    cells[ColSec] = NumberCell(r.sec);
-    cells[ColDate] = r.day ? QString::number(*r.day) : QString();
-    cells[ColTask] = IdCell(r.taskId);
-    cells[ColCat] = IdCell(r.catId);
-    cells[ColChk] = r.chk ? QString::number(rowtypes::Stored(*r.chk)) : QString();
-    cells[ColComment] = r.comment;
-    cells[ColProjID] = IdCell(r.projId);
-    cells[ColProjName] = r.projName;
-    cells[ColTaskName] = r.taskName;
-    cells[ColStartText] = r.startText;
-    cells[ColEndText] = r.endText;
-    cells[ColChanged] = r.mark == Mark::Unsaved  ? QStringLiteral("True")
-                        : r.mark == Mark::NoTask ? QStringLiteral("False")
-                                                 : QString();
-    return cells;
 }
 
 void DayModel::SetNewEntryName(const QString &name)

@@ -79,8 +79,6 @@ public:
     bool IsRow(int row) const { return row >= 0 && row < Rows(); }
     // The rows edited and not saved.
     int16_t UnsavedRows() const;
-    // A row as the grid shows it, one text per column (columns in timelog/DailyRules.h).
-    QStringList Cells(int row) const;
 
     // The name of the rows that hold no entry and no task yet; rows that carry the old name take
     // the new one (a language switch).

@@ -484,11 +484,8 @@ void frmDaily::SetColorsAndPics(int row)
 void frmDaily::ShowRows()
 {
     lstLog->SetRows(m_day->Rows());
-    for (int r = 0; r < m_day->Rows(); ++r) {
-        const QStringList cells = m_day->Cells(r);
-        for (int c = 0; c < ColCount; ++c)
-            lstLog->SetTextMatrix(r, c, cells[c]);
-    }
+    for (int r = 0; r < m_day->Rows(); ++r)
+        ShowCells(r);
     SetColorsAndPics(-1);
 }
 
@@ -500,10 +497,18 @@ void frmDaily::ShowRow(int row)
     }
     if (!m_day->IsRow(row))
         return;
-    const QStringList cells = m_day->Cells(row);
-    for (int c = 0; c < ColCount; ++c)
-        lstLog->SetTextMatrix(row, c, cells[c]);
+    ShowCells(row);
     SetColorsAndPics(row);
+}
+
+void frmDaily::ShowCells(int row)
+{
+    if (!m_day->IsRow(row) || row >= lstLog->Rows())
+        return;
+    const DayModel::Row &r = m_day->At(row);
+    lstLog->SetTextMatrix(row, ColName, r.name);
+    lstLog->SetTextMatrix(row, ColStartText, r.startText);
+    lstLog->SetTextMatrix(row, ColEndText, r.endText);
 }
 
 void frmDaily::FollowRows(const DayModel::RowMap &map)

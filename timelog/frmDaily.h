@@ -61,6 +61,9 @@ public:
     // Shows the day chosen in the day list.
     void ClickDay();
 
+    // The shown day's rows, as the grid shows them.
+    const DayModel &Day() const { return *m_day; }
+
     // Sends the entry of a grid row to the service and keeps the reply as its send state.
     void SynchTimeLog(int row);
 
@@ -213,6 +216,8 @@ private:
     // The grid shows the model's rows: all of them, or one (its cells, picture and colours).
     void ShowRows();
     void ShowRow(int row);
+    // The text of the row's shown cells, from the model's row: the one place a row becomes text.
+    void ShowCells(int row);
     // The rows shown after the model moved them: the current and the open row go with theirs.
     void FollowRows(const DayModel::RowMap &map);
     // The day's rows as just read: shown, the first one current.

@@ -27,6 +27,16 @@ using namespace modMain;
 using namespace dailyrules;
 using namespace editorrules;
 
+namespace {
+
+// An id as the tree's tags and the status rules read it; "" for none.
+QString IdTag(const std::optional<double> &id)
+{
+    return id ? QString::number(*id, 'f', 0) : QString();
+}
+
+} // namespace
+
 // ---- opening a row ----------------------------------------------------------------------------
 
 bool frmDaily::IsSentRow(int row) const
@@ -140,8 +150,8 @@ void frmDaily::btnDown_Click()
         MyTree->raise();
         const int row = lstLog->Row();
         if (m_day->IsRow(row)) {
-            const QStringList cells = m_day->Cells(row);
-            SelectNodeByTag(MyTree, cells[ColTask], cells[ColCat]);
+            const DayModel::Row &r = m_day->At(row);
+            SelectNodeByTag(MyTree, IdTag(r.taskId), IdTag(r.catId));
         }
     }
 }

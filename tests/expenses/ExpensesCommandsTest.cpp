@@ -15,6 +15,8 @@
 #include "platform/forms/Units.h"
 #include "options_help/frmHlp.h"
 #include "store/modDBchr.h"
+#include "tests/support/SendStates.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "ui/frmCal.h"
 #include "ui/WindowHelpers.h"
@@ -175,7 +177,7 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
             EXPECT_TRUE(boxes.Boxes().empty());
             EXPECT_EQ(w->txtAmount->text(), left);
             EXPECT_EQ(Cell(w, row, E::colAmount), left);
-            EXPECT_EQ(Cell(w, row, E::colChanged), QStringLiteral("True"));
+            EXPECT_EQ(RowOf(w, row).mark, ExpenseDayModel::Mark::Unsaved);
         }
         frmDailyExp::Unload();
     }
@@ -281,7 +283,7 @@ TEST_F(ExpensesTest, TheEditorsFieldsAndSaveGoToTheRowItShows)
             w->MyTree_NodeClick(w->MyTree->Nodes(i));
     EXPECT_EQ(w->txtPayee->text(), QStringLiteral("Cab")) << "the editor still shows the same row";
     EXPECT_EQ(Cell(w, 1, E::colPayee), QStringLiteral("Hotel"));
-    EXPECT_EQ(Cell(w, 1, E::colChanged), QString());
+    EXPECT_EQ(RowOf(w, 1).mark, ExpenseDayModel::Mark::Untouched);
     w->lstLog->SetRow(1);
     w->btnSave_Click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee || '|' || cAmount || '|' || cCode || '|' || CAST(cExpID AS INTEGER) || '|' || CAST(cTaskID AS INTEGER) "
@@ -369,8 +371,8 @@ TEST_F(ExpensesTest, AChangedTimeMarksTheRowAndTheSameTimeDoesNot)
     Type(w->picPicker->findChild<QLineEdit *>(QStringLiteral("txtKey")), QStringLiteral("1430"));
     frametest::Click(w->picPicker->findChild<forms::Label *>(QStringLiteral("lblExit")));
     EXPECT_EQ(w->lTime->Caption(), QStringLiteral("14:30"));
-    EXPECT_EQ(Cell(w, 0, E::colTime), QStringLiteral("52200"));
-    EXPECT_EQ(Cell(w, 0, E::colChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 0).time, 52200.0);
+    EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Unsaved);
     EXPECT_TRUE(w->btnSave->isEnabled());
     EXPECT_EQ(w->CheckChanged(), 1);
     w->btnSave_Click();
@@ -440,7 +442,7 @@ TEST_F(ExpensesTest, TheCalculatorWritesItsResultIntoTheAmount)
     EXPECT_EQ(frmCalc::Peek(), nullptr);
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("43.50"));
     EXPECT_EQ(Cell(w, row, E::colAmount), QStringLiteral("43.50"));
-    EXPECT_EQ(Cell(w, row, E::colChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, row).mark, ExpenseDayModel::Mark::Unsaved);
     EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("43.50"));
 }
 
@@ -577,7 +579,7 @@ TEST_F(ExpensesTest, PreviousAndNextWalkTheDaysWithExpensesThenToday)
         EXPECT_FALSE(w->FillingFields);
     }
     // Today has no expenses: it shows one new row, ready.
-    EXPECT_EQ(Cell(w, 0, E::colID), QString());
+    EXPECT_EQ(RowOf(w, 0).id, std::nullopt);
     EXPECT_TRUE(w->btnNP[0]->isEnabled());
 }
 
@@ -641,11 +643,11 @@ TEST_F(ExpensesTest, SavingOneRowKeepsTheOtherRowsEdits)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 1")).toString(), QStringLiteral("A2"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cPayee FROM tblDailyExp WHERE cID = 2")).toString(), QStringLiteral("B"));
     ASSERT_EQ(w->lstLog->Rows(), 3);
-    EXPECT_EQ(Cell(w, 0, E::colChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Untouched);
     EXPECT_EQ(Cell(w, 1, E::colPayee), QStringLiteral("B2"));
-    EXPECT_EQ(Cell(w, 1, E::colChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 1).mark, ExpenseDayModel::Mark::Unsaved);
     EXPECT_EQ(Cell(w, 2, E::colPayee), QStringLiteral("New shop"));
-    EXPECT_EQ(Cell(w, 2, E::colID), QString());
+    EXPECT_EQ(RowOf(w, 2).id, std::nullopt);
     EXPECT_EQ(w->CheckChanged(), 2);
     EXPECT_EQ(w->lTotal->Caption(), amounts::Show(700));
     // The kept rows save in their turn.
@@ -670,7 +672,7 @@ TEST_F(ExpensesTest, AReloadAfterTheBulkUploadClosesTheEditor)
     // The service turned both down; the main window has the day read again.
     DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 3"), dao::dbFailOnError);
     frmMain::Get()->RefreshEditors();
-    ASSERT_EQ(Cell(w, 1, E::colChk), QStringLiteral("3"));
+    ASSERT_EQ(RowOf(w, 1).chk, 3);
     EXPECT_EQ(w->txtPayee->text(), QString());
     EXPECT_FALSE(w->txtPayee->isEnabled());
     EXPECT_FALSE(w->btnSave->isEnabled());

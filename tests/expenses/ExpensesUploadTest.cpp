@@ -10,6 +10,8 @@
 #include "platform/dao/dao.h"
 #include "resources/Pictures.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/support/SendStates.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "ui/WindowHelpers.h"
 
@@ -128,7 +130,7 @@ TEST_F(ExpensesUpload, TheRequestCarriesTheStoredExpenseInEveryLanguage)
         frmDailyExp *w = Open();
         ShowDay(w, kDay);
         const int row = w->lstLog->Rows() - 1;
-        ASSERT_EQ(Cell(w, row, E::colID), QString::number(id));
+        ASSERT_EQ(RowOf(w, row).id, id);
         w->SynchExpLog(row);
         EXPECT_EQ(LastExpenseBody(svc),
                   QStringLiteral("action=addExpense&cmt=a%26b+%C3%A9&prj=1&task=10&ec=3&amount=") +
@@ -138,7 +140,7 @@ TEST_F(ExpensesUpload, TheRequestCarriesTheStoredExpenseInEveryLanguage)
             << c.stored;
         // Accepted: state 1 in the database and the grid, the accepted picture, status 290.
         EXPECT_EQ(StoredState(id), 1);
-        EXPECT_EQ(Cell(w, row, E::colChk), QStringLiteral("1"));
+        EXPECT_EQ(RowOf(w, row).chk, 1);
         EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(row, E::colPic), res::Picture(QStringLiteral("CHECK"))));
         EXPECT_EQ(w->lstLog->CellBackColorAt(row, E::colPayee), 0xE0E0E0);
         EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(290, true));
@@ -206,7 +208,7 @@ TEST_F(ExpensesUpload, EachKindOfReplyLeavesItsState)
         const int row = w->lstLog->Rows() - 1;
         w->SynchExpLog(row);
         EXPECT_EQ(StoredState(id), c.state) << c.what;
-        EXPECT_EQ(Cell(w, row, E::colChk), QString::number(c.state)) << c.what;
+        EXPECT_EQ(RowOf(w, row).chk, c.state) << c.what;
         EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(row, E::colPic), res::Picture(QString::fromLatin1(c.picture))))
             << c.what;
         EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(c.state == 1 ? 290 : 291, true)) << c.what;
@@ -223,7 +225,7 @@ TEST_F(ExpensesUpload, NoServiceLeavesTheRowToBeSentAgain)
     ShowDay(w, kDay);
     w->SynchExpLog(0);
     EXPECT_EQ(StoredState(1), 2);
-    EXPECT_EQ(Cell(w, 0, E::colChk), QStringLiteral("2"));
+    EXPECT_EQ(RowOf(w, 0).chk, 2);
     EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(291, true));
 }
 
@@ -236,12 +238,12 @@ TEST_F(ExpensesUpload, ASentRowIsNeverSentTwiceAndARowWithoutIdNotAtAll)
     ShowDay(w, kDay);
     // The bulk upload sent it meanwhile; the grid still shows it unsent.
     DB->Execute(QStringLiteral("UPDATE tblDailyExp SET cChk = 1 WHERE cID = 1"));
-    ASSERT_EQ(Cell(w, 0, E::colChk), QStringLiteral("0"));
+    ASSERT_EQ(RowOf(w, 0).chk, 0);
     w->SynchExpLog(0);
     int sent = 0;
     LastExpenseBody(svc, &sent);
     EXPECT_EQ(sent, 0);
-    EXPECT_EQ(Cell(w, 0, E::colChk), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(w, 0).chk, 1);
     EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(0, E::colPic), res::Picture(QStringLiteral("CHECK"))));
     // And a sent row is read-only: its edit is refused and the stored row stays.
     w->lstLog->SetRow(0);
@@ -272,7 +274,7 @@ TEST_F(ExpensesUpload, OnlyASaveThatWroteTheRowSendsItAtOnce)
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(StoredState(1), 1);
     ASSERT_EQ(w->lstLog->Rows(), 1);
-    EXPECT_EQ(Cell(w, 0, E::colChk), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(w, 0).chk, 1);
 
     // With automatic sending off, a saved row stays unsent.
     AutoSynch = 0;
@@ -351,7 +353,7 @@ TEST_F(ExpensesUpload, TypedAmountsAreStoredInOneFormAndSentAsStored)
         InitSeparators(QLocale(c.language, c.territory));
         frmDailyExp *w = Open();
         // Today shows the rows of the cases before, all sent: the new expense gets a row of its own.
-        if (w->lstLog->Row() < 0 || !Cell(w, w->lstLog->Row(), E::colID).isEmpty())
+        if (w->lstLog->Row() < 0 || RowOf(w, w->lstLog->Row()).id)
             w->btnAdd->click();
         ASSERT_TRUE(w->txtAmount->isEnabled());
         // No message on the way: every amount typed is one of its locale.

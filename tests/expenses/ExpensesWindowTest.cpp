@@ -11,6 +11,8 @@
 #include "platform/forms/Units.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "tests/support/SendStates.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/ReferenceBatch.h"
 #include "timelog/frmDaily.h"
 #include "ui/WindowHelpers.h"
@@ -89,20 +91,28 @@ TEST_F(ExpensesTest, TheLatestDayOpensWithNamesTotalAndPictures)
     EXPECT_EQ(w->lblDay->Caption(), ShortDateText(LongToDate(kDay).value()));
     EXPECT_EQ(forms::Tag(w->lblDay), QString::number(kDay));
     ASSERT_EQ(w->lstLog->Rows(), 3);
-    EXPECT_EQ(Cell(w, 0, E::colID), QStringLiteral("3"));
-    EXPECT_EQ(Cell(w, 1, E::colID), QStringLiteral("7"));
-    EXPECT_EQ(Cell(w, 2, E::colID), QStringLiteral("9"));
+    EXPECT_EQ(RowOf(w, 0).id, 3.0);
+    EXPECT_EQ(RowOf(w, 1).id, 7.0);
+    EXPECT_EQ(RowOf(w, 2).id, 9.0);
     EXPECT_EQ(Cell(w, 1, E::colExpName), QStringLiteral("Meals"));
-    EXPECT_EQ(Cell(w, 1, E::colProjName), QStringLiteral("Beta"));
-    EXPECT_EQ(Cell(w, 1, E::colTaskName), QStringLiteral("Build"));
-    EXPECT_EQ(Cell(w, 1, E::colCode), QStringLiteral("R7"));
+    EXPECT_EQ(RowOf(w, 1).projName, QStringLiteral("Beta"));
+    EXPECT_EQ(RowOf(w, 1).taskName, QStringLiteral("Build"));
+    EXPECT_EQ(RowOf(w, 1).code, QStringLiteral("R7"));
     EXPECT_EQ(Cell(w, 1, E::colAmount), QStringLiteral("1,000.25"));
-    EXPECT_EQ(Cell(w, 0, E::colCode), QString());
-    EXPECT_EQ(Cell(w, 1, E::colComment), QStringLiteral("receipt lost"));
-    EXPECT_EQ(Cell(w, 1, E::colTime), QStringLiteral("30000"));
-    EXPECT_EQ(Cell(w, 1, E::colDate), QString::number(kDay));
-    EXPECT_EQ(Cell(w, 1, E::colChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).code, QString());
+    EXPECT_EQ(RowOf(w, 1).comment, QStringLiteral("receipt lost"));
+    EXPECT_EQ(RowOf(w, 1).time, 30000.0);
+    EXPECT_EQ(RowOf(w, 1).day, kDay);
+    EXPECT_EQ(RowOf(w, 1).mark, ExpenseDayModel::Mark::Untouched);
     EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("1,003.00"));
+    // The grid holds only what it shows: the picture, the category, the payee and the amount;
+    // columns 1 and 2 keep the places of the shown ones, empty and of no width.
+    ASSERT_EQ(w->lstLog->Cols(), 6);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(w->lstLog->ColWidth(c) > 0, c == 0 || c >= 3) << c;
+    for (int r = 0; r < 3; ++r)
+        for (int c : {1, 2})
+            EXPECT_EQ(Cell(w, r, c), QString()) << r << ',' << c;
 
     // Pictures and colours by send state; only the shown columns are painted.
     EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(0, E::colPic), res::Picture(QStringLiteral("NORMAL"))));
@@ -127,12 +137,12 @@ TEST_F(ExpensesTest, FirstUseShowsTodayWithANewExpenseReady)
     EXPECT_EQ(forms::Tag(w->lblDay), QString::number(Today()));
     ASSERT_EQ(w->lstLog->Rows(), 1);
     // The new row's defaults.
-    EXPECT_EQ(Cell(w, 0, E::colID), QString());
+    EXPECT_EQ(RowOf(w, 0).id, std::nullopt);
     EXPECT_EQ(Cell(w, 0, E::colPayee), GetLangString(320));
     EXPECT_EQ(Cell(w, 0, E::colAmount), QStringLiteral("0.00"));
-    EXPECT_EQ(Cell(w, 0, E::colChanged), QStringLiteral("False"));
-    EXPECT_EQ(Cell(w, 0, E::colChk), QStringLiteral("0"));
-    const int secs = Cell(w, 0, E::colTime).toInt();
+    EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Fresh);
+    EXPECT_EQ(RowOf(w, 0).chk, 0);
+    const int secs = int(RowOf(w, 0).time);
     EXPECT_EQ(secs % 60, 0);
     EXPECT_LE(std::abs(secs - QTime(0, 0).secsTo(QTime::currentTime())), 120);
     EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(0, E::colPic), res::Picture(QStringLiteral("PLUS"))));
@@ -147,7 +157,7 @@ TEST_F(ExpensesTest, FirstUseShowsTodayWithANewExpenseReady)
     w->txtPayee->setText(QStringLiteral("x"));
     EXPECT_TRUE(w->btnSave->isEnabled());
     EXPECT_TRUE(w->mnuExp_Save->isEnabled());
-    EXPECT_EQ(Cell(w, 0, E::colChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Unsaved);
 }
 
 TEST_F(ExpensesTest, TodayIsNotListedTwice)
@@ -156,7 +166,7 @@ TEST_F(ExpensesTest, TodayIsNotListedTwice)
     frmDailyExp *w = Open();
     ASSERT_EQ(w->cmbDays->ListCount(), 1);
     EXPECT_EQ(w->lstLog->Rows(), 1);
-    EXPECT_EQ(Cell(w, 0, E::colID), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(w, 0).id, 1.0);
 }
 
 TEST_F(ExpensesTest, EachMissingOrWrongFieldIsNamedInOneMessage)
@@ -215,8 +225,8 @@ TEST_F(ExpensesTest, ANewExpenseIsStoredAsTypedWithItsComment)
     const QString memo = QStringLiteral("Lunch with 'Anna' & Élodie");
     Fill(w, payee, QStringLiteral("Build"), 1, QStringLiteral("1234.5"), code, memo);
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("1,234.50"));
-    EXPECT_EQ(Cell(w, 0, E::colProjName), QStringLiteral("Beta"));
-    EXPECT_EQ(Cell(w, 0, E::colExpID), QStringLiteral("4"));   // the list is in name order: Fuel, Meals
+    EXPECT_EQ(RowOf(w, 0).projName, QStringLiteral("Beta"));
+    EXPECT_EQ(RowOf(w, 0).catId, 4.0);   // the list is in name order: Fuel, Meals
     BoxWatcher boxes;
     w->btnSave_Click();
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -236,8 +246,8 @@ TEST_F(ExpensesTest, ANewExpenseIsStoredAsTypedWithItsComment)
     // The day is reloaded: the stored row with its id and state, the editor cleared and locked,
     // the new payee in the list, the total.
     ASSERT_EQ(w->lstLog->Rows(), 1);
-    EXPECT_EQ(Cell(w, 0, E::colID), QStringLiteral("1"));
-    EXPECT_EQ(Cell(w, 0, E::colChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).id, 1.0);
+    EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Untouched);
     EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(0, E::colPic), res::Picture(QStringLiteral("NORMAL"))));
     EXPECT_EQ(w->txtPayee->text(), QString());
     EXPECT_FALSE(w->txtPayee->isEnabled());
@@ -315,7 +325,7 @@ TEST_F(ExpensesTest, DeletingTakesTheCommentAndNeverLeavesTheGridEmpty)
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp WHERE cID = 5")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExpComments WHERE cID = 5")), 0);
     ASSERT_EQ(w->lstLog->Rows(), 1);
-    EXPECT_EQ(Cell(w, 0, E::colID), QStringLiteral("6"));
+    EXPECT_EQ(RowOf(w, 0).id, 6.0);
     EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("2.00"));
     EXPECT_FALSE(w->txtPayee->isEnabled());
 
@@ -324,7 +334,7 @@ TEST_F(ExpensesTest, DeletingTakesTheCommentAndNeverLeavesTheGridEmpty)
     w->btnDel_Click();
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
     ASSERT_EQ(w->lstLog->Rows(), 1);
-    EXPECT_EQ(Cell(w, 0, E::colID), QString());
+    EXPECT_EQ(RowOf(w, 0).id, std::nullopt);
     EXPECT_EQ(Cell(w, 0, E::colPayee), GetLangString(320));
 
     // A row never saved touches no table.
@@ -352,8 +362,8 @@ TEST_F(ExpensesTest, AFailedWriteIsToldAndTheEditorKeepsWhatWasTyped)
     }
     EXPECT_EQ(w->lstLog->Rows(), 2);
     EXPECT_EQ(w->lstLog->Row(), row);
-    EXPECT_EQ(Cell(w, row, E::colID), QString());
-    EXPECT_EQ(Cell(w, row, E::colChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, row).id, std::nullopt);
+    EXPECT_EQ(RowOf(w, row).mark, ExpenseDayModel::Mark::Unsaved);
     EXPECT_EQ(w->txtPayee->text(), QStringLiteral("Shop"));
     EXPECT_EQ(w->txtAmount->text(), QStringLiteral("3.00"));
     EXPECT_TRUE(w->btnSave->isEnabled());
@@ -365,7 +375,7 @@ TEST_F(ExpensesTest, AFailedWriteIsToldAndTheEditorKeepsWhatWasTyped)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(BoxText(343)));
     EXPECT_EQ(w->lstLog->Rows(), 2);
-    EXPECT_EQ(Cell(w, 0, E::colID), QStringLiteral("5"));
+    EXPECT_EQ(RowOf(w, 0).id, 5.0);
 }
 
 TEST_F(ExpensesTest, TheTotalSkipsAHalfTypedAmount)
@@ -454,7 +464,7 @@ struct AmountTyping : exptest::ExpensesTest {
         TypedIntoNew t;
         t.w = Open();
         t.before = Count(QStringLiteral("SELECT * FROM tblDailyExp"));
-        if (t.w->lstLog->Row() < 0 || !t.w->lstLog->TextMatrix(t.w->lstLog->Row(), frmDailyExp::colID).isEmpty())
+        if (t.w->lstLog->Row() < 0 || RowOf(t.w, t.w->lstLog->Row()).id)
             t.w->btnAdd->click();
         Fill(t.w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
         t.box = TypeAmount(t.w, QString::fromLatin1(keys), &t.typed, &t.messages);
@@ -662,7 +672,7 @@ TEST_F(ExpensesTest, AmountsRoundHalfUpAndTheLimitIsToldNeverCut)
     // A long amount pasted whole is kept whole too, and the save names the limit.
     InitSeparators(QLocale(QLocale::English, QLocale::UnitedStates));
     frmDailyExp *w = Open();
-    if (!Cell(w, w->lstLog->Row(), E::colID).isEmpty())
+    if (w->lstLog->Row() >= 0 && RowOf(w, w->lstLog->Row()).id)
         w->btnAdd->click();
     Fill(w, QStringLiteral("Shop"), QStringLiteral("Design"), 0, QString());
     const QString pasted = QStringLiteral("123,456,789,012,345,678,901,234.50");
@@ -686,11 +696,11 @@ TEST_F(ExpensesTest, TheTreeOffersOnlyTasksThatTakeExpensesAndAProjectClickChang
     w->btnDown_Click();
     EXPECT_FALSE(w->MyTree->isHidden());
     w->MyTree_NodeClick(w->MyTree->Nodes(1));   // a project
-    EXPECT_EQ(Cell(w, 0, E::colTaskID), QString());
+    EXPECT_EQ(RowOf(w, 0).taskId, std::nullopt);
     EXPECT_FALSE(w->MyTree->isHidden());
     Fill(w, QString(), QStringLiteral("Design"), -1, QString());
-    EXPECT_EQ(Cell(w, 0, E::colTaskID), QStringLiteral("10"));
-    EXPECT_EQ(Cell(w, 0, E::colProjID), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(w, 0).taskId, 10.0);
+    EXPECT_EQ(RowOf(w, 0).projId, 1.0);
     EXPECT_EQ(w->lTask->Caption(), QStringLiteral("Design"));
     EXPECT_TRUE(w->MyTree->isHidden());
 }

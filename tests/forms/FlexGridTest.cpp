@@ -11,8 +11,8 @@ using forms::FlexGrid;
 
 namespace {
 
-// The timers grid's layout: 18 columns, no fixed rows; the picture, name, project and task
-// columns shown, the others hidden data columns.
+// A grid of 18 columns without fixed rows: four shown where the timers grid shows its picture,
+// name, project and task, the others hidden (width 0).
 struct TimersGrid : ::testing::Test {
     FlexGrid grid;
     void SetUp() override

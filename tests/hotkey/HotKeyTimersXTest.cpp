@@ -4,6 +4,7 @@
 #include "tests/support/TimerRows.h"
 #include "tests/tray/TimersFixture.h"
 #include "tests/xserver/KeyMarker.h"
+#include "tests/support/ShownRows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -82,7 +83,7 @@ TEST_F(HotKeyTimersX, TheRunningRowStopsWhicheverRowIsSelected)
     g->SetRow(1);
     Press(QStringLiteral("ctrl+F10"));
     ASSERT_TRUE(testenv::WaitFor([] { return !TimerRunning; }, 5000));
-    EXPECT_EQ(g->TextMatrix(0, frmStart::colState), QStringLiteral("0"));
+    EXPECT_EQ(TimerOf(timers, 0).state, modMain::Stopped);
     EXPECT_EQ(DailyRows(), 1);
 }
 

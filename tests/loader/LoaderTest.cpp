@@ -1,6 +1,7 @@
 // The task loader, driven through its real buttons and tree tick boxes: which categories it
 // offers, which ticks it refuses, and the timers it adds to the timers window.
 #include "tests/shutdown/ShutFixture.h"
+#include "tests/support/ShownRows.h"
 
 #include "frame/frmMain.h"
 #include "base/modMain.h"
@@ -178,13 +179,15 @@ TEST_F(Loader, SelectAllAndLoadAddEveryNewCategoryOnce)
     const int r = 1;
     EXPECT_EQ(Cell(r, frmStart::colTaskName), QStringLiteral("Admin"));
     EXPECT_EQ(Cell(r, frmStart::colProjName), QStringLiteral("Office"));
-    EXPECT_EQ(Cell(r, frmStart::colCatID), QStringLiteral("2000"));
-    EXPECT_EQ(Cell(r, frmStart::colTaskID), QStringLiteral("200"));
-    EXPECT_EQ(Cell(r, frmStart::colProjID), QStringLiteral("20"));
-    EXPECT_EQ(Cell(r, frmStart::colSecs), QStringLiteral("0"));
-    EXPECT_EQ(Cell(r, frmStart::colState), QStringLiteral("0"));
-    for (int col : {frmStart::colID, frmStart::colStart, frmStart::colDay, frmStart::colComment})
-        EXPECT_TRUE(Cell(r, col).isEmpty()) << col;
+    EXPECT_EQ(TimerOf(w, r).catId, 2000.0);
+    EXPECT_EQ(TimerOf(w, r).taskId, 200.0);
+    EXPECT_EQ(TimerOf(w, r).projId, 20.0);
+    EXPECT_EQ(TimerOf(w, r).secs, 0.0);
+    EXPECT_EQ(TimerOf(w, r).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, r).id, std::nullopt);
+    EXPECT_EQ(TimerOf(w, r).start, std::nullopt);
+    EXPECT_EQ(TimerOf(w, r).day, std::nullopt);
+    EXPECT_EQ(TimerOf(w, r).comment, QString());
     EXPECT_EQ(w->lstTimers->RowHeight(r), frmStart::kRowHeight);
     EXPECT_EQ(w->lstTimers->CellBackColorAt(r, frmStart::colName), frmStart::kOtherColor);
 

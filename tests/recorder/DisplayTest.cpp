@@ -93,7 +93,7 @@ TEST_F(TimerDisplay, AStoppedRowShowsItsStoredSeconds)
         });
         ClickRow(0);
         EXPECT_EQ(Digits(w), c.digits) << c.secs;
-        EXPECT_EQ(Cell(0, C::colSecs), c.secs);
+        EXPECT_EQ(TimerOf(w, 0).secs, QString::fromLatin1(c.secs).toDouble());
         EXPECT_EQ(w->lStart1->Caption(), GeneralDateText(QDateTime(QDate(2026, 3, 10), QTime(10, 0))));
     }
 }
@@ -106,7 +106,7 @@ TEST_F(TimerDisplay, ARunningRowIsCountedFromItsStartAndTheMinimisedMainWindowSh
     Advance(36000);
     w->tmr_Timer();
     EXPECT_EQ(Digits(w), "10:00:00");
-    EXPECT_EQ(Cell(0, C::colSecs), "36000");
+    EXPECT_EQ(TimerOf(w, 0).secs, 36000.0);
 
     frmMain *main = frmMain::Get();
     EXPECT_EQ(main->windowTitle(), "Tarvelo Desktop Companion");
@@ -149,7 +149,7 @@ TEST_F(TimerDisplay, AClockSetBackShowsNoTimeRatherThanANegativeOne)
     Advance(-120);
     w->tmr_Timer();
     EXPECT_EQ(Digits(w), "00:00:00");
-    EXPECT_EQ(Cell(0, C::colSecs), "0");
+    EXPECT_EQ(TimerOf(w, 0).secs, 0.0);
     Advance(10);
     Click(w->btnStop);
     const auto e = Entries();
@@ -201,9 +201,9 @@ TEST_F(TimerDisplay, TheSelectedRowsSecondsStayUntouchedWhileAnotherIsShownAndCa
     ClickRow(1);
     Advance(50);
     w->tmr_Timer();   // a tick that might still arrive draws the shown row
-    EXPECT_EQ(Cell(0, C::colSecs), "10");
+    EXPECT_EQ(TimerOf(w, 0).secs, 10.0);
     ClickRow(0);
-    EXPECT_EQ(Cell(0, C::colSecs), "60");
+    EXPECT_EQ(TimerOf(w, 0).secs, 60.0);
     EXPECT_EQ(Digits(w), "00:01:00");
 }
 
@@ -221,7 +221,8 @@ TEST_F(TimerDisplay, SetColorsAndPicsMarksEveryRowByItsStateAndKeepsTheSelection
             t.id = number(id);
             t.start = number(start);
         });
-        w->lstTimers->SetTextMatrix(r, C::colMark, "9");
+        // A stale look, which the repaint replaces.
+        w->lstTimers->SetCellPictureAt(r, C::colPic, res::Picture(QStringLiteral("QUEST")));
     };
     set(0, "1", "", "100");
     set(1, "0", "12", "100");
@@ -229,27 +230,32 @@ TEST_F(TimerDisplay, SetColorsAndPicsMarksEveryRowByItsStateAndKeepsTheSelection
     set(3, "0", "", "");
     set(4, "0", "", "0");
     w->lstTimers->SetRow(3);
-    // A hidden column keeps its colour: it is not painted.
-    w->lstTimers->SetCellBackColorAt(2, C::colCatID, 0x123456);
+    // A placeholder column keeps its colour: it is not painted.
+    constexpr int kPlaceholder = 8;
+    w->lstTimers->SetCellBackColorAt(2, kPlaceholder, 0x123456);
 
     w->SetColorsAndPics(C::kRunColor, C::kOtherColor, 0);
     struct Expect {
-        const char *mark;
+        int16_t mark;
         const char *picture;
     };
-    const Expect expect[5] = {{"1", "CLOCK"}, {"2", "SAVE"}, {"3", "STOP"}, {"4", "NORMAL"}, {"4", "NORMAL"}};
+    const Expect expect[5] = {{TimerModel::MarkRunning, "CLOCK"},
+                              {TimerModel::MarkSaved, "SAVE"},
+                              {TimerModel::MarkUnsaved, "STOP"},
+                              {TimerModel::MarkIdle, "NORMAL"},
+                              {TimerModel::MarkIdle, "NORMAL"}};
     for (int r = 0; r < 5; ++r) {
-        EXPECT_EQ(Cell(r, C::colMark), expect[r].mark) << r;
+        EXPECT_EQ(TimerOf(w, r).RowMark(), expect[r].mark) << r;
         EXPECT_EQ(w->lstTimers->CellPictureAt(r, C::colPic).toImage(), res::Picture(expect[r].picture).toImage()) << r;
         EXPECT_EQ(w->lstTimers->CellBackColorAt(r, C::colPic), r == 0 ? C::kRunColor : C::kOtherColor) << r;
         EXPECT_EQ(w->lstTimers->CellBackColorAt(r, C::colName), r == 0 ? C::kRunColor : C::kOtherColor) << r;
     }
-    EXPECT_EQ(w->lstTimers->CellBackColorAt(2, C::colCatID), 0x123456);
+    EXPECT_EQ(w->lstTimers->CellBackColorAt(2, kPlaceholder), 0x123456);
     EXPECT_EQ(w->lstTimers->Row(), 3);
 
     // Given another row, the running row keeps the running colour only in its picture cell.
     w->SetColorsAndPics(C::kRunColor, C::kOtherColor, 1);
     EXPECT_EQ(w->lstTimers->CellBackColorAt(0, C::colPic), C::kRunColor);
     EXPECT_EQ(w->lstTimers->CellBackColorAt(0, C::colName), C::kOtherColor);
-    EXPECT_EQ(Cell(0, C::colMark), "1");
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkRunning);
 }

@@ -32,7 +32,7 @@ protected:
     int RowOf(double category) const
     {
         for (int r = 0; r < Rows(); ++r)
-            if (Cell(r, C::colCatID) == QString::number(qlonglong(category)))
+            if (TimerOf(w, r).catId == category)
                 return r;
         return -1;
     }
@@ -85,11 +85,11 @@ TEST_F(HandOver, OneRunningAndTwoStoppedTimersComeBackAsTheyWere)
     EXPECT_EQ(parked[1].started, 2);
     EXPECT_EQ(parked[2].started, 2);
     // Parking leaves the rows as they were: an exit the person abandons goes on with them.
-    EXPECT_EQ(Cell(0, C::colState), "1");
-    EXPECT_EQ(Cell(1, C::colState), "0");
-    EXPECT_EQ(Cell(2, C::colState), "0");
-    EXPECT_EQ(Cell(0, C::colID), "");
-    EXPECT_EQ(Cell(1, C::colMark), "2");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 2).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 0).id, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 1).RowMark(), TimerModel::MarkSaved);
 
     // The program is closed for an hour and a half.
     now = QDateTime(QDate(2026, 3, 10), QTime(11, 30, 0));
@@ -105,30 +105,30 @@ TEST_F(HandOver, OneRunningAndTwoStoppedTimersComeBackAsTheyWere)
     ASSERT_GE(m, 0);
     ASSERT_GE(d, 0);
     ASSERT_GE(mail, 0);
-    EXPECT_EQ(Cell(m, C::colState), "1");
-    EXPECT_EQ(Cell(m, C::colStart), "33000");
-    EXPECT_EQ(Cell(m, C::colDay), "20260310");
-    EXPECT_EQ(Cell(m, C::colComment), "board meeting");
+    EXPECT_EQ(TimerOf(w, m).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, m).start, 33000.0);
+    EXPECT_EQ(TimerOf(w, m).day, 20260310);
+    EXPECT_EQ(TimerOf(w, m).comment, "board meeting");
     EXPECT_EQ(Cell(m, C::colName), "Meetings");
     EXPECT_EQ(Cell(m, C::colTaskName), "Design");
-    EXPECT_EQ(Cell(m, C::colProjID), "10");
+    EXPECT_EQ(TimerOf(w, m).projId, 10.0);
     EXPECT_EQ(Cell(m, C::colProjName), "Website");
-    EXPECT_EQ(Cell(m, C::colMark), "1");
+    EXPECT_EQ(TimerOf(w, m).RowMark(), TimerModel::MarkRunning);
     EXPECT_EQ(w->lstTimers->RowHeight(m), 300);
     for (int r : {d, mail}) {
-        EXPECT_EQ(Cell(r, C::colState), "0") << r;
-        EXPECT_EQ(Cell(r, C::colStart), "0") << r;
-        EXPECT_EQ(Cell(r, C::colSecs), "0") << r;
-        EXPECT_EQ(Cell(r, C::colMark), "4") << r;
+        EXPECT_EQ(TimerOf(w, r).state, modMain::Stopped) << r;
+        EXPECT_EQ(TimerOf(w, r).start, 0.0) << r;
+        EXPECT_EQ(TimerOf(w, r).secs, 0.0) << r;
+        EXPECT_EQ(TimerOf(w, r).RowMark(), TimerModel::MarkIdle) << r;
     }
-    EXPECT_EQ(Cell(d, C::colComment), "sketches");
+    EXPECT_EQ(TimerOf(w, d).comment, "sketches");
     EXPECT_EQ(Cell(mail, C::colTaskName), "Admin");
     EXPECT_EQ(Cell(mail, C::colProjName), "Office");
     EXPECT_EQ(RecArr[1], "Meetings");
 
     // The running timer counts the time the program was closed.
     ClickRow(m);
-    EXPECT_EQ(Cell(m, C::colSecs), "8400");
+    EXPECT_EQ(TimerOf(w, m).secs, 8400.0);
     Click(w->btnStop);
     const auto e = Entries("WHERE cCatID = 1000");
     ASSERT_EQ(e.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(HandOver, AnUnsavedSegmentBecomesAnEntryWhenAskedAndIsParkedOtherwise)
         Click(w->btnStart);
         Advance(45);
         Click(w->btnCancel);
-        ASSERT_EQ(Cell(0, C::colMark), "3");
+        ASSERT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
 
         EXPECT_EQ(w->SaveRunning(save), 0);
         const auto e = Entries();
@@ -165,8 +165,8 @@ TEST_F(HandOver, AnUnsavedSegmentBecomesAnEntryWhenAskedAndIsParkedOtherwise)
         NextRun();
         EXPECT_EQ(Rows(), save ? 0 : 1);
         if (!save) {
-            EXPECT_EQ(Cell(0, C::colSecs), "0");
-            EXPECT_EQ(Cell(0, C::colMark), "4");
+            EXPECT_EQ(TimerOf(w, 0).secs, 0.0);
+            EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkIdle);
         }
     }
 }
@@ -190,10 +190,10 @@ TEST_F(HandOver, ARunningQuickRecordWithoutCategoryIsParkedAndComesBackRunning)
     ASSERT_EQ(Rows(), 2);
     EXPECT_EQ(Cell(0, C::colName), "Meetings");
     EXPECT_EQ(Cell(1, C::colName), w->QuickRecName);
-    EXPECT_EQ(Cell(1, C::colState), "1");
-    EXPECT_EQ(Cell(1, C::colCatID), "");
-    EXPECT_EQ(Cell(1, C::colTaskID), "");
-    EXPECT_EQ(Cell(1, C::colComment), "phone call");
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, 1).catId, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 1).taskId, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 1).comment, "phone call");
     EXPECT_TRUE(TimerRunning);
     // It is the same timer as before: it cannot be stopped with saving before it has an
     // activity, also not with the hot key.
@@ -219,7 +219,7 @@ TEST_F(HandOver, ARestoredTimerThatIsCancelledHoldsItsSegmentForStopAndTheExitQu
     ClickRow(0);
     Click(w->btnCancel);
     // Not saved: the stop picture, Stop usable once the row is shown again, and the exit asks.
-    EXPECT_EQ(Cell(0, C::colMark), "3");
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
     EXPECT_EQ(w->FirstUnsavedSegment(), 0);
     ClickRow(0);
     EXPECT_TRUE(w->btnStop->isEnabled());
@@ -244,9 +244,9 @@ TEST_F(HandOver, AnAbandonedExitLeavesTheRowsAsTheyWereAndTheirSegmentsUnsaved)
     EXPECT_EQ(w->SaveRunning(false), 0);
     w->ResumeParking();             // the person abandons the exit
     for (int r = 0; r < 2; ++r)
-        EXPECT_NE(Cell(r, C::colState), "2") << r;
-    EXPECT_EQ(Cell(0, C::colMark), "3");
-    EXPECT_EQ(Cell(1, C::colState), "1");
+        EXPECT_NE(TimerOf(w, r).state, modMain::Parked) << r;
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Running);
     EXPECT_EQ(w->FirstUnsavedSegment(), 0);
     // The parked records follow the rows again: Meetings with its segment.
     const auto parked = Parked();
@@ -293,9 +293,9 @@ TEST_F(HandOver, TheLoadedTimersStandParkedWhileTheProgramRunsAndComeBackWithout
     Advance(600);
     NextRun();
     ASSERT_EQ(Rows(), 2);
-    EXPECT_EQ(Cell(1, C::colState), "1");
-    EXPECT_EQ(Cell(1, C::colStart), "36000");
-    EXPECT_EQ(Cell(1, C::colComment), "inbox");
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, 1).start, 36000.0);
+    EXPECT_EQ(TimerOf(w, 1).comment, "inbox");
     EXPECT_EQ(Parked().size(), 2u);
     // A removed timer is no longer parked.
     ClickRow(0);
@@ -320,10 +320,10 @@ TEST_F(HandOver, RecordsOfOneTaskAndCategoryLoadOnceFromTheNewestAndAllAreDelete
     ASSERT_EQ(Rows(), 2);
     EXPECT_EQ(RunningRows(), 1);
     const int m = RowOf(1000), mail = RowOf(2000);
-    EXPECT_EQ(Cell(m, C::colState), "1");
-    EXPECT_EQ(Cell(m, C::colStart), "34000");
-    EXPECT_EQ(Cell(m, C::colID), "");   // the parked record is no saved entry
-    EXPECT_EQ(Cell(mail, C::colState), "0");
+    EXPECT_EQ(TimerOf(w, m).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, m).start, 34000.0);
+    EXPECT_EQ(TimerOf(w, m).id, std::nullopt);   // the parked record is no saved entry
+    EXPECT_EQ(TimerOf(w, mail).state, modMain::Stopped);
     EXPECT_TRUE(TimerRunning);
     const auto left = Entries("WHERE cStarted >= 0 AND cID <= 6");
     ASSERT_EQ(left.size(), 2u);
@@ -341,9 +341,9 @@ TEST_F(HandOver, OfSeveralRunningRecordsOnlyTheLatestStartRunsAfterTheLoad)
     NextRun();
     ASSERT_EQ(Rows(), 3);
     EXPECT_EQ(RunningRows(), 1);
-    EXPECT_EQ(Cell(RowOf(1000), C::colState), "1");
-    EXPECT_EQ(Cell(RowOf(2000), C::colSecs), "0");
-    EXPECT_EQ(Cell(RowOf(1001), C::colSecs), "0");
+    EXPECT_EQ(TimerOf(w, RowOf(1000)).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, RowOf(2000)).secs, 0.0);
+    EXPECT_EQ(TimerOf(w, RowOf(1001)).secs, 0.0);
 }
 
 TEST_F(HandOver, AnAbandonedExitAndTheNextOneGiveTheTimersOfTheLaterOne)
@@ -362,8 +362,8 @@ TEST_F(HandOver, AnAbandonedExitAndTheNextOneGiveTheTimersOfTheLaterOne)
     NextRun();
     ASSERT_EQ(Rows(), 2);
     EXPECT_EQ(RunningRows(), 1);
-    EXPECT_EQ(Cell(RowOf(2000), C::colState), "1");
-    EXPECT_EQ(Cell(RowOf(1000), C::colState), "0");
+    EXPECT_EQ(TimerOf(w, RowOf(2000)).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, RowOf(1000)).state, modMain::Stopped);
     const auto e = Entries();
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].category, 1000);
@@ -382,7 +382,7 @@ TEST_F(HandOver, ATimerRunningAcrossMidnightAtExitKeepsItsRealStart)
     NextRun();
     ASSERT_EQ(Rows(), 1);
     ClickRow(0);
-    EXPECT_EQ(Cell(0, C::colSecs), "1800");
+    EXPECT_EQ(TimerOf(w, 0).secs, 1800.0);
     Click(w->btnStop);
     // Stored on the day it started, with its full length.
     const auto e = Entries();

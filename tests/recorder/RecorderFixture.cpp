@@ -135,7 +135,7 @@ int RecorderTest::RunningRows() const
 {
     int n = 0;
     for (int i = 0; i < Rows(); ++i)
-        n += Cell(i, frmStart::colState) == QLatin1String("1");
+        n += TimerOf(w, i).state == modMain::Running;
     return n;
 }
 

@@ -3,6 +3,7 @@
 // clock the test sets.
 #include "recorder/frmStart.h"
 #include "tests/recorder/StoredEntries.h"
+#include "tests/support/ShownRows.h"
 
 #include <QDateTime>
 #include <QTimer>

@@ -52,12 +52,19 @@ TEST_F(Recording, StartMakesTheSelectedRowTheRunningTimer)
     w->txtComments->setPlainText("kick-off");
     Click(w->btnStart);
 
-    EXPECT_EQ(Cell(0, C::colState), "1");
-    EXPECT_EQ(Cell(0, C::colMark), "1");
-    EXPECT_EQ(Cell(0, C::colID), "");
-    EXPECT_EQ(Cell(0, C::colStart), "36000");
-    EXPECT_EQ(Cell(0, C::colDay), "20260310");
-    EXPECT_EQ(Cell(0, C::colComment), "kick-off");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkRunning);
+    EXPECT_EQ(TimerOf(w, 0).id, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 0).start, 36000.0);
+    EXPECT_EQ(TimerOf(w, 0).day, 20260310);
+    EXPECT_EQ(TimerOf(w, 0).comment, "kick-off");
+    // The grid holds only the names it shows; the columns between them stay empty.
+    EXPECT_EQ(Cell(0, C::colName), "Meetings");
+    EXPECT_EQ(Cell(0, C::colProjName), "Website");
+    EXPECT_EQ(Cell(0, C::colTaskName), "Design");
+    for (int c = 1; c < C::colProjName; ++c)
+        if (c != C::colName)
+            EXPECT_EQ(Cell(0, c), QString()) << c;
     EXPECT_TRUE(TimerRunning);
     EXPECT_TRUE(w->tmr->isActive());
     EXPECT_FALSE(w->btnStart->isEnabled());
@@ -97,9 +104,9 @@ TEST_F(Recording, StopWritesTheSegmentWithItsCommentAndMarksTheRowSaved)
     EXPECT_EQ(e[0].chk, 0);
     EXPECT_EQ(e[0].comment, "weekly review");
 
-    EXPECT_EQ(Cell(0, C::colState), "0");
-    EXPECT_EQ(Cell(0, C::colMark), "2");
-    EXPECT_EQ(Cell(0, C::colID), QString::number(qlonglong(e[0].id)));
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkSaved);
+    EXPECT_EQ(TimerOf(w, 0).id, e[0].id);
     EXPECT_TRUE(SamePicture(w->lstTimers->CellPictureAt(0, C::colPic), res::Picture("SAVE")));
     EXPECT_FALSE(TimerRunning);
     EXPECT_FALSE(w->tmr->isActive());
@@ -114,8 +121,8 @@ TEST_F(Recording, TwoStartsAndStopsGiveTwoEntriesAndTheRowKeepsTheNewerId)
     ClickRow(0);
     for (int i = 0; i < 2; ++i) {
         Click(w->btnStart);
-        EXPECT_EQ(Cell(0, C::colID), "");   // a new segment, not saved yet
-        EXPECT_EQ(Cell(0, C::colMark), "1");
+        EXPECT_EQ(TimerOf(w, 0).id, std::nullopt);   // a new segment, not saved yet
+        EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkRunning);
         Advance(60);
         Click(w->btnStop);
         Advance(5);
@@ -126,7 +133,7 @@ TEST_F(Recording, TwoStartsAndStopsGiveTwoEntriesAndTheRowKeepsTheNewerId)
     EXPECT_GT(e[0].id, 7);
     EXPECT_GT(e[1].id, e[0].id);
     EXPECT_EQ(e[1].start, 36065);
-    EXPECT_EQ(Cell(0, C::colID), QString::number(qlonglong(e[1].id)));
+    EXPECT_EQ(TimerOf(w, 0).id, e[1].id);
 }
 
 TEST_F(Recording, CancelKeepsTheSegmentUnsavedAndAStopWritesItOnceLater)
@@ -138,8 +145,8 @@ TEST_F(Recording, CancelKeepsTheSegmentUnsavedAndAStopWritesItOnceLater)
     Click(w->btnCancel);
 
     EXPECT_TRUE(Entries().empty());
-    EXPECT_EQ(Cell(0, C::colState), "0");
-    EXPECT_EQ(Cell(0, C::colMark), "3");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
     EXPECT_TRUE(SamePicture(w->lstTimers->CellPictureAt(0, C::colPic), res::Picture("STOP")));
     EXPECT_FALSE(w->btnStop->isEnabled());
     EXPECT_FALSE(TimerRunning);
@@ -152,7 +159,7 @@ TEST_F(Recording, CancelKeepsTheSegmentUnsavedAndAStopWritesItOnceLater)
     const auto e = Entries();
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].secs, 60);   // up to the cancel, not to the stop
-    EXPECT_EQ(Cell(0, C::colMark), "2");
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkSaved);
     EXPECT_FALSE(w->btnStop->isEnabled());
 }
 
@@ -169,17 +176,17 @@ TEST_F(Recording, StartAfterACancelAsksFirstAndNoLeavesEverythingAsItWas)
     Click(w->btnStart);
     ASSERT_TRUE(no->shown);
     EXPECT_TRUE(no->text.contains(GetLangString(84).section("\r\n", 0, 0))) << no->text.toStdString();
-    EXPECT_EQ(Cell(0, C::colState), "0");
-    EXPECT_EQ(Cell(0, C::colMark), "3");
-    EXPECT_EQ(Cell(0, C::colStart), "36000");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
+    EXPECT_EQ(TimerOf(w, 0).start, 36000.0);
     EXPECT_FALSE(TimerRunning);
 
     Advance(100);
     auto yes = AnswerBox("btnYes");
     Click(w->btnStart);
     ASSERT_TRUE(yes->shown);
-    EXPECT_EQ(Cell(0, C::colState), "1");
-    EXPECT_EQ(Cell(0, C::colStart), "36160");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, 0).start, 36160.0);
     Advance(40);
     Click(w->btnStop);
     const auto e = Entries();
@@ -207,10 +214,10 @@ TEST_F(Recording, StartingAnotherTimerSavesTheRunningOneWithItsOwnComment)
     EXPECT_EQ(e[0].secs, 90);
     EXPECT_EQ(e[0].comment, "agenda");
     EXPECT_EQ(RunningRows(), 1);
-    EXPECT_EQ(Cell(1, C::colState), "1");
-    EXPECT_EQ(Cell(0, C::colMark), "2");
-    EXPECT_EQ(Cell(0, C::colComment), "agenda");
-    EXPECT_EQ(Cell(1, C::colComment), "inbox");
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Running);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkSaved);
+    EXPECT_EQ(TimerOf(w, 0).comment, "agenda");
+    EXPECT_EQ(TimerOf(w, 1).comment, "inbox");
     EXPECT_EQ(RecArr[1], "Mail");
     EXPECT_TRUE(TimerRunning);
 }
@@ -223,9 +230,9 @@ TEST_F(Recording, StartingAnotherTimerLeavesARunningOneWithoutCategoryUnsaved)
     ClickRow(1);
     Click(w->btnStart);
     EXPECT_TRUE(Entries().empty());
-    EXPECT_EQ(Cell(0, C::colState), "0");
-    EXPECT_EQ(Cell(0, C::colSecs), "30");
-    EXPECT_EQ(Cell(0, C::colMark), "3");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 0).secs, 30.0);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
     EXPECT_EQ(RunningRows(), 1);
 }
 
@@ -296,9 +303,9 @@ TEST_F(Recording, AStartInsideARecordedEntryIsRefusedAndChangesNothing)
     Click(w->btnStart);
     ASSERT_TRUE(ok->shown);
     EXPECT_TRUE(ok->text.contains(GetLangString(1003).section("\r\n", 0, 0))) << ok->text.toStdString();
-    EXPECT_EQ(Cell(0, C::colState), "0");
-    EXPECT_EQ(Cell(0, C::colStart), "");
-    EXPECT_EQ(Cell(0, C::colMark), "4");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Stopped);
+    EXPECT_EQ(TimerOf(w, 0).start, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkIdle);
     EXPECT_FALSE(TimerRunning);
     EXPECT_FALSE(w->tmr->isActive());
     EXPECT_TRUE(w->btnStart->isEnabled());
@@ -323,7 +330,7 @@ TEST_F(Recording, AStartInsideARecordedEntryIsRefusedAndChangesNothing)
     now = QDateTime(QDate(2026, 3, 10), QTime(10, 16, 40));
     ClickRow(0);
     Click(w->btnStart);
-    EXPECT_EQ(Cell(0, C::colState), "1");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
 }
 
 TEST_F(Recording, QuickRecordRunsAtOnceAndIsSavedOnlyOnceItHasACategory)
@@ -333,7 +340,7 @@ TEST_F(Recording, QuickRecordRunsAtOnceAndIsSavedOnlyOnceItHasACategory)
     EXPECT_EQ(Cell(0, C::colName), GetLangString(25));
     EXPECT_EQ(w->lProj->Caption(), GetLangString(75));
     EXPECT_EQ(w->lTask->Caption(), "");
-    EXPECT_EQ(Cell(0, C::colState), "1");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
     EXPECT_EQ(w->lstTimers->Row(), 0);
     EXPECT_TRUE(TimerRunning);
     EXPECT_FALSE(w->picInfo->isVisible());
@@ -344,7 +351,7 @@ TEST_F(Recording, QuickRecordRunsAtOnceAndIsSavedOnlyOnceItHasACategory)
     Click(w->btnStop);
     ASSERT_TRUE(ok->shown);
     EXPECT_TRUE(ok->text.contains(GetLangString(71).section("\r\n", 0, 0)));
-    EXPECT_EQ(Cell(0, C::colState), "1");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
     EXPECT_TRUE(Entries().empty());
 
     // The category comes from the tree; only a category node counts.
@@ -352,20 +359,20 @@ TEST_F(Recording, QuickRecordRunsAtOnceAndIsSavedOnlyOnceItHasACategory)
     EXPECT_TRUE(w->MyTree->isVisible());
     w->MyTree_NodeClick(NodeByText(w->MyTree, "Website"));
     w->MyTree_NodeClick(NodeByText(w->MyTree, "Design"));
-    EXPECT_EQ(Cell(0, C::colCatID), "");
+    EXPECT_EQ(TimerOf(w, 0).catId, std::nullopt);
     EXPECT_TRUE(w->MyTree->isVisible());
     w->MyTree_NodeClick(NodeByText(w->MyTree, "Drawing"));
     EXPECT_FALSE(w->MyTree->isVisible());
     EXPECT_EQ(Cell(0, C::colName), "Drawing");
-    EXPECT_EQ(Cell(0, C::colTaskID), "100");
-    EXPECT_EQ(Cell(0, C::colCatID), "1001");
-    EXPECT_EQ(Cell(0, C::colProjID), "10");
+    EXPECT_EQ(TimerOf(w, 0).taskId, 100.0);
+    EXPECT_EQ(TimerOf(w, 0).catId, 1001.0);
+    EXPECT_EQ(TimerOf(w, 0).projId, 10.0);
     EXPECT_EQ(Cell(0, C::colProjName), "Website");
     EXPECT_EQ(Cell(0, C::colTaskName), "Design");
     EXPECT_EQ(w->lTask->Caption(), "Design");
     EXPECT_EQ(w->lProj->Caption(), "Website");
     // still running, with the names it started with for the other windows
-    EXPECT_EQ(Cell(0, C::colState), "1");
+    EXPECT_EQ(TimerOf(w, 0).state, modMain::Running);
     EXPECT_EQ(RecArr[1], GetLangString(25));
     EXPECT_TRUE(w->btnStop->isEnabled());
 
@@ -402,13 +409,13 @@ TEST_F(Recording, QuickRecordStopsTheRunningTimerEvenWhenAnotherRowIsSelected)
     EXPECT_EQ(e[0].category, 1000);
     EXPECT_EQ(e[0].secs, 100);
     EXPECT_EQ(e[0].comment, "notes of the meeting");
-    EXPECT_EQ(Cell(1, C::colID), "");
-    EXPECT_EQ(Cell(1, C::colComment), "drawing notes");
+    EXPECT_EQ(TimerOf(w, 1).id, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 1).comment, "drawing notes");
     ASSERT_EQ(Rows(), 3);
     EXPECT_EQ(RunningRows(), 1);
-    EXPECT_EQ(Cell(2, C::colState), "1");
+    EXPECT_EQ(TimerOf(w, 2).state, modMain::Running);
     // The new timer has a comment of its own.
-    EXPECT_EQ(Cell(2, C::colComment), "");
+    EXPECT_EQ(TimerOf(w, 2).comment, "");
     EXPECT_EQ(w->txtComments->toPlainText(), "");
 }
 
@@ -447,7 +454,7 @@ TEST_F(Recording, SavingACancelledSegmentWhileAnotherTimerRunsLeavesThatOneRunni
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].category, 1000);
     EXPECT_EQ(e[0].secs, 30);
-    EXPECT_EQ(Cell(1, C::colState), "1");
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Running);
     EXPECT_TRUE(TimerRunning);
     EXPECT_EQ(w->lstTimers->CellBackColorAt(1, C::colName), C::kRunColor);
 }
@@ -510,8 +517,8 @@ TEST_F(Recording, AnEntryThatCannotBeWrittenIsReportedAndTheRowStaysUnsaved)
     Advance(10);
     auto box = AnswerBox("btnOK");
     EXPECT_EQ(w->StopAction(0, true), -1);
-    EXPECT_EQ(Cell(0, C::colID), "");
-    EXPECT_EQ(Cell(0, C::colMark), "3");
+    EXPECT_EQ(TimerOf(w, 0).id, std::nullopt);
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
     EXPECT_TRUE(box->shown);
     EXPECT_TRUE(box->text.contains("tblDaily")) << box->text.toStdString();
     EXPECT_EQ(w->SaveDaily(0), -1);
@@ -546,7 +553,7 @@ TEST_F(Recording, AFailedSaveIsToldWithTheEnginesMessageAndTheSegmentCanBeSavedA
         if (w->GetRunning() >= 0)
             w->StopAction(w->GetRunning(), false);
         ClickRow(0);
-        if (Cell(0, C::colMark) == "3") {
+        if (TimerOf(w, 0).RowMark() == TimerModel::MarkUnsaved) {
             auto discard = AnswerBox("btnYes");
             Click(w->btnStart);
         } else {
@@ -562,9 +569,9 @@ TEST_F(Recording, AFailedSaveIsToldWithTheEnginesMessageAndTheSegmentCanBeSavedA
         EXPECT_TRUE(box->text.contains(GetLangString(1620).left(20))) << box->text.toStdString();
         EXPECT_TRUE(Entries().empty());
         // The segment stays in the window, unsaved, and is saved once the engine takes it.
-        EXPECT_EQ(Cell(0, C::colState), "0");
-        EXPECT_EQ(Cell(0, C::colSecs), "30");
-        EXPECT_EQ(Cell(0, C::colMark), "3");
+        EXPECT_EQ(TimerOf(w, 0).state, modMain::Stopped);
+        EXPECT_EQ(TimerOf(w, 0).secs, 30.0);
+        EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
         DB->Execute("DROP TRIGGER refuse_entries");
         if (w->GetRunning() >= 0)
             w->StopAction(w->GetRunning(), false);
@@ -602,7 +609,7 @@ TEST_F(Recording, AStartTheDiskRefusesIsToldAtOnceAndAFailedStopStaysReadyToSave
     EXPECT_TRUE(stopped->shown);
     EXPECT_TRUE(stopped->text.contains(GetLangString(1620).left(20))) << stopped->text.toStdString();
     EXPECT_TRUE(Entries().empty());
-    EXPECT_EQ(Cell(0, C::colMark), "3");
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
     // The message says to press Stop again: Stop is there to press.
     ASSERT_TRUE(w->btnStop->isEnabled());
 
@@ -611,7 +618,7 @@ TEST_F(Recording, AStartTheDiskRefusesIsToldAtOnceAndAFailedStopStaysReadyToSave
     const auto e = Entries();
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].secs, 45);
-    EXPECT_EQ(Cell(0, C::colMark), "2");
+    EXPECT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkSaved);
     EXPECT_FALSE(w->btnStop->isEnabled());
 }
 

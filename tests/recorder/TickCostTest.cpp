@@ -74,7 +74,7 @@ TEST_F(TickCost, AMinuteOfARunningTimerCountsEverySecondAndWritesNothing)
                 wall.elapsed() / 1000.0, share * 100);
 
     EXPECT_GE(ticks, 110);
-    EXPECT_GE(Cell(0, C::colSecs).toInt(), 59);
+    EXPECT_GE(TimerOf(w, 0).secs.value_or(0), 59);
     EXPECT_EQ(Entries().size(), entries);
     EXPECT_TRUE(StateOf(db) == file);
     EXPECT_TRUE(StateOf(db + "-wal") == wal);

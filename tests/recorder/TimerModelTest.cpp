@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <tuple>
+
 using storetest::StoreFixture;
 
 namespace {
@@ -23,6 +25,13 @@ constexpr double H = 3600;
 const TimerModel::NewTimer kMeetings{"Meetings", "1000", "Design", "100", "Website", "10"};
 const TimerModel::NewTimer kMail{"Mail", "2000", "Admin", "200", "Office", "20"};
 const TimerModel::Pick kDrawing{"Drawing", "1001", "Design", "100", "Website", "10"};
+
+// Every field of a timer, to compare a timer with itself at another moment.
+auto Fields(const TimerModel::Row &r)
+{
+    return std::make_tuple(r.id, r.name, r.state, r.start, r.secs, r.day, r.taskId, r.catId, r.comment, r.projId,
+                           r.projName, r.taskName);
+}
 
 class TimerModelTest : public StoreFixture {
 protected:
@@ -155,7 +164,7 @@ TEST_F(TimerModelTest, EachStopWritesANewEntryAndTheRowKeepsTheNewestId)
     EXPECT_EQ(stored[0].secs, 60);
     EXPECT_EQ(stored[1].secs, 120);
     EXPECT_EQ(t.At(0).id, std::optional<double>(stored[1].id));
-    EXPECT_EQ(t.Cells(0)[TimerModel::colID], modMain::NumberText(stored[1].id));
+    EXPECT_EQ(t.At(0).RowMark(), TimerModel::MarkSaved);
     EXPECT_EQ(RunningRows(t), 0);
 }
 
@@ -168,13 +177,13 @@ TEST_F(TimerModelTest, AStartInsideAnEntryOfTheDayChangesNothing)
     now = now.addSecs(-H);   // 09:00, before the entry
     ASSERT_TRUE(t.Start(1).started);
     Advance(H);              // 10:00, inside it
-    const QStringList before0 = t.Cells(0), before1 = t.Cells(1);
+    const auto before0 = Fields(t.At(0)), before1 = Fields(t.At(1));
 
     const auto refused = t.Start(0);
     EXPECT_FALSE(refused.started);
     EXPECT_GE(refused.overlapRule, 1);
-    EXPECT_EQ(t.Cells(0), before0);
-    EXPECT_EQ(t.Cells(1), before1);
+    EXPECT_TRUE(Fields(t.At(0)) == before0);
+    EXPECT_TRUE(Fields(t.At(1)) == before1);
     EXPECT_EQ(t.Running(), 1);
     EXPECT_EQ(Entries().size(), 1u) << "the running timer was not stopped";
 
@@ -188,7 +197,7 @@ TEST_F(TimerModelTest, ATimerWithoutACategoryRunsButIsNotWrittenUntilOneIsPicked
     TimerModel t = Timers();
     const int q = t.AddQuickRecord(QStringLiteral("Quick Record"));
     EXPECT_FALSE(t.At(q).state) << "a quick record has no state before its start";
-    EXPECT_EQ(t.Cells(q)[TimerModel::colSecs], QStringLiteral("0"));
+    EXPECT_EQ(t.At(q).secs, 0.0);
     ASSERT_TRUE(t.Start(q).started);
     Advance(300);
     // Stopped by another start: counted, not written.
@@ -290,8 +299,8 @@ TEST_F(TimerModelTest, ATimerIsLoadedOnceAndOnlyAStoppedOneIsRemoved)
     TimerModel t = Timers();
     EXPECT_EQ(t.Add({kMeetings, kMail, kMeetings}), 2);
     EXPECT_EQ(t.Add({kMail}), 0);
-    EXPECT_EQ(t.Cells(0)[TimerModel::colState], QStringLiteral("0"));
-    EXPECT_EQ(t.Cells(0)[TimerModel::colStart], QString());
+    EXPECT_EQ(t.At(0).state, modMain::Stopped);
+    EXPECT_EQ(t.At(0).start, std::nullopt);
     EXPECT_EQ(t.At(0).RowMark(), TimerModel::MarkIdle);
     EXPECT_EQ(t.Remove(5), TimerModel::Removal::NoRow);
 

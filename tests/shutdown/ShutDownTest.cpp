@@ -14,6 +14,7 @@
 #include "recorder/frmStart.h"
 #include "store/modDBchr.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShownRows.h"
 #include "timelog/frmDaily.h"
 #include "frame/ShutDown.h"
 
@@ -47,8 +48,8 @@ protected:
             Press(row, w->btnStart);
             Press(row, w->btnCancel);
         }
-        ASSERT_EQ(Cell(0, frmStart::colMark), QStringLiteral("3"));
-        ASSERT_EQ(Cell(1, frmStart::colMark), QStringLiteral("3"));
+        ASSERT_EQ(TimerOf(w, 0).RowMark(), TimerModel::MarkUnsaved);
+        ASSERT_EQ(TimerOf(w, 1).RowMark(), TimerModel::MarkUnsaved);
     }
     int RowsInOpenDb(const QString &where)
     {
@@ -142,7 +143,7 @@ TEST_F(ShutDownTest, AQuickRecordWithoutActivityIsParkedWithoutAQuestion)
     AddMeetings();
     Press(0, w->btnQ);   // a quick record: running, without an activity
     ASSERT_EQ(w->lstTimers->Rows(), 2);
-    ASSERT_TRUE(Cell(1, frmStart::colCatID).isEmpty());
+    ASSERT_FALSE(TimerOf(w, 1).catId);
 
     auto box = AnswerBox(QStringLiteral("btnYes"));
     ShutDown(true);
@@ -171,7 +172,7 @@ TEST_F(ShutDownTest, TimersThatCannotBeStoredAskWhetherToCloseAnyway)
     // Nothing half written: the records of before stand.
     EXPECT_EQ(RowsInOpenDb("WHERE cStarted = 1 AND cCatID = 2000"), 1);
     EXPECT_EQ(RowsInOpenDb("WHERE cStarted = 2 AND cCatID = 1000"), 1);
-    EXPECT_EQ(Cell(1, frmStart::colState), QStringLiteral("1"));
+    EXPECT_EQ(TimerOf(w, 1).state, modMain::Running);
 
     // The engine takes the records again; the program goes on parking as before.
     DB->Execute(QStringLiteral("DROP TRIGGER refuse"));

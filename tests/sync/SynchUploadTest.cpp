@@ -15,8 +15,11 @@
 #include "expenses/frmDailyExp.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SendStates.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/BoxWatcher.h"
 #include "tests/support/TestEnv.h"
+#include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
 #include "ui/WindowHelpers.h"
 
@@ -564,8 +567,8 @@ TEST_F(SynchUploadTest, WhileASendRunsNothingElseStartsAndTheOpenDailyLogShowsTh
     EXPECT_EQ(Posted(svc), (QStringList{"t1", "t2"})) << "nothing sent twice";
     EXPECT_NE(frmSynch::Peek(), nullptr) << "the window stays while it sends";
     EXPECT_TRUE(daily->isEnabled());
-    EXPECT_EQ(daily->lstLog->TextMatrix(0, 9), QStringLiteral("1"));
-    EXPECT_EQ(daily->lstLog->TextMatrix(1, 9), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(daily, 0).chk, rowtypes::SendState::Accepted);
+    EXPECT_EQ(RowOf(daily, 1).chk, rowtypes::SendState::Accepted);
     EXPECT_TRUE(w->btnConnect[1]->isEnabled());
 }
 
@@ -631,11 +634,11 @@ TEST_F(SynchUploadTest, AfterABulkUploadTheOpenDailyLogShowsTheStoredStatesAndSe
     testenv::BoxWatcher boxes;
     frmSynch::Get()->btnConnect_Click(1);
     ASSERT_EQ(Posted(svc), (QStringList{"t1", "t2", "t3"}));
-    EXPECT_EQ(daily->lstLog->TextMatrix(0, 9), QStringLiteral("1"));
-    EXPECT_EQ(daily->lstLog->TextMatrix(1, 9), QStringLiteral("1"));
-    EXPECT_EQ(daily->lstLog->TextMatrix(2, 9), QStringLiteral("3"));
-    EXPECT_EQ(daily->lstLog->TextMatrix(0, 10), QStringLiteral("t1")) << "the accepted entry as stored";
-    EXPECT_EQ(daily->lstLog->TextMatrix(2, 10), QStringLiteral("edited 2")) << "the turned-down entry keeps its edit";
+    EXPECT_EQ(RowOf(daily, 0).chk, rowtypes::SendState::Accepted);
+    EXPECT_EQ(RowOf(daily, 1).chk, rowtypes::SendState::Accepted);
+    EXPECT_EQ(RowOf(daily, 2).chk, rowtypes::SendState::Rejected);
+    EXPECT_EQ(RowOf(daily, 0).comment, QStringLiteral("t1")) << "the accepted entry as stored";
+    EXPECT_EQ(RowOf(daily, 2).comment, QStringLiteral("edited 2")) << "the turned-down entry keeps its edit";
     EXPECT_EQ(daily->CheckChanged(), 1);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     const QString told = boxes.boxes[0].text;
@@ -679,9 +682,9 @@ TEST_F(SynchUploadTest, AfterABulkUploadTheOpenExpensesWindowShowsTheStoredState
         testenv::BoxWatcher boxes;
         frmSynch::Get()->btnConnect_Click(1);
         ASSERT_EQ(Posted(svc), (QStringList{"x1", "x2", "x3"}));
-        EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colChk), QStringLiteral("1"));
-        EXPECT_EQ(exp->lstLog->TextMatrix(1, frmDailyExp::colChk), QStringLiteral("1"));
-        EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colChk), QStringLiteral("3"));
+        EXPECT_EQ(RowOf(exp, 0).chk, 1);
+        EXPECT_EQ(RowOf(exp, 1).chk, 1);
+        EXPECT_EQ(RowOf(exp, 2).chk, 3);
         EXPECT_EQ(exp->lstLog->TextMatrix(0, frmDailyExp::colPayee), QStringLiteral("Inn"));
         EXPECT_EQ(exp->lstLog->TextMatrix(2, frmDailyExp::colPayee), QStringLiteral("Edited 2"));
         EXPECT_EQ(exp->CheckChanged(), 1);

@@ -14,6 +14,7 @@
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "ui/frmCal.h"
@@ -187,7 +188,7 @@ TEST_F(DailyCommandsTest, ANewEntryFollowsTheLastEntryForAnHourAtMost)
         ASSERT_EQ(w->lstLog->Rows(), 3);
         EXPECT_EQ(Cell(w, 2, ColStartText), QLatin1String(c.newStart));
         EXPECT_EQ(Cell(w, 2, ColEndText), QLatin1String(c.newEnd));
-        EXPECT_EQ(Cell(w, 2, ColID), QString());
+        EXPECT_EQ(RowOf(w, 2).id, std::nullopt);
         EXPECT_EQ(Cell(w, 2, ColName), GetLangString(255, false));
         EXPECT_EQ(w->lstLog->Row(), 2);
         EXPECT_TRUE(w->MyTree->isVisible());
@@ -268,7 +269,7 @@ TEST_F(DailyCommandsTest, DeleteAsksAndCancelKeepsTheEntry)
         w->mnuLogs_Del->trigger();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(w->lstLog->Rows(), 1);
-        EXPECT_EQ(Cell(w, 0, ColID), QStringLiteral("2"));
+        EXPECT_EQ(RowOf(w, 0).id, 2.0);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cID = 1")), 0);
         EXPECT_EQ(CommentOf(1), QStringLiteral("<none>"));
         EXPECT_FALSE(w->btnDel->isEnabled());
@@ -296,8 +297,8 @@ TEST_F(DailyCommandsTest, DeletingWithFreeTimeShownMakesTheFreeRowsAgainAndKeeps
     w->btnDel->click();
     EXPECT_EQ(Rows(w), QStringLiteral("+09:00:00-10:00:00 10:00:00-11:00:00 +11:00:00-14:00:00 14:00:00-15:00:00 "
                                       "+15:00:00-17:00:00"));
-    EXPECT_EQ(Cell(w, 3, ColComment), QStringLiteral("not saved yet"));
-    EXPECT_EQ(Cell(w, 3, ColChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 3).comment, QStringLiteral("not saved yet"));
+    EXPECT_EQ(RowOf(w, 3).mark, DayModel::Mark::Unsaved);
     EXPECT_EQ(boxes.Boxes().size(), 1u) << "only the question";
 }
 
@@ -384,7 +385,7 @@ TEST_F(DailyCommandsTest, AFailedDayDeleteIsToldInTheEnginesWordsAndTheGridShows
         EXPECT_TRUE(boxes.Boxes()[1].text.contains(QStringLiteral("disk is full"))) << boxes.Boxes()[1].text.toStdString();
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily")), 2);
         ASSERT_EQ(w->lstLog->Rows(), 2);
-        EXPECT_EQ(Cell(w, 0, ColComment), CommentOf(1)) << "the grid holds what the database holds";
+        EXPECT_EQ(RowOf(w, 0).comment, CommentOf(1)) << "the grid holds what the database holds";
         EXPECT_EQ(w->lblDay->Caption(), DayText(m_today));
         EXPECT_EQ(Days(w), QStringList{QString::number(m_today)});
     }
@@ -571,7 +572,7 @@ TEST_F(DailyCommandsTest, SwitchingDaysAndFreeTimeAskBeforeUnsavedRowsAreDropped
     };
     ShowFreeTime(w, true);   // adds free rows around the rows as they stand: nothing dropped, no question
     ClickRow(w, 1);
-    ASSERT_EQ(Cell(w, 1, ColComment), QStringLiteral("unsaved"));
+    ASSERT_EQ(RowOf(w, 1).comment, QStringLiteral("unsaved"));
     for (const Switch &s : switches) {
         SCOPED_TRACE(s.name);
         BoxWatcher boxes;
@@ -581,7 +582,7 @@ TEST_F(DailyCommandsTest, SwitchingDaysAndFreeTimeAskBeforeUnsavedRowsAreDropped
         EXPECT_EQ(boxes.Boxes()[0].text, question);
         EXPECT_EQ(boxes.Boxes()[0].icon, 32);
         EXPECT_EQ(frmCal::Peek(), nullptr);
-        EXPECT_EQ(Cell(w, 1, ColComment), QStringLiteral("unsaved"));
+        EXPECT_EQ(RowOf(w, 1).comment, QStringLiteral("unsaved"));
         EXPECT_EQ(forms::Tag(w->lblDay), QString::number(m_today));
         EXPECT_EQ(w->cmbDays->Text(), DayText(m_today));
         EXPECT_EQ(w->CheckChanged(), 1);
@@ -648,10 +649,10 @@ TEST_F(DailyCommandsTest, SavingOneEntryKeepsTheOtherRowsUnsavedEdits)
     EXPECT_EQ(CommentOf(2), QStringLiteral("saved"));
     EXPECT_EQ(CommentOf(1), QStringLiteral("stored"));
     ASSERT_EQ(w->lstLog->Rows(), 3);
-    EXPECT_EQ(Cell(w, 0, ColComment), QStringLiteral("edited, not saved"));
-    EXPECT_EQ(Cell(w, 0, ColChanged), QStringLiteral("True"));
-    EXPECT_EQ(Cell(w, 1, ColChanged), QString());
-    EXPECT_EQ(Cell(w, 2, ColID), QString()) << "the new row is still there, not saved";
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("edited, not saved"));
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Unsaved);
+    EXPECT_EQ(RowOf(w, 1).mark, DayModel::Mark::Untouched);
+    EXPECT_EQ(RowOf(w, 2).id, std::nullopt) << "the new row is still there, not saved";
     EXPECT_EQ(Cell(w, 2, ColStartText), QStringLiteral("13:00:00"));
     EXPECT_EQ(w->CheckChanged(), 2);
 }
@@ -694,7 +695,7 @@ TEST_F(DailyCommandsTest, EnterOpensTheRowAndDeleteDeletesItAfterAsking)
         QTest::keyClick(w->lstLog, Qt::Key_Delete);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         ASSERT_EQ(w->lstLog->Rows(), 1);
-        EXPECT_EQ(Cell(w, 0, ColID), QStringLiteral("2"));
+        EXPECT_EQ(RowOf(w, 0).id, 2.0);
     }
 }
 
@@ -939,7 +940,7 @@ TEST_F(DailyCommandsTest, AReloadAfterTheBulkUploadClosesTheEditor)
     // The service turned both down; the main window has the day read again.
     DB->Execute(QStringLiteral("UPDATE tblDaily SET cChk = 3"), dao::dbFailOnError);
     frmMain::Get()->RefreshEditors();
-    ASSERT_EQ(Cell(w, 1, ColChk), QStringLiteral("3"));
+    ASSERT_EQ(RowOf(w, 1).chk, SendState::Rejected);
     EXPECT_EQ(w->txtComments->toPlainText(), QString());
     EXPECT_FALSE(w->txtComments->isEnabled());
     EXPECT_FALSE(w->btnSave->isEnabled());

@@ -5,6 +5,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
 #include "base/RecArr.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
@@ -102,7 +103,7 @@ QString DailyTest::Rows(frmDaily *w)
     QStringList out;
     for (int r = 0; r < w->lstLog->Rows(); ++r) {
         const auto cell = [&](int c) { return w->lstLog->TextMatrix(r, c); };
-        out << (cell(ColTask).isEmpty() ? QStringLiteral("+") : QString()) + cell(ColStartText) + u'-'
+        out << (!RowOf(w, r).taskId ? QStringLiteral("+") : QString()) + cell(ColStartText) + u'-'
                    + cell(ColEndText);
     }
     return out.join(u' ');

@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
 #include "tests/service/ServiceProcess.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
@@ -96,12 +97,14 @@ TEST_F(DailyUploadTest, EntriesGoOnTheWireAsStored)
     Start(svc);
     Entry(1, 20061231, 23 * 3600 + 45 * 60, 1800, QStringLiteral("a&b c"));
     Entry(2, 20061231, 8 * 3600 + 5 * 60 + 29, 600, QStringLiteral("é"));
-    Entry(3, 20061231, 8 * 3600 + 5 * 60 + 30, 59 * 60 + 59);
+    Entry(3, 20061231, 8 * 3600 + 10 * 60, 59 * 60 + 59);
     frmDaily *w = Open();
     ShowDay(w, 20061231);
     ASSERT_EQ(w->lstLog->Rows(), 3);
-    // The grid's copy differs from the stored entry: what is stored goes out.
-    w->lstLog->SetTextMatrix(2, ColStart, QStringLiteral("1"));
+    // The window's copy differs from the stored entry: what is stored goes out.
+    DB->Execute(QStringLiteral("UPDATE tblDaily SET cStarttime = %1 WHERE cID = 3").arg(8 * 3600 + 5 * 60 + 30),
+                dao::dbFailOnError);
+    ASSERT_EQ(RowOf(w, 1).start, 8 * 3600 + 10 * 60.0);
     for (int r = 0; r < 3; ++r)
         w->SynchTimeLog(r);
 
@@ -139,7 +142,7 @@ TEST_F(DailyUploadTest, AcceptanceMarksTheRowSentAndReadOnly)
     ShowDay(w, m_yesterday);
     w->SynchTimeLog(0);
     EXPECT_EQ(ChkOf(1), 1);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChk), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(w, 0).chk, Sent);
     EXPECT_EQ(Status(), GetLangString(290, false));
     EXPECT_EQ(w->lstLog->CellBackColorAt(0, ColName), 0xE0E0E0);
     w->lstLog->SetRow(0);
@@ -188,7 +191,7 @@ TEST_F(DailyUploadTest, EachReplyClassGivesItsSendState)
         ShowDay(w, m_yesterday);
         w->SynchTimeLog(0);
         EXPECT_EQ(ChkOf(1), c.chk);
-        EXPECT_EQ(w->lstLog->TextMatrix(0, ColChk), QString::number(c.chk));
+        EXPECT_EQ(RowOf(w, 0).chk, c.chk);
         EXPECT_EQ(Status(), GetLangString(291, false));
         EXPECT_TRUE(svc.received().isEmpty());
     }
@@ -206,7 +209,7 @@ TEST_F(DailyUploadTest, NoServiceMeansResend)
     ShowDay(w, m_yesterday);
     w->SynchTimeLog(0);
     EXPECT_EQ(ChkOf(1), Resend);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChk), QStringLiteral("2"));
+    EXPECT_EQ(RowOf(w, 0).chk, Resend);
 }
 
 TEST_F(DailyUploadTest, UnfinishedLaterAndUnsavedEntriesAreNotSent)
@@ -241,7 +244,7 @@ TEST_F(DailyUploadTest, ASaveSendsTheEntryWhenOnlineAndNotAfterAFailedWrite)
     Edit(w, 0, QStringLiteral("08:00"), QStringLiteral("08:30"), QStringLiteral("now"));
     w->btnSave_Click();
     EXPECT_EQ(ChkOf(1), Sent);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChk), QStringLiteral("1"));
+    EXPECT_EQ(RowOf(w, 0).chk, Sent);
     ASSERT_EQ(Posts(svc).size(), 1);
     EXPECT_TRUE(Posts(svc)[0].startsWith(QStringLiteral("action=addTime&cmt=now&prj=1&task=10&tc=100&start=") + QString::number(m_yesterday)
                                        + QStringLiteral("0800&end=") + QString::number(m_yesterday) + QStringLiteral("0830")));
@@ -278,7 +281,7 @@ TEST_F(DailyUploadTest, TheDaySendTakesSavedFinishedEntriesNotYetAccepted)
     w->mnuLogs_FreeBusy->trigger();
     ASSERT_GT(w->lstLog->Rows(), 6) << "free rows between the entries";
     for (int r = 0; r < w->lstLog->Rows(); ++r)
-        if (w->lstLog->TextMatrix(r, ColID) == QLatin1String("5")) {
+        if (RowOf(w, r).id == 5.0) {
             w->lstLog->SetRow(r);
             w->lstLog_Click();
             w->txtComments->setPlainText(QStringLiteral("not saved"));
@@ -368,7 +371,7 @@ TEST_F(DailyUploadTest, TheItemSendLeavesTodaysUnfinishedEntry)
     EXPECT_EQ(Status(), GetLangString(256, false));
     EXPECT_TRUE(Posts(svc).isEmpty());
     EXPECT_EQ(ChkOf(1), NotSent);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChk), QStringLiteral("0"));
+    EXPECT_EQ(RowOf(w, 0).chk, NotSent);
 }
 
 // While the window's own request is under way, the window takes no command.

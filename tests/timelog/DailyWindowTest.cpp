@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
 #include "base/RecArr.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
@@ -42,29 +43,35 @@ TEST_F(DailyWindowTest, OpensOnTodayAndListsOnlyRecordedDays)
     EXPECT_EQ(w->cmbDays->ItemData(1), m_today);
     EXPECT_EQ(forms::Tag(w->lblDay), QString::number(m_today));
     EXPECT_EQ(w->lstLog->Rows(), 0) << "a timer is no entry";
-    EXPECT_EQ(w->lstLog->Cols(), 18);
-    for (int c = 0; c < 18; ++c)
+    EXPECT_EQ(w->lstLog->Cols(), 16);
+    for (int c = 0; c < 16; ++c)
         EXPECT_EQ(w->lstLog->ColWidth(c) > 0, c == 0 || c == 2 || c == 14 || c == 15) << c;
 
     ShowDay(w, m_yesterday);
     ASSERT_EQ(w->lstLog->Rows(), 3);
-    const char *ids[] = {"2", "3", "1"};
+    const double ids[] = {2, 3, 1};
     const char *starts[] = {"08:00:00", "09:00:00", "11:00:00"};
     for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(w->lstLog->TextMatrix(r, ColID), QLatin1String(ids[r]));
+        EXPECT_EQ(RowOf(w, r).id, ids[r]);
         EXPECT_EQ(w->lstLog->TextMatrix(r, ColStartText), QLatin1String(starts[r]));
-        EXPECT_EQ(w->lstLog->TextMatrix(r, ColDate), QString::number(m_yesterday));
-        EXPECT_EQ(w->lstLog->TextMatrix(r, ColProjID), QStringLiteral("1"));
+        EXPECT_EQ(RowOf(w, r).day, m_yesterday);
+        EXPECT_EQ(RowOf(w, r).projId, 1.0);
     }
     EXPECT_EQ(w->lstLog->TextMatrix(0, ColEndText), QStringLiteral("08:30:00"));
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColComment), QString());
-    EXPECT_EQ(w->lstLog->TextMatrix(1, ColComment), QStringLiteral("a&b c"));
+    EXPECT_EQ(RowOf(w, 0).comment, QString());
+    EXPECT_EQ(RowOf(w, 1).comment, QStringLiteral("a&b c"));
+    // The grid holds only the text it shows: the columns between the shown ones stay empty.
+    for (int r = 0; r < 3; ++r)
+        for (int c : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+            EXPECT_EQ(w->lstLog->TextMatrix(r, c), QString()) << r << ',' << c;
 
-    // The day already shown: nothing changes (an edit in the grid stays).
-    w->lstLog->SetTextMatrix(0, ColChanged, QStringLiteral("True"));
+    // The day already shown: nothing changes (an unsaved edit stays).
+    Edit(w, 0, QStringLiteral("08:00:00"), QStringLiteral("08:30:00"), QStringLiteral("kept"));
     ShowDay(w, m_yesterday);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChanged), QStringLiteral("True"));
-    w->lstLog->SetTextMatrix(0, ColChanged, QString());
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Unsaved);
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("kept"));
+    w->btnSave_Click();
+    ASSERT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
 
     // A day from the calendar joins the list at its end.
     const QDate other(2023, 5, 17);
@@ -123,8 +130,8 @@ TEST_F(DailyWindowTest, SavesANewEntryWithItsComment)
 
     ASSERT_EQ(w->lstLog->Rows(), 1);
     EXPECT_EQ(w->lstLog->Row(), 0);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColID), QString::number(id));
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).id, id);
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
     EXPECT_FALSE(w->btnSave->isEnabled());
     EXPECT_EQ(w->txtStart->text(), QString());
 }
@@ -141,7 +148,7 @@ TEST_F(DailyWindowTest, IdsBeyondSixteenBitsAreSavedAndEdited)
     w->btnSave_Click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cID = 40001")), 1);
     ASSERT_EQ(w->lstLog->Rows(), 2);
-    EXPECT_EQ(w->lstLog->TextMatrix(1, ColID), QStringLiteral("40001"));
+    EXPECT_EQ(RowOf(w, 1).id, 40001.0);
 
     // Editing the first never counts it against itself.
     Edit(w, 0, QStringLiteral("06:00"), QStringLiteral("06:09"), QString());
@@ -185,7 +192,7 @@ TEST_F(DailyWindowTest, ZeroDurationIsRefused)
     EXPECT_EQ(boxes.Boxes()[0].text, BoxText(363));
     EXPECT_EQ(boxes.Boxes()[0].icon, 16);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cSec = 600")), 1);
-    EXPECT_EQ(w->lstLog->TextMatrix(0, ColChanged), QStringLiteral("True")) << "the editor keeps its content";
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Unsaved) << "the editor keeps its content";
     EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("x"));
 }
 
@@ -212,7 +219,7 @@ TEST_F(DailyWindowTest, OverlapsAreRefusedAndTouchingEndsSaved)
         w->lblDay->SetCaption(QString());
         w->lblDay->SetCaption(w->cmbDays->Text());
         ASSERT_EQ(w->lstLog->Rows(), 2);
-        const int row = w->lstLog->TextMatrix(0, ColID) == QLatin1String("3") ? 0 : 1;
+        const int row = RowOf(w, 0).id == 3.0 ? 0 : 1;
         Edit(w, row, QLatin1String(c.start), QLatin1String(c.end), QString());
         w->btnSave_Click();
         const auto start = TimeOfDay(QLatin1String(c.start));
@@ -322,8 +329,8 @@ TEST_F(DailyWindowTest, FailedWritesAreToldAndKeepTheEditor)
             << boxes.Boxes()[0].text.toStdString();
         EXPECT_EQ(boxes.Boxes()[0].icon, 16);
         EXPECT_EQ(w->lstLog->Rows(), 2);
-        EXPECT_EQ(w->lstLog->TextMatrix(1, ColID), QString());
-        EXPECT_EQ(w->lstLog->TextMatrix(1, ColChanged), QStringLiteral("True"));
+        EXPECT_EQ(RowOf(w, 1).id, std::nullopt);
+        EXPECT_EQ(RowOf(w, 1).mark, DayModel::Mark::Unsaved);
         EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("keep me"));
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDailyComments")), 0);
     }
@@ -332,7 +339,7 @@ TEST_F(DailyWindowTest, FailedWritesAreToldAndKeepTheEditor)
         Edit(w, 0, QStringLiteral("06:00"), QStringLiteral("06:20"), QString());
         w->btnSave_Click();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(w->lstLog->TextMatrix(0, ColChanged), QStringLiteral("True"));
+        EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Unsaved);
     }
 }
 
@@ -345,10 +352,19 @@ TEST_F(DailyWindowTest, AnAcceptedEntryIsNeverChanged)
     EXPECT_FALSE(w->btnSave->isEnabled());
     EXPECT_FALSE(w->txtComments->isEnabled());
     EXPECT_FALSE(w->btnDel->isEnabled());
-    // Even a grid that says otherwise cannot change it.
-    w->lstLog->SetTextMatrix(0, ColChk, QStringLiteral("0"));
     EXPECT_EQ(w->UpdateDaily(0), modDBchr::ErrEntryLocked);
     EXPECT_EQ(CommentOf(1), QStringLiteral("sent"));
+
+    // Even a row that the window still holds as open cannot change an entry the service
+    // accepted meanwhile.
+    Entry(2, m_today, 7 * 3600, 600, QStringLiteral("open"));
+    w->ReloadDay();
+    ASSERT_EQ(RowOf(w, 1).id, 2.0);
+    Edit(w, 1, QStringLiteral("07:00:00"), QStringLiteral("07:10:00"), QStringLiteral("changed"));
+    ASSERT_EQ(RowOf(w, 1).chk, SendState::NotSent);
+    DB->Execute(QStringLiteral("UPDATE tblDaily SET cChk = 1 WHERE cID = 2"), dao::dbFailOnError);
+    EXPECT_EQ(w->UpdateDaily(1), modDBchr::ErrEntryLocked);
+    EXPECT_EQ(CommentOf(2), QStringLiteral("open"));
 }
 
 TEST_F(DailyWindowTest, ClosingAsksBeforeUnsavedRowsAreDropped)

@@ -12,6 +12,7 @@
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "tests/support/ReferenceBatch.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "ui/clsTimePicker.h"
@@ -98,15 +99,15 @@ TEST_F(EditorTest, AClickedEntryOpensInTheEditor)
     EXPECT_TRUE(w->txtComments->isEnabled());
     EXPECT_TRUE(w->txtStart->isReadOnly()) << "only the picker writes the times";
     // Opening a row changes nothing in it.
-    EXPECT_EQ(Cell(w, 0, ColChanged), QString());
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("3725"));
-    EXPECT_EQ(Cell(w, 0, ColComment), QStringLiteral("plans"));
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
+    EXPECT_EQ(RowOf(w, 0).sec, 3725.0);
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("plans"));
     EXPECT_EQ(w->CheckChanged(), 0);
 
     ClickRow(w, 1);
     EXPECT_EQ(w->txtComments->toPlainText(), QString());
     EXPECT_EQ(Digits(w), QStringLiteral("00 10 00"));
-    EXPECT_EQ(Cell(w, 0, ColComment), QStringLiteral("plans")) << "the other row keeps its comment";
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("plans")) << "the other row keeps its comment";
 }
 
 TEST_F(EditorTest, StartAndEndEditsGoIntoTheRowAndTheDurationFollows)
@@ -117,37 +118,37 @@ TEST_F(EditorTest, StartAndEndEditsGoIntoTheRowAndTheDurationFollows)
 
     w->txtStart->setText(QStringLiteral("09:30"));
     EXPECT_EQ(Cell(w, 0, ColStartText), QStringLiteral("09:30"));
-    EXPECT_EQ(Cell(w, 0, ColStart), QStringLiteral("34200"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("1800"));
+    EXPECT_EQ(RowOf(w, 0).start, 34200.0);
+    EXPECT_EQ(RowOf(w, 0).sec, 1800.0);
     EXPECT_EQ(Digits(w), QStringLiteral("00 30 00"));
-    EXPECT_EQ(Cell(w, 0, ColChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Unsaved);
     EXPECT_TRUE(w->btnSave->isEnabled());
     EXPECT_TRUE(w->mnuLogs_Save->isEnabled());
 
     w->txtEnd->setText(QStringLiteral("11:15"));
     EXPECT_EQ(Cell(w, 0, ColEndText), QStringLiteral("11:15"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("6300"));
+    EXPECT_EQ(RowOf(w, 0).sec, 6300.0);
     EXPECT_EQ(Digits(w), QStringLiteral("01 45 00"));
 
     // An end before the start gives the entry no length.
     w->txtEnd->setText(QStringLiteral("08:00"));
     EXPECT_EQ(w->txtEnd->text(), QStringLiteral("09:30"));
     EXPECT_EQ(Cell(w, 0, ColEndText), QStringLiteral("09:30"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("0"));
+    EXPECT_EQ(RowOf(w, 0).sec, 0.0);
     EXPECT_EQ(Digits(w), QStringLiteral("00 00 00"));
 
     // A start moved past the end, then back: the duration is counted on the shown day.
     w->txtEnd->setText(QStringLiteral("10:00"));
     w->txtStart->setText(QStringLiteral("10:30"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("-1800"));
+    EXPECT_EQ(RowOf(w, 0).sec, -1800.0);
     w->txtStart->setText(QStringLiteral("09:45"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("900"));
+    EXPECT_EQ(RowOf(w, 0).sec, 900.0);
     EXPECT_EQ(Digits(w), QStringLiteral("00 15 00"));
 
     // The edits are what a save writes.
     w->btnSave_Click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cID = 1 AND cStarttime = 35100 AND cSec = 900")), 1);
-    EXPECT_EQ(Cell(w, 0, ColChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
 }
 
 TEST_F(EditorTest, AnEntryPastMidnightKeepsItsLengthInTheEditor)
@@ -157,9 +158,9 @@ TEST_F(EditorTest, AnEntryPastMidnightKeepsItsLengthInTheEditor)
     ClickRow(w, 0);
     EXPECT_EQ(w->txtEnd->text(), QStringLiteral("01:00:00"));
     EXPECT_EQ(Digits(w), QStringLiteral("02 00 00"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("7200"));
+    EXPECT_EQ(RowOf(w, 0).sec, 7200.0);
     w->txtStart->setText(QStringLiteral("23:30"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("5400"));
+    EXPECT_EQ(RowOf(w, 0).sec, 5400.0);
     EXPECT_EQ(w->txtEnd->text(), QStringLiteral("01:00:00"));
     w->btnSave_Click();
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily WHERE cStarttime = 84600 AND cSec = 5400")), 1);
@@ -255,7 +256,7 @@ TEST_F(EditorTest, TimesInsideAnotherEntryAreRefused)
         EXPECT_EQ(boxes.Boxes()[1].icon, 16);
         EXPECT_EQ(w->txtStart->text(), QStringLiteral("09:30")) << "the box keeps the refused text";
         EXPECT_EQ(Cell(w, 1, ColStartText), QStringLiteral("11:00:00"));
-        EXPECT_EQ(Cell(w, 1, ColChanged), QString());
+        EXPECT_EQ(RowOf(w, 1).mark, DayModel::Mark::Untouched);
     }
     {
         BoxWatcher boxes;
@@ -278,7 +279,7 @@ TEST_F(EditorTest, TimesInsideAnotherEntryAreRefused)
         EXPECT_EQ(boxes.Boxes()[0].text, BoxText(370));
         EXPECT_EQ(w->txtEnd->text(), QStringLiteral("12:00:00"));
         EXPECT_EQ(Cell(w, 1, ColEndText), QStringLiteral("12:00:00"));
-        EXPECT_EQ(Cell(w, 1, ColChanged), QString());
+        EXPECT_EQ(RowOf(w, 1).mark, DayModel::Mark::Untouched);
     }
     {
         // Inside its own old span is fine.
@@ -288,7 +289,7 @@ TEST_F(EditorTest, TimesInsideAnotherEntryAreRefused)
         w->lblExit_Click();
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(Cell(w, 1, ColEndText), QStringLiteral("11:30"));
-        EXPECT_EQ(Cell(w, 1, ColSec), QStringLiteral("1800"));
+        EXPECT_EQ(RowOf(w, 1).sec, 1800.0);
     }
 }
 
@@ -324,8 +325,8 @@ TEST_F(EditorTest, ARefusedStartFeedsNeitherTheTreePickNorTheSave)
     // The task from the tree: the row keeps the span it had, the box the refused text, and the
     // duration still agrees with the boxes.
     w->MyTree_NodeClick(Category(w, QStringLiteral("100")));
-    EXPECT_EQ(Cell(w, 3, ColStart), QStringLiteral("54000"));
-    EXPECT_EQ(Cell(w, 3, ColSec), QStringLiteral("3600"));
+    EXPECT_EQ(RowOf(w, 3).start, 54000.0);
+    EXPECT_EQ(RowOf(w, 3).sec, 3600.0);
     EXPECT_EQ(Cell(w, 3, ColStartText), QStringLiteral("15:00:00"));
     EXPECT_EQ(Digits(w), QStringLiteral("01 50 00"));
     EXPECT_EQ(w->txtStart->text(), QStringLiteral("14:10"));
@@ -392,7 +393,7 @@ TEST_F(EditorTest, TimesAcrossMidnightMeetTheNeighbourDays)
         ClickRow(w, 0);
         EXPECT_EQ(w->txtEnd->text(), QStringLiteral("01:00:00"));
         w->txtStart->setText(QStringLiteral("22:30"));
-        EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("9000"));
+        EXPECT_EQ(RowOf(w, 0).sec, 9000.0);
         w->txtEnd->setText(QStringLiteral("01:30"));
         ASSERT_EQ(boxes.Boxes().size(), 1u) << "an end inside today's entry";
         EXPECT_EQ(boxes.Boxes()[0].text, BoxText(370));
@@ -419,7 +420,7 @@ TEST_F(EditorTest, TheTimePickerOpensOnTheBoxesAndWritesThem)
     frametest::Click(w->picPicker->findChild<QWidget *>(QStringLiteral("lblExit")));
     EXPECT_FALSE(w->picPicker->isVisible());
     EXPECT_EQ(w->txtStart->text(), QStringLiteral("08:15"));
-    EXPECT_EQ(Cell(w, 0, ColSec), QStringLiteral("6300"));
+    EXPECT_EQ(RowOf(w, 0).sec, 6300.0);
 
     // Typed into the picker's key box, Enter writes the end.
     w->lblEnd_Click();
@@ -495,18 +496,18 @@ TEST_F(EditorTest, ATaskPickedInTheTreeBecomesTheRowsTask)
     ASSERT_NE(category, nullptr);
     w->MyTree_NodeClick(category->Parent());
     w->MyTree_NodeClick(category->Parent()->Parent());
-    EXPECT_EQ(Cell(w, 1, ColCat), QString());
+    EXPECT_EQ(RowOf(w, 1).catId, std::nullopt);
     EXPECT_TRUE(w->MyTree->isVisible());
 
     w->MyTree_NodeClick(category);
     EXPECT_EQ(Cell(w, 1, ColName), QStringLiteral("Meetings"));
-    EXPECT_EQ(Cell(w, 1, ColTask), QStringLiteral("10"));
-    EXPECT_EQ(Cell(w, 1, ColTaskName), QStringLiteral("Design"));
-    EXPECT_EQ(Cell(w, 1, ColProjID), QStringLiteral("1"));
-    EXPECT_EQ(Cell(w, 1, ColProjName), QStringLiteral("Alpha"));
-    EXPECT_EQ(Cell(w, 1, ColCat), QStringLiteral("101"));
-    EXPECT_EQ(Cell(w, 1, ColSec), QStringLiteral("3600"));
-    EXPECT_EQ(Cell(w, 1, ColChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 1).taskId, 10.0);
+    EXPECT_EQ(RowOf(w, 1).taskName, QStringLiteral("Design"));
+    EXPECT_EQ(RowOf(w, 1).projId, 1.0);
+    EXPECT_EQ(RowOf(w, 1).projName, QStringLiteral("Alpha"));
+    EXPECT_EQ(RowOf(w, 1).catId, 101.0);
+    EXPECT_EQ(RowOf(w, 1).sec, 3600.0);
+    EXPECT_EQ(RowOf(w, 1).mark, DayModel::Mark::Unsaved);
     EXPECT_FALSE(w->MyTree->isVisible());
     EXPECT_TRUE(w->btnSave->isEnabled());
     EXPECT_TRUE(w->btnDel->isEnabled());
@@ -542,8 +543,8 @@ TEST_F(EditorTest, TheEditedMarkCountsEachRowOnce)
     ClickRow(w, 0);
     w->txtComments->setPlainText(QStringLiteral("one"));
     w->txtComments->setPlainText(QStringLiteral("one more"));
-    EXPECT_EQ(Cell(w, 0, ColComment), QStringLiteral("one more"));
-    EXPECT_EQ(Cell(w, 0, ColChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("one more"));
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Unsaved);
     EXPECT_EQ(w->CheckChanged(), 1);
     ClickRow(w, 1);
     EXPECT_FALSE(w->btnSave->isEnabled());
@@ -555,7 +556,7 @@ TEST_F(EditorTest, TheEditedMarkCountsEachRowOnce)
     // A new row without a task is marked as edited but not savable.
     w->btnAdd_Click();
     w->txtComments->setPlainText(QStringLiteral("later"));
-    EXPECT_EQ(Cell(w, 2, ColChanged), QStringLiteral("False"));
+    EXPECT_EQ(RowOf(w, 2).mark, DayModel::Mark::NoTask);
     EXPECT_FALSE(w->btnSave->isEnabled());
     EXPECT_EQ(w->CheckChanged(), 1);
 
@@ -584,8 +585,8 @@ TEST_F(EditorTest, AnAcceptedEntryOpensReadOnly)
     w->txtEnd->setText(QStringLiteral("08:30"));
     w->MyTree_NodeClick(Category(w, QStringLiteral("101")));
     EXPECT_EQ(Cell(w, 0, ColStartText), QStringLiteral("09:00:00"));
-    EXPECT_EQ(Cell(w, 0, ColCat), QStringLiteral("100"));
-    EXPECT_EQ(Cell(w, 0, ColChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).catId, 100.0);
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
 
     // The next row is editable again.
     ClickRow(w, 1);
@@ -606,8 +607,8 @@ TEST_F(EditorTest, ClearingNeverReachesAnotherRow)
     }
     ASSERT_EQ(w->lstLog->Rows(), 1);
     EXPECT_EQ(w->lstLog->Row(), 0);
-    EXPECT_EQ(Cell(w, 0, ColComment), QStringLiteral("second"));
-    EXPECT_EQ(Cell(w, 0, ColChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("second"));
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
     EXPECT_EQ(w->txtComments->toPlainText(), QString());
     EXPECT_EQ(Digits(w), QStringLiteral("00 00 00"));
 
@@ -615,8 +616,8 @@ TEST_F(EditorTest, ClearingNeverReachesAnotherRow)
     ClickRow(w, 0);
     w->lblDay->SetCaption(QString());
     w->lblDay->SetCaption(w->cmbDays->Text());
-    EXPECT_EQ(Cell(w, 0, ColComment), QStringLiteral("second"));
-    EXPECT_EQ(Cell(w, 0, ColChanged), QString());
+    EXPECT_EQ(RowOf(w, 0).comment, QStringLiteral("second"));
+    EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
     EXPECT_EQ(w->CheckChanged(), 0);
     EXPECT_EQ(CommentOf(2), QStringLiteral("second"));
 }
@@ -692,9 +693,9 @@ TEST_F(EditorTest, FreeTimeRowsFollowTheDay)
         w->lblDay->SetCaption(w->cmbDays->Text());
         EXPECT_EQ(Rows(w), QLatin1String(c.rows)) << c.what;
         for (int r = 0; r < w->lstLog->Rows(); ++r)
-            if (Cell(w, r, ColTask).isEmpty()) {
+            if (!RowOf(w, r).taskId) {
                 EXPECT_EQ(Cell(w, r, ColName), w->NewEntryName) << c.what;
-                EXPECT_EQ(Cell(w, r, ColID), QString()) << c.what;
+                EXPECT_EQ(RowOf(w, r).id, std::nullopt) << c.what;
                 EXPECT_EQ(w->lstLog->CellForeColorAt(r, ColName), 255) << c.what;
             }
     }
@@ -719,10 +720,10 @@ TEST_F(EditorTest, FreeTimeRowsStandInStartOrderAroundAnEditedRow)
                                       "13:00:00-14:00:00 +14:00:00-17:00:00"));
     // The editor still shows the edited row, at its new place.
     EXPECT_EQ(w->lstLog->Row(), 2);
-    EXPECT_EQ(Cell(w, 2, ColID), QStringLiteral("3"));
-    EXPECT_EQ(Cell(w, 2, ColChanged), QStringLiteral("True"));
+    EXPECT_EQ(RowOf(w, 2).id, 3.0);
+    EXPECT_EQ(RowOf(w, 2).mark, DayModel::Mark::Unsaved);
     w->txtComments->setPlainText(QStringLiteral("moved"));
-    EXPECT_EQ(Cell(w, 2, ColComment), QStringLiteral("moved"));
+    EXPECT_EQ(RowOf(w, 2).comment, QStringLiteral("moved"));
 
     // A segment of yesterday that runs into today's working day is busy time.
     DB->Execute(QStringLiteral("DELETE FROM tblDaily"));

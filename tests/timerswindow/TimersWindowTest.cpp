@@ -20,6 +20,7 @@
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShownRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,10 +74,10 @@ TEST_F(TimersWindowTest, LoadLaysTheGridOutAndShowsTheNotice)
     frmStart *t = frmStart::Get();
 
     EXPECT_TRUE(FormLoaded[fiStart]);
-    EXPECT_EQ(t->lstTimers->Cols(), 18);
+    EXPECT_EQ(t->lstTimers->Cols(), 14);
     EXPECT_EQ(t->lstTimers->Rows(), 0);
     EXPECT_EQ(t->lstTimers->FixedRows(), 0);
-    for (int c = 0; c < 18; ++c) {
+    for (int c = 0; c < 14; ++c) {
         const int expected = c == 0 ? 300 : (c == 2 || c == 12 || c == 13) ? 1600 : 0;
         EXPECT_EQ(t->lstTimers->ColWidth(c), expected) << c;
     }
@@ -100,7 +101,7 @@ TEST_F(TimersWindowTest, LoadBringsBackATimerLeftRunning)
 
     EXPECT_TRUE(TimerRunning);
     ASSERT_EQ(t->lstTimers->Rows(), 1);
-    EXPECT_EQ(t->lstTimers->TextMatrix(0, frmStart::colState), QStringLiteral("1"));
+    EXPECT_EQ(TimerOf(t, 0).state, modMain::Running);
     EXPECT_TRUE(t->picInfo->isHidden());
     EXPECT_EQ(RecArr[1], QStringLiteral("Drawing"));
 }
@@ -119,9 +120,9 @@ TEST_F(TimersWindowTest, LoadShowsTheRestoredRunningTimerInTheEditPanel)
     frmStart *t = frmStart::Get();
 
     ASSERT_EQ(t->lstTimers->Rows(), 2);
-    ASSERT_EQ(t->lstTimers->TextMatrix(0, frmStart::colState), QStringLiteral("1"));
+    ASSERT_EQ(TimerOf(t, 0).state, modMain::Running);
     EXPECT_EQ(t->lstTimers->Row(), 0);
-    const int startSecs = t->lstTimers->TextMatrix(0, frmStart::colStart).toInt();
+    const int startSecs = int(TimerOf(t, 0).start.value_or(0));
     const QDateTime start(QDate::currentDate(), QTime(0, 0).addSecs(startSecs));
     EXPECT_EQ(t->lStart1->text(), GeneralDateText(start));
     EXPECT_EQ(t->lProj->text(), QStringLiteral("Alpha"));

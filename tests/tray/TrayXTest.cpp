@@ -9,6 +9,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/TimerRows.h"
 #include "tests/tray/TimersFixture.h"
+#include "tests/support/ShownRows.h"
 
 #include <QPushButton>
 
@@ -402,7 +403,7 @@ TEST_F(TrayX, CloseParksTheRunningQuickRecordAndTheSegmentStoppedFromTheTray)
     ASSERT_TRUE(OpenMenu());
     ChooseItem(4);
     ASSERT_TRUE(testenv::WaitFor([] { return !TimerRunning; }, 5000));
-    ASSERT_EQ(timers->lstTimers->TextMatrix(0, frmStart::colMark), QStringLiteral("3"));
+    ASSERT_EQ(TimerOf(timers, 0).RowMark(), TimerModel::MarkUnsaved);
     ASSERT_TRUE(OpenMenu());
     ChooseItem(3);
     ASSERT_TRUE(testenv::WaitFor([] { return TimerRunning; }, 5000));
@@ -435,8 +436,8 @@ TEST_F(TrayX, CloseParksTheRunningQuickRecordAndTheSegmentStoppedFromTheTray)
     timers = frmStart::Get();
     timers->ShowForm();
     ASSERT_EQ(timers->lstTimers->Rows(), 2);
-    EXPECT_EQ(timers->lstTimers->TextMatrix(0, frmStart::colMark), QStringLiteral("3"));
-    EXPECT_EQ(timers->lstTimers->TextMatrix(1, frmStart::colState), QStringLiteral("1"));
+    EXPECT_EQ(TimerOf(timers, 0).RowMark(), TimerModel::MarkUnsaved);
+    EXPECT_EQ(TimerOf(timers, 1).state, modMain::Running);
     EXPECT_TRUE(TimerRunning);
 }
 
@@ -447,7 +448,7 @@ TEST_F(TrayX, HideStaysWhileATimerRunsAndAStopLeavesTheButtonsOfTheSelectedRow)
     testenv::ClickTimerRow(timers, 0);
     testenv::ClickButton(timers->btnStart);
     testenv::ClickButton(timers->btnCancel);
-    ASSERT_EQ(timers->lstTimers->TextMatrix(0, frmStart::colMark), QStringLiteral("3"));
+    ASSERT_EQ(TimerOf(timers, 0).RowMark(), TimerModel::MarkUnsaved);
 
     // A quick record from the tray; the main window hidden to the tray while it runs.
     ASSERT_TRUE(OpenMenu());
