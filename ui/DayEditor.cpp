@@ -64,6 +64,11 @@ DayEditor::Hold DayEditor::HoldWhileSending() const
     return Hold(m_hold);
 }
 
+bool DayEditor::Held() const
+{
+    return Busy() || m_hold->holds > 0;
+}
+
 bool DayEditor::Busy() const
 {
     // A hold only takes the input away while a request is under way: the request's own guard
@@ -211,6 +216,12 @@ void DayEditor::DayListClicked()
     m_hooks.closePopups();
     if (cmbDays->Text() == lblDay->Caption())
         return;
+    // Another day is not read while a request may still write into the rows shown; the list
+    // goes back on the day shown.
+    if (Held()) {
+        cmbDays->SetListIndex(FindComboText(lblDay->Caption(), cmbDays));
+        return;
+    }
     // Another day drops the rows edited and not saved: the person decides; No puts the list back
     // on the day shown (whose click then finds nothing to do).
     if (!MayDropEdits(false)) {
@@ -235,7 +246,7 @@ void DayEditor::ShowListedDay()
 void DayEditor::StepDay(int index)
 {
     m_hooks.closePopups();
-    if (!m_hooks.hasDay())
+    if (!m_hooks.hasDay() || Held())
         return;
     const QDate shown = ShortDateToDate(lblDay->Caption());
     if (!shown.isValid())
@@ -257,7 +268,7 @@ void DayEditor::PickNewDay()
 {
     m_hooks.closePopups();
     // The day chosen in the calendar replaces the rows shown.
-    if (!MayDropEdits(false))
+    if (Held() || !MayDropEdits(false))
         return;
     QScopedValueRollback<bool> agreed(m_dropAgreed, true);
     frmCal::PickDay(m_window, lblDay);

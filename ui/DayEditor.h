@@ -154,6 +154,9 @@ public:
         std::shared_ptr<State> m_state;
     };
     Hold HoldWhileSending() const;
+    // Busy, or the window held: no other day is shown meanwhile (a reply would be written into
+    // rows of the day that was read instead).
+    bool Held() const;
 
     // ---- the days ------------------------------------------------------------------------------
     // True when no row has unsaved edits, or the person agrees to drop them; closing chooses the
