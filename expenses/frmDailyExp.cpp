@@ -51,6 +51,41 @@ frmDailyExp::frmDailyExp()
     setWindowTitle(QStringLiteral("Manage Daily Expenses"));
     CreateControls();
     CreateMenus();
+    {
+        ui::DayHooks hooks;
+        hooks.unsavedRows = [this] { return CheckChanged(); };
+        hooks.hasDay = [this] { return m_day.HasDay(); };
+        hooks.loadDay = [this](int32_t day) { LoadDay(day); };
+        hooks.openRow = [this](int row) { return FillEditor(row); };
+        hooks.clearEditor = [this] { ClearEditor(); };
+        hooks.closePopups = [this] { MyTree->setVisible(false); };
+        hooks.nextPrevDay = [](const QDate &shown, bool next) { return modDBchr::GetNextPrevExpDate(shown, next); };
+        // A day chosen in the list without expenses has a new one ready.
+        hooks.dayChosen = [this] {
+            if (m_day.Rows() == 0)
+                AddNewExp();
+            UpdateTotals();
+        };
+        hooks.showNoDay = [this] {
+            m_day.ShowNoDay();
+            // No rows, no total.
+            lTotal->SetCaption(amounts::Show(0));
+        };
+        hooks.refillDays = [this] { RefillDays(); };
+        hooks.deleteDays = [this](bool allDays, QString *why) {
+            return allDays ? m_day.DeleteAllDays(why) : m_day.DeleteDay(why);
+        };
+        hooks.deleteFailed = [this](bool, int32_t err, const QString &why) { TellDeleteFailure(err, why); };
+        hooks.takeSendStates = [this] { return TakeSendStates(); };
+        hooks.busyChanged = [this] { ApplyBusy(); };
+        ui::DayTexts texts;
+        texts.switchDrop = 1712;
+        texts.switchDropOne = 1882;
+        texts.droppedBySend = 1911;
+        texts.noDayIcon = 0;
+        texts.deleteAllIcon = 1;
+        AttachDay(this, std::move(hooks), texts, mnuExp_Save, mnuExp_Del);
+    }
     PlaceInMainWindow(QStringLiteral("frmDailyExpSub"));
 
     OnActivation([this] { Form_Activate(); });
@@ -137,7 +172,7 @@ int32_t frmDailyExp::LoadDailyExp()
     ShowLoaded();
     // The first row is current now, whatever the editor showed: it shows none until the person
     // picks one, so that nothing typed reaches another expense than the one shown.
-    CloseEditor();
+    CloseRow();
     return err;
 }
 
@@ -218,58 +253,17 @@ void frmDailyExp::ApplyLang()
 
 // ---- the day ------------------------------------------------------------------------------
 
-void frmDailyExp::cmbDays_Click()
-{
-    MyTree->setVisible(false);
-    if (cmbDays->Text() == lblDay->Caption())
-        return;
-    // Kept on the shown day: the list shows it again (whose click then finds the texts equal).
-    if (!MayDropChanges()) {
-        cmbDays->SetListIndex(FindComboText(lblDay->Caption(), cmbDays));
-        return;
-    }
-    ClickDay();
-}
-
 void frmDailyExp::ClickDay()
 {
-    lstLog->setVisible(false);
-    DaySetFromList = true;
-    lblDay->SetCaption(cmbDays->Text());
-    lstLog->setVisible(true);
-    CloseEditor();
-    if (m_day.Rows() == 0)
-        AddNewExp();
-    UpdateTotals();
+    ShowListedDay();
 }
 
-void frmDailyExp::lblDay_Change()
+void frmDailyExp::LoadDay(int32_t day)
 {
-    const QString caption = lblDay->Caption();
-    if (caption.isEmpty())
-        return;
-    // The day list's own key when the day comes from it: no reading of the date text back.
-    int32_t dayKey = 0;
-    const int index = cmbDays->ListIndex();
-    if (DaySetFromList && index >= 0 && cmbDays->List(index) == caption)
-        dayKey = cmbDays->ItemData(index);
-    else
-        dayKey = DateToLong(ShortDateToDate(caption));
-    if (!DaySetFromList) {
-        const int16_t added = AddDateItem(dayKey, cmbDays);
-        cmbDays->SetListIndex(added);
-    }
-    DaySetFromList = false;
-    CloseEditor();
-    forms::SetTag(lblDay, QString::number(dayKey));
-    lstLog->setVisible(false);
     QString why;
-    if (const int32_t err = m_day.Load(dayKey, &why))
+    if (const int32_t err = m_day.Load(day, &why))
         qCWarning(lcExpenses, "the day's expenses: error %d: %s", err, qPrintable(why));
     ShowLoaded();
-    lstLog->setVisible(true);
-    btnNP[0]->setEnabled(true);
-    btnNP[1]->setEnabled(true);
 }
 
 int frmDailyExp::CheckChanged() const

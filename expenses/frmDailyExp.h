@@ -8,6 +8,7 @@
 // saves, deletes and sends them. The window's rules live in expenses/ExpenseRules.h.
 #include "expenses/ExpenseDayModel.h"
 #include "ui/ChildWindow.h"
+#include "ui/DayEditor.h"
 #include "ui/FormInstance.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
@@ -29,7 +30,7 @@ class QPushButton;
 class QToolButton;
 class clsTimePicker;
 
-class frmDailyExp : public ChildWindow, public FormInstance<frmDailyExp, modMain::fiDailyExp> {
+class frmDailyExp : public ChildWindow, public ui::DayEditor, public FormInstance<frmDailyExp, modMain::fiDailyExp> {
     Q_OBJECT
 public:
     // The window's load: controls, captions, lists, the day list and the latest day shown.
@@ -52,12 +53,6 @@ public:
     const ExpenseDayModel &Day() const { return m_day; }
 
     // ---- controls (names as the window's designer gave them) ----------------------------
-    forms::FlexGrid *lstLog = nullptr;
-    forms::Label *lblDay = nullptr;           // caption the shown day, tag its day key
-    forms::ComboBox *cmbDays = nullptr;       // days with expenses, and today
-    std::array<QPushButton *, 2> btnNP{};     // previous / next day
-    QPushButton *btnNewDate = nullptr;
-    QPushButton *btnDelDate = nullptr;
     forms::ComboBox *cmbExpCat = nullptr;     // item data cExpID
     QLineEdit *txtPayee = nullptr;
     forms::ComboBox *cmbPayee = nullptr;      // payees used before; lies under txtPayee
@@ -73,10 +68,6 @@ public:
     clsTimePicker *m_TimePicker = nullptr;    // the picker, writing into lTime
     forms::Label *imgCalc = nullptr;          // opens the calculator on the amount
     forms::Label *lTotal = nullptr;           // the day's total
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnDel = nullptr;
-    QPushButton *btnExit = nullptr;
     std::array<forms::Label *, 2> lbl{};      // day prompt, day list heading
     std::array<forms::Label *, 3> lblHead{};  // headings of the amount, payee, category columns
     forms::Label *lblTime = nullptr;
@@ -96,20 +87,12 @@ public:
     QAction *mnuExp_DelDaySynch = nullptr;
     QAction *mnuExp_DelAllSynch = nullptr;
     QAction *mnuExp_Exit = nullptr;
-    QMenu *mnuDays = nullptr;
-    QAction *mnuDays_Add = nullptr;
-    QAction *mnuDays_Del = nullptr;
-    QAction *mnuDays_DelAll = nullptr;
-    QMenu *mnuSynch = nullptr;
-    QAction *mnuSynch_Item = nullptr;
-    QAction *mnuSynch_Day = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelp_Form = nullptr;
 
     // ---- window state ---------------------------------------------------------------------
     QString PayeePrompt;          // string 320: the payee a new row starts with
     bool FillingFields = false;   // the program fills the editor: the change handlers keep still
-    bool DaySetFromList = false;  // the day label is set from the day list
     bool NewEntryMode = false;    // the editor holds a new expense without id
 
     // ---- the day ----------------------------------------------------------------------------
@@ -147,6 +130,8 @@ public:
     // Deletes the current row (and its stored expense with its comment); 0 or the error
     // number, told to the person (the row then stays).
     int32_t DeleteDaily();
+    // The same for any row.
+    int32_t DeleteRow(int row);
     // Saves the open row without sending it.
     void SaveDailyChanged();
     // Enables or disables the editor (a sent row is read-only).
@@ -185,8 +170,6 @@ public:
     void lTime_Click();
     void lblExit_Click();
     void lProj_Click();
-    void cmbDays_Click();
-    void lblDay_Change();
     void btnAdd_Click();
     void btnSave_Click();
     void btnDel_Click();
@@ -214,16 +197,22 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
-    // Shows row row in the editor (enabled unless the service has accepted it); every field
-    // edit and Save then go to that row until the editor closes.
-    void OpenRowInEditor(int row);
-    // The editor shows no row: emptied and locked, the tree and the picker closed.
-    void CloseEditor();
+    // The day editor's hooks: row row shown in the editor's fields (enabled unless the service
+    // has accepted it), or the fields emptied and locked, the tree and the picker closed.
+    bool FillEditor(int row);
+    void ClearEditor();
+    // The day editor's hooks for the day: the rows of a day loaded and shown, and the send
+    // states taken after another window's send.
+    void LoadDay(int32_t day);
+    QStringList TakeSendStates();
+    // The window's own menu entries follow the busy state of the requests.
+    void ApplyBusy();
     // The save of the open row: the field checks, the insert or update, then (with andSend,
     // when automatic sending is on and the connection up) its upload and the total; the day
     // reloaded and the editor cleared. False when nothing was written.
     bool SaveOpenRow(bool andSend);
-    // The editor's Save command and its menu entry follow one another.
+    // The editor's Save command and its menu entry follow one another (the day editor keeps
+    // them off while a request is under way).
     void EnableSave(bool on);
     // The grid shows the model's rows: every row as just read (the first one current) with the
     // day's total, or the cells of one row (its picture and colours stay until SetColorsAndPics):
@@ -238,16 +227,8 @@ private:
     void TellWriteFailure(int16_t id, int32_t err, const QString &description);
     // A typed key of the amount box: false when it is dropped or put in as another character.
     bool txtAmount_KeyPress(QKeyEvent *key);
-    // Asks, when rows hold unsaved edits, whether another day may be shown instead; true when
-    // it may.
-    bool MayDropChanges();
-    // The question before unsaved rows are dropped, what saying what then happens; true when
-    // there are none or the person agrees.
-    bool AskToDrop(int16_t what, int16_t whatOne);
     // The day list again: the days with expenses, and today.
     void RefillDays();
-    // No day shown: the grid empty, the editor cleared and locked, the day buttons off.
-    void ShowNoDay();
     // Deletes the sent expenses of one day (-1 every day) after asking, and shows the day again.
     void DeleteSynced(int32_t dayKey);
     // A row may be sent: saved, without unsaved edits, not accepted yet.
@@ -257,6 +238,4 @@ private:
     // The shown day's rows.
     ExpenseDayModel m_day{[this](const modHttp::ServiceRequest &request) { return SendLocked(request); }};
     bool m_amountCheck = false;   // the amount box's check is showing its message
-    bool m_dropAgreed = false;    // the person agreed to drop the edits for this day change
-    int m_openRow = -1;           // the row the editor shows, -1 for none
 };

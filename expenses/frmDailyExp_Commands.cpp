@@ -22,39 +22,12 @@
 
 using namespace modMain;
 
-namespace {
-
-// The strings of the questions before unsaved edits are dropped: "There are", the count, then
-// what happens to them.
-constexpr int16_t kThereAre = 360;
-constexpr int16_t kCloseAndDrop = 361;
-constexpr int16_t kSwitchAndDrop = 1712;
-// The same questions about a single row.
-constexpr int16_t kCloseAndDropOne = 1880;
-constexpr int16_t kSwitchAndDropOne = 1882;
-
-} // namespace
-
 // ---- unsaved edits ------------------------------------------------------------------------
-
-bool frmDailyExp::AskToDrop(int16_t what, int16_t whatOne)
-{
-    const int n = CheckChanged();
-    if (n <= 0)
-        return true;
-    const QString question = CountedText(n, kThereAre, what, whatOne);
-    return ShowMsg(question, 292) != 7;
-}
 
 bool frmDailyExp::QueryUnload()
 {
     MyTree->setVisible(false);
-    return AskToDrop(kCloseAndDrop, kCloseAndDropOne);
-}
-
-bool frmDailyExp::MayDropChanges()
-{
-    return m_dropAgreed || AskToDrop(kSwitchAndDrop, kSwitchAndDropOne);
+    return MayDropEdits(true);
 }
 
 void frmDailyExp::btnExit_Click()
@@ -72,50 +45,19 @@ void frmDailyExp::RefillDays()
         AddDateItem(today, cmbDays);
 }
 
-void frmDailyExp::ShowNoDay()
-{
-    m_day.ShowNoDay();
-    lstLog->SetRows(0);
-    lblDay->SetCaption(QString());
-    forms::SetTag(lblDay, QString());
-    CloseEditor();
-    btnNP[0]->setEnabled(false);
-    btnNP[1]->setEnabled(false);
-    // No rows, no total.
-    lTotal->SetCaption(amounts::Show(0));
-}
-
 void frmDailyExp::btnNP_Click(int index)
 {
-    const QString shown = lblDay->Caption();
-    if (shown.isEmpty())
-        return;
-    const QString date = modDBchr::GetNextPrevExpDate(ShortDateToDate(shown), index == 1);
-    if (date.isEmpty() || date == shown || !MayDropChanges())
-        return;
-    FillingFields = true;
-    m_dropAgreed = true;
-    cmbDays->SetListIndex(FindComboText(date, cmbDays));
-    const bool fromList = DaySetFromList;
-    DaySetFromList = true;
-    lblDay->SetCaption(date);
-    DaySetFromList = fromList;
-    m_dropAgreed = false;
-    FillingFields = false;
+    StepDay(index);
 }
 
 void frmDailyExp::mnuDays_Add_Click()
 {
-    MyTree->setVisible(false);
-    if (!MayDropChanges())
-        return;
-    // An accepted day comes back as the day label's caption, which loads it.
-    frmCal::PickDay(this, lblDay);
+    PickNewDay();
 }
 
 void frmDailyExp::btnNewDate_Click()
 {
-    mnuDays_Add_Click();
+    PickNewDay();
 }
 
 void frmDailyExp::TellDeleteFailure(int32_t err, const QString &description)
@@ -128,44 +70,35 @@ void frmDailyExp::TellDeleteFailure(int32_t err, const QString &description)
 
 void frmDailyExp::mnuDays_Del_Click()
 {
-    MyTree->setVisible(false);
-    if (lblDay->Caption().isEmpty()) {
-        ShowMsg(GetLangString(350), 0);
-        return;
-    }
-    if (ShowMsg(GetLangString(351), 1) == 2)
-        return;
-    QString description;
-    if (const int32_t err = m_day.DeleteDay(&description)) {
-        TellDeleteFailure(err, description);
-        return;
-    }
-    ShowNoDay();
-    RefillDays();
+    DeleteShownDay();
 }
 
 void frmDailyExp::btnDelDate_Click()
 {
-    mnuDays_Del_Click();
+    DeleteShownDay();
 }
 
 void frmDailyExp::mnuDays_DelAll_Click()
 {
-    MyTree->setVisible(false);
-    if (ShowMsg(GetLangString(352), 1) == 2)
-        return;
-    QString description;
-    if (const int32_t err = m_day.DeleteAllDays(&description)) {
-        TellDeleteFailure(err, description);
+    DeleteEveryDay();
+}
+
+void frmDailyExp::ApplyBusy()
+{
+    // The day editor has set its own commands; the menus read the state when they open.
+    if (Busy()) {
+        mnuExp_DelDaySynch->setEnabled(false);
+        mnuExp_DelAllSynch->setEnabled(false);
         return;
     }
-    ShowNoDay();
-    RefillDays();
+    mnuExp_Click();
+    mnuDays_Click();
+    mnuSynch_Click();
 }
 
 void frmDailyExp::mnuDays_Click()
 {
-    mnuDays_DelAll->setEnabled(m_day.Rows() > 0);
+    mnuDays_DelAll->setEnabled(m_day.Rows() > 0 && !Busy());
 }
 
 // ---- the sent expenses --------------------------------------------------------------------
@@ -173,10 +106,13 @@ void frmDailyExp::mnuDays_Click()
 void frmDailyExp::DeleteSynced(int32_t dayKey)
 {
     MyTree->setVisible(false);
+    // The rows may be the ones a request is sending.
+    if (Busy())
+        return;
     if (ShowMsg(GetLangString(300), 1) == 2)
         return;
     // The day is read again afterwards: edits not saved would go with it.
-    if (!MayDropChanges())
+    if (!MayDropEdits(false))
         return;
     QString description;
     if (const int32_t err = m_day.DeleteSent(dayKey, &description))
@@ -185,7 +121,7 @@ void frmDailyExp::DeleteSynced(int32_t dayKey)
     if (!lblDay->Caption().isEmpty())
         LoadDailyExp();
     lstLog->setVisible(true);
-    CloseEditor();
+    CloseRow();
     ui::FillPayeeCombo(cmbPayee);
     if (m_day.Rows() == 0)
         lTotal->SetCaption(amounts::Show(0));
@@ -208,7 +144,8 @@ void frmDailyExp::mnuExp_DelDaySynch_Click()
 
 void frmDailyExp::mnuExp_Click()
 {
-    mnuExp_DelDaySynch->setEnabled(CalcSynch() > 0);
+    mnuExp_DelDaySynch->setEnabled(CalcSynch() > 0 && !Busy());
+    mnuExp_DelAllSynch->setEnabled(!Busy());
 }
 
 void frmDailyExp::mnuExp_Add_Click()
@@ -225,7 +162,7 @@ bool frmDailyExp::RowSendable(int row) const
 
 void frmDailyExp::mnuSynch_Click()
 {
-    const bool free = IsConnected && !RequestGuard::Busy();
+    const bool free = IsConnected && !Busy();
     mnuSynch_Item->setEnabled(free && RowSendable(lstLog->Row()));
     mnuSynch_Day->setEnabled(free);
 }

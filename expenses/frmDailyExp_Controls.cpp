@@ -2,11 +2,9 @@
 // captions and the string ids of their captions in their tags, and wired to their handlers.
 #include "expenses/frmDailyExp.h"
 
-#include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
-#include "ui/EditorRow.h"
 #include "ui/clsTimePicker.h"
 
 #include <QAction>
@@ -244,19 +242,10 @@ void frmDailyExp::CreateControls()
     connect(lTime, &forms::Label::Change, this, [this] { lTime_Change(); });
     connect(btnDown, &QToolButton::clicked, this, [this] { btnDown_Click(); });
     connect(MyTree, &forms::TreeView::NodeClick, this, [this](forms::Node *n) { MyTree_NodeClick(n); });
-    connect(lstLog, &forms::FlexGrid::Click, this, [this] { lstLog_Click(); });
-    // A row left by a key or a press closes the editor, as in the daily log.
-    ui::CloseEditorWhenRowLeft(lstLog, [this] { return m_openRow; }, [this] { CloseEditor(); });
-    connect(cmbDays, &forms::ComboBox::Click, this, [this] { cmbDays_Click(); });
-    connect(lblDay, &forms::Label::Change, this, [this] { lblDay_Change(); });
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAdd_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
     connect(btnDel, &QPushButton::clicked, this, [this] { btnDel_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
-    connect(btnNewDate, &QPushButton::clicked, this, [this] { btnNewDate_Click(); });
-    connect(btnDelDate, &QPushButton::clicked, this, [this] { btnDelDate_Click(); });
-    for (int i = 0; i < 2; ++i)
-        connect(btnNP[size_t(i)], &QPushButton::clicked, this, [this, i] { btnNP_Click(i); });
 }
 
 void frmDailyExp::CreateMenus()
@@ -305,20 +294,12 @@ void frmDailyExp::CreateMenus()
     // Closing from the menu asks as the Close button does.
     connect(mnuExp_Exit, &QAction::triggered, this, [this] { btnExit_Click(); });
     connect(mnuDays, &QMenu::aboutToShow, this, [this] { mnuDays_Click(); });
-    connect(mnuDays_Add, &QAction::triggered, this, [this] { mnuDays_Add_Click(); });
-    connect(mnuDays_Del, &QAction::triggered, this, [this] { mnuDays_Del_Click(); });
-    connect(mnuDays_DelAll, &QAction::triggered, this, [this] { mnuDays_DelAll_Click(); });
+    // The day editor runs the Days menu's entries, the day's buttons, the day list and the grid's
+    // clicks.
     connect(mnuSynch, &QMenu::aboutToShow, this, [this] { mnuSynch_Click(); });
     connect(mnuSynch_Item, &QAction::triggered, this, [this] { mnuSynch_Item_Click(); });
     connect(mnuSynch_Day, &QAction::triggered, this, [this] { mnuSynch_Day_Click(); });
     connect(mnuHelp_Form, &QAction::triggered, this, [this] { mnuHelp_Form_Click(); });
-    // While another window talks to the service, nothing here starts a request.
-    connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, this, [this](bool busy) {
-        if (busy) {
-            mnuSynch_Item->setEnabled(false);
-            mnuSynch_Day->setEnabled(false);
-        }
-    });
 }
 
 bool frmDailyExp::eventFilter(QObject *watched, QEvent *event)

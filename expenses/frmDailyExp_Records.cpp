@@ -66,7 +66,7 @@ bool frmDailyExp::CheckFields()
     // A stored amount the opening could not read stays no amount until it is corrected: saved
     // as it stands it would be read in this run's number form, which may not be the one it
     // was written in.
-    f.amountUnread = m_day.AmountUnread(m_openRow, f.amount);
+    f.amountUnread = m_day.AmountUnread(OpenRow(), f.amount);
     const QString problems = expenserules::FieldProblems(f, PayeePrompt);
     if (problems.isEmpty())
         return false;
@@ -105,7 +105,11 @@ int32_t frmDailyExp::UpdateDaily(int row)
 
 int32_t frmDailyExp::DeleteDaily()
 {
-    const int r = lstLog->Row();
+    return DeleteRow(lstLog->Row());
+}
+
+int32_t frmDailyExp::DeleteRow(int r)
+{
     if (r < 0)
         return 0;
     QString description;
@@ -130,7 +134,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
 {
     // The row the editor shows and its fields are saved, whatever row the grid highlights; with
     // no row in the editor there is nothing to save.
-    const int row = m_openRow;
+    const int row = OpenRow();
     if (!m_day.IsRow(row))
         return false;
     if (CheckFields())
@@ -142,7 +146,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     const ExpenseDayModel::SaveResult saved = m_day.Save(row, [&](int written) {
         ShowCells(written);
         SetColorsAndPics(written);
-        if (andSend && AutoSynch == 1 && !RequestGuard::Busy()) {
+        if (andSend && AutoSynch == 1 && !Busy()) {
             ui::TheFrame()->CheckConnection();
             if (IsConnected)
                 SynchExpLog(written);
@@ -156,7 +160,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     lstLog->setVisible(false);
     ShowLoaded();
     lstLog->setVisible(true);
-    CloseEditor();
+    CloseRow();
     ui::FillPayeeCombo(cmbPayee);
     return true;
 }
@@ -166,10 +170,9 @@ void frmDailyExp::SetEnable(bool on)
     for (QWidget *w : {static_cast<QWidget *>(txtPayee), static_cast<QWidget *>(cmbPayee),
                        static_cast<QWidget *>(txtCodeID), static_cast<QWidget *>(cmbExpCat),
                        static_cast<QWidget *>(txtAmount), static_cast<QWidget *>(txtComments),
-                       static_cast<QWidget *>(lTime), static_cast<QWidget *>(btnSave),
-                       static_cast<QWidget *>(btnDown)})
+                       static_cast<QWidget *>(lTime), static_cast<QWidget *>(btnDown)})
         w->setEnabled(on);
-    mnuExp_Save->setEnabled(btnSave->isEnabled());
+    SetSaveWanted(on);
 }
 
 void frmDailyExp::UpdateTotals()
@@ -213,8 +216,7 @@ void frmDailyExp::ClearAll()
 
 void frmDailyExp::EnableSave(bool on)
 {
-    btnSave->setEnabled(on);
-    mnuExp_Save->setEnabled(btnSave->isEnabled());
+    SetSaveWanted(on);
 }
 
 void frmDailyExp::txtPayee_Change()
@@ -222,12 +224,12 @@ void frmDailyExp::txtPayee_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = m_openRow;
+    const int row = OpenRow();
     m_day.SetText(row, ExpenseDayModel::Field::Payee, txtPayee->text());
     ShowCells(row);
 }
 
-void frmDailyExp::CloseEditor()
+void frmDailyExp::ClearEditor()
 {
     MyTree->setVisible(false);
     if (m_TimePicker)
@@ -235,23 +237,22 @@ void frmDailyExp::CloseEditor()
     ClearAll();
     SetEnable(false);
     NewEntryMode = false;
-    m_openRow = -1;
 }
 
 void frmDailyExp::lstLog_Click()
 {
-    OpenRowInEditor(lstLog->Row());
+    OpenInEditor();
 }
 
-void frmDailyExp::OpenRowInEditor(int row)
+bool frmDailyExp::FillEditor(int row)
 {
     if (row < 0)
-        return;
+        return false;
     MyTree->setVisible(false);
     // A picker left open would write its time into this row.
     m_TimePicker->Hide();
     if (!m_day.IsRow(row))
-        return;
+        return false;
     // A copy: filling the boxes changes nothing of the row, but reads it all first.
     const ExpenseDayModel::Row shown = m_day.At(row);
     if (shown.IsSent()) {
@@ -283,8 +284,9 @@ void frmDailyExp::OpenRowInEditor(int row)
     txtCodeID->setText(shown.code);
     txtComments->setPlainText(shown.comment);
     FillingFields = false;
-    mnuExp_Save->setEnabled(btnSave->isEnabled());
-    m_openRow = row;
+    // Delete stands for the row the editor shows.
+    SetDelWanted(true);
+    return true;
 }
 
 void frmDailyExp::cmbExpCat_Click()
@@ -293,7 +295,7 @@ void frmDailyExp::cmbExpCat_Click()
         return;
     EnableSave(true);
     const int index = cmbExpCat->ListIndex();
-    const int row = m_openRow;
+    const int row = OpenRow();
     if (row < 0 || index == -1)
         return;
     m_day.SetCategory(row, cmbExpCat->ItemData(index), cmbExpCat->List(index));
@@ -314,7 +316,7 @@ void frmDailyExp::txtAmount_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = m_openRow;
+    const int row = OpenRow();
     m_day.SetText(row, ExpenseDayModel::Field::Amount, txtAmount->text());
     ShowCells(row);
 }
@@ -350,7 +352,7 @@ void frmDailyExp::txtCodeID_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = m_openRow;
+    const int row = OpenRow();
     m_day.SetText(row, ExpenseDayModel::Field::Code, txtCodeID->text());
     ShowCells(row);
 }
@@ -360,7 +362,7 @@ void frmDailyExp::txtComments_Change()
     if (FillingFields || lblDay->Caption().isEmpty())
         return;
     EnableSave(true);
-    const int row = m_openRow;
+    const int row = OpenRow();
     m_day.SetText(row, ExpenseDayModel::Field::Comment, txtComments->toPlainText());
     ShowCells(row);
 }
@@ -370,7 +372,7 @@ void frmDailyExp::lTime_Change()
     if (FillingFields)
         return;
     EnableSave(true);
-    const int row = m_openRow;
+    const int row = OpenRow();
     if (row < 0)
         return;
     const std::optional<int32_t> secs = TimeStrToSecs(lTime->Caption());
@@ -453,7 +455,7 @@ void frmDailyExp::btnDown_Click()
 
 void frmDailyExp::MyTree_NodeClick(forms::Node *node)
 {
-    const int row = m_openRow;
+    const int row = OpenRow();
     if (!node || NodeLevel(node) < 1 || row < 0 || !node->Parent())
         return;
     // The tags of the tree's nodes hold the ids.
@@ -461,9 +463,9 @@ void frmDailyExp::MyTree_NodeClick(forms::Node *node)
     m_day.PickTask(row, {IdFromText(node->Tag()), node->Text(), IdFromText(node->Parent()->Tag()),
                          node->Parent()->Text()});
     ShowCells(row);
-    btnSave->setEnabled(true);
+    SetSaveWanted(true);
     MyTree->setVisible(false);
-    OpenRowInEditor(row);
+    OpenInEditor(row);
 }
 
 // ---- the commands that store ------------------------------------------------------------------
@@ -483,10 +485,15 @@ void frmDailyExp::btnSave_Click()
 void frmDailyExp::btnDel_Click()
 {
     MyTree->setVisible(false);
+    // The command stands for the row the editor shows, whatever row the grid highlights; the
+    // rows stay while a request may still write into them.
+    const int row = OpenRow();
+    if (row < 0 || Busy())
+        return;
     FillingFields = true;
-    const int32_t err = DeleteDaily();
+    const int32_t err = DeleteRow(row);
     // Clearing the flag at once: later edits reach the grid whatever the outcome.
     FillingFields = false;
     if (err == 0)
-        CloseEditor();
+        CloseRow();
 }

@@ -13,27 +13,12 @@
 
 using namespace modMain;
 
-namespace {
-
-// While a request is under way the window lets the event loop repaint only: its commands,
-// grid and editor take no input, so that no second request starts and no row being sent
-// changes. Controls disabled before keep their own state afterwards.
-class SendingGuard {
-public:
-    explicit SendingGuard(QWidget *window) : m_window(window) { m_window->setEnabled(false); }
-    ~SendingGuard() { m_window->setEnabled(true); }
-    SendingGuard(const SendingGuard &) = delete;
-    SendingGuard &operator=(const SendingGuard &) = delete;
-
-private:
-    QWidget *m_window;
-};
-
-} // namespace
-
 QString frmDailyExp::SendLocked(const modHttp::ServiceRequest &request)
 {
-    SendingGuard guard(this);
+    // While the request is under way the window lets the event loop repaint only: its commands,
+    // grid and editor take no input, so that no second request starts and no row being sent
+    // changes.
+    const Hold hold = HoldWhileSending();
     return modHttp::SendRequest(request, 2);
 }
 
@@ -71,26 +56,19 @@ int frmDailyExp::CalcSynch() const
 
 void frmDailyExp::ShowSendStates()
 {
+    ShowStoredSendStates();
+}
+
+QStringList frmDailyExp::TakeSendStates()
+{
     std::vector<ExpenseDayModel::Row> dropped;
     QString why;
-    const int32_t err = m_day.TakeSendStates(&dropped, &why);
-    if (!m_day.HasDay())
-        return;
     // The grid shows what could be read.
-    if (err != 0)
+    if (const int32_t err = m_day.TakeSendStates(&dropped, &why))
         qCWarning(lcExpenses, "the day's expenses after a send: error %d: %s", err, qPrintable(why));
     ShowLoaded();
-    // The first row is current now, whatever the editor showed: it shows none until the person
-    // picks one, so that nothing typed reaches another expense than the one shown.
-    m_TimePicker->Hide();
-    MyTree->setVisible(false);
-    ClearAll();
-    SetEnable(false);
-    UpdateTotals();
-    if (dropped.empty())
-        return;
     QStringList rows;
     for (const ExpenseDayModel::Row &r : dropped)
         rows << amounts::UnreadRowText(r.day.value_or(m_day.Day()), r.payee, r.amount);
-    ShowMsg(GetLangString(1911) + QStringLiteral("\r\n\r\n") + rows.join(QStringLiteral("\r\n")), 48);
+    return rows;
 }

@@ -199,8 +199,6 @@ private:
     QSize m_sizeWithRoom;
     // Hidden while minimised: the window lives on in the tray.
     bool m_inTray = false;
-    // The editors HoldEditors took the input from.
-    QList<QPointer<QWidget>> m_heldEditors;
     // ---- daily download
     void AnnounceDownload(int16_t id, const QString &why = QString());
     clsTagParser *m_TagParser = nullptr;

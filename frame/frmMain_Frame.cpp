@@ -13,6 +13,7 @@
 #include "resources/Pictures.h"
 #include "sync/frmSynch.h"
 #include "timelog/frmDaily.h"
+#include "ui/DayEditor.h"
 #include "ui/ChildWindow.h"
 
 #include <QLabel>
@@ -146,32 +147,15 @@ void frmMain::DownloadReferenceTables()
 
 void frmMain::HoldEditors(bool hold)
 {
-    using namespace modMain;
-    if (hold) {
-        m_heldEditors.clear();
-        if (FormLoaded[fiDaily])
-            m_heldEditors << QPointer<QWidget>(frmDaily::Peek());
-        if (FormLoaded[fiDailyExp])
-            m_heldEditors << QPointer<QWidget>(frmDailyExp::Peek());
-    }
-    for (const QPointer<QWidget> &editor : std::as_const(m_heldEditors))
-        if (editor)
-            editor->setEnabled(!hold);
-    if (!hold)
-        m_heldEditors.clear();
+    ui::DayEditor::HoldEditors(hold);
 }
 
 void frmMain::RefreshEditors()
 {
-    using namespace modMain;
-    // The open editors show the stored send states; their unsaved edits stay on the rows still
-    // open to edits, and each tells whose edits went with a row the service accepted meanwhile.
-    if (FormLoaded[fiDaily])
-        if (frmDaily *daily = frmDaily::Peek())
-            daily->ShowSendStates();
-    if (FormLoaded[fiDailyExp])
-        if (frmDailyExp *exp = frmDailyExp::Peek())
-            exp->ShowSendStates();
+    // The open day editors show the stored send states; their unsaved edits stay on the rows
+    // still open to edits, and each tells whose edits went with a row the service accepted
+    // meanwhile.
+    ui::DayEditor::RefreshEditors();
 }
 
 void frmMain::ShowHelp(ui::WindowId window)

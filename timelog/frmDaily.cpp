@@ -86,16 +86,9 @@ frmDaily::frmDaily()
 {
     // The day's rows. A send keeps the commands that would start another request or change the
     // rows off while its request waits; the window may even go meanwhile (the program ends).
-    m_day = std::make_shared<DayModel>([this, alive = QPointer<frmDaily>(this)](const modHttp::ServiceRequest &request) {
-        const bool outer = m_sending;
-        m_sending = true;
-        setEnabled(false);
-        const QString reply = modHttp::SendRequest(request, 4);
-        if (alive) {
-            m_sending = outer;
-            setEnabled(!m_sending);
-        }
-        return reply;
+    m_day = std::make_shared<DayModel>([this](const modHttp::ServiceRequest &request) {
+        const Hold hold = HoldWhileSending();
+        return modHttp::SendRequest(request, 4);
     });
     // A reply changes the row's picture at once.
     m_day->OnSendState([this](int row) { ShowRow(row); });
@@ -104,6 +97,29 @@ frmDaily::frmDaily()
     setWindowTitle(QStringLiteral("Daily Time Log"));
     CreateControls();
     CreateMenus();
+    {
+        ui::DayHooks hooks;
+        hooks.unsavedRows = [this] { return int(CheckChanged()); };
+        hooks.hasDay = [this] { return m_day->HasDay(); };
+        hooks.loadDay = [this](int32_t day) { LoadDay(day); };
+        hooks.openRow = [this](int row) { return FillEditor(row); };
+        hooks.clearEditor = [this] { ClearEditor(); };
+        hooks.closePopups = [this] { MyTree->setVisible(false); };
+        hooks.nextPrevDay = [](const QDate &shown, bool next) { return modDBchr::GetNextPrevDailyDate(shown, next); };
+        hooks.showNoDay = [this] { m_day->ShowNoDay(); };
+        hooks.refillDays = [this] { RefillDays(); };
+        hooks.deleteDays = [this](bool allDays, QString *why) { return DeleteDays(allDays, why); };
+        hooks.deleteFailed = [this](bool allDays, int32_t error, const QString &why) { DeleteFailed(allDays, error, why); };
+        hooks.takeSendStates = [this] { return TakeSendStates(); };
+        hooks.busyChanged = [this] { ApplyBusy(); };
+        ui::DayTexts texts;
+        texts.switchDrop = 1035;
+        texts.switchDropOne = 1881;
+        texts.droppedBySend = 1910;
+        texts.noDayIcon = 16;
+        texts.deleteAllIcon = 49;
+        AttachDay(this, std::move(hooks), texts, mnuLogs_Save, mnuLogs_Del);
+    }
     PlaceInMainWindow(QStringLiteral("frmDailySub"));
 
     ui::Frame *main = ui::TheFrame();
@@ -142,8 +158,8 @@ frmDaily::frmDaily()
     if (FindComboData(today, cmbDays) < 0)
         AddDateItem(today, cmbDays);
 
-    SetDelEnabled(false);
-    SetSaveEnabled(false);
+    SetDelWanted(false);
+    SetSaveWanted(false);
     txtComments->setEnabled(false);
 
     // Opens on the last day of the list: today when it has no entries, else the latest day.
@@ -170,12 +186,10 @@ void frmDaily::CreateControls()
     cmbDays = new forms::ComboBox(this);
     cmbDays->setObjectName("cmbDays");
     forms::Move(cmbDays, 1390, dayTop, 1580, 330);
-    connect(cmbDays, &forms::ComboBox::Click, this, &frmDaily::cmbDays_Click);
     for (int i = 0; i < 2; ++i) {
         btnNP[i] = new QPushButton(i == 0 ? QStringLiteral("<") : QStringLiteral(">"), this);
         btnNP[i]->setObjectName(QStringLiteral("btnNP_%1").arg(i));
         forms::Move(btnNP[i], 3010 + i * 360, dayTop, 340, 330);
-        connect(btnNP[i], &QPushButton::clicked, this, [this, i] { btnNP_Click(i); });
     }
     btnNewDate = TaggedButton(this, "btnNewDate", 231, 3770, dayTop, 1180, "New Day");
     btnDelDate = TaggedButton(this, "btnDelDate", 232, 5010, dayTop, 1170, "Delete Day");
@@ -189,8 +203,6 @@ void frmDaily::CreateControls()
     connect(btnSave, &QPushButton::clicked, this, &frmDaily::btnSave_Click);
     connect(btnDel, &QPushButton::clicked, this, &frmDaily::btnDel_Click);
     connect(btnExit, &QPushButton::clicked, this, &frmDaily::btnExit_Click);
-    connect(btnNewDate, &QPushButton::clicked, this, &frmDaily::btnNewDate_Click);
-    connect(btnDelDate, &QPushButton::clicked, this, &frmDaily::btnDelDate_Click);
     btnAdd->setMouseTracking(true);
     btnAdd->installEventFilter(this);
 
@@ -202,7 +214,6 @@ void frmDaily::CreateControls()
     bold.setBold(true);
     lblDay->setFont(bold);
     forms::Move(lblDay, 1400, logTop, 1560, 255);
-    connect(lblDay, &forms::Label::Change, this, &frmDaily::lblDay_Change);
     // Column headings stand above the grid, over the visible columns.
     TaggedLabel(this, "lblHeadActivity", 203, kGridLeft + 330, logTop + 430, 3000, "Activity");
     TaggedLabel(this, "lblHeadStart", 201, kGridLeft + kGridWidth - kStartWidth - kEndWidth - 330, logTop + 430,
@@ -214,12 +225,8 @@ void frmDaily::CreateControls()
     lstLog->SetFlexSelectionMode(forms::FlexGrid::SelectionByRow);
     lstLog->SetBackColor(16312534);
     forms::Move(lstLog, kGridLeft, logTop + 680, kGridWidth, 1560);
-    connect(lstLog, &forms::FlexGrid::Click, this, &frmDaily::lstLog_Click);
     connect(lstLog, &forms::FlexGrid::MouseMove, this, &frmDaily::lstLog_MouseMove);
     lstLog->installEventFilter(this);
-    // A row left by a key or a press closes the editor, so that no edit reaches a row it does
-    // not show.
-    ui::CloseEditorWhenRowLeft(lstLog, [this] { return m_openRow; }, [this] { CloseEditor(); });
 
     // ---- the editor strip -----------------------------------------------------------------
     CreateEditor(logTop + 680 + 1620);
@@ -357,19 +364,16 @@ void frmDaily::CreateMenus()
     mnuLogs->addSeparator();
     mnuLogs_Exit = caption(item(mnuLogs, "mnuLogs_Exit", &frmDaily::btnExit_Click), "Close Form");
     mnuDays = menu("mnuDays", "Days", &frmDaily::mnuDays_Click);
-    mnuDays_Add = caption(item(mnuDays, "mnuDays_Add", &frmDaily::mnuDays_Add_Click), "Add New");
-    mnuDays_Del = caption(item(mnuDays, "mnuDays_Del", &frmDaily::mnuDays_Del_Click), "Delete Day");
-    mnuDays_DelAll = caption(item(mnuDays, "mnuDays_DelAll", &frmDaily::mnuDays_DelAll_Click), "Delete All Days");
+    // The day editor runs the Days menu's entries.
+    mnuDays_Add = caption(item(mnuDays, "mnuDays_Add", nullptr), "Add New");
+    mnuDays_Del = caption(item(mnuDays, "mnuDays_Del", nullptr), "Delete Day");
+    mnuDays_DelAll = caption(item(mnuDays, "mnuDays_DelAll", nullptr), "Delete All Days");
     mnuSynch = menu("mnuSynch", "Synch", &frmDaily::mnuSynch_Click);
     mnuSynch_Item = caption(item(mnuSynch, "mnuSynch_Item", &frmDaily::mnuSynch_Item_Click), "Synchronize Item");
     mnuSynch_Day = caption(item(mnuSynch, "mnuSynch_Day", &frmDaily::mnuSynch_Day_Click), "Synchronize Day");
     mnuHelp = menu("mnuHelp", "Help", nullptr);
     mnuHelp_Video = caption(item(mnuHelp, "mnuHelp_Video", &frmDaily::mnuHelp_video_Click), "Show Help Video");
     mnuHelp_Form = caption(item(mnuHelp, "mnuHelp_Form", &frmDaily::mnuHelp_Form_Click), "Help on this Form");
-
-    // Another window's request (a bulk upload, a download) keeps this window's stored rows
-    // as they are until it is over, as this window's own sends do.
-    connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, this, [this](bool) { ApplyBusy(); });
 }
 
 void frmDaily::ApplyLang()
@@ -515,7 +519,7 @@ void frmDaily::FollowRows(const DayModel::RowMap &map)
 {
     const auto follow = [&](int row) { return row >= 0 && row < int(map.size()) ? map[size_t(row)] : -1; };
     const int current = follow(lstLog->Row());
-    m_openRow = follow(m_openRow);
+    FollowOpenRow(follow(OpenRow()));
     ShowRows();
     if (current >= 0 && lstLog->Row() != current)
         lstLog->SetRow(current);
@@ -543,58 +547,14 @@ bool frmDaily::LoadDailyLog()
     return error != 0;
 }
 
-void frmDaily::cmbDays_Click()
-{
-    MyTree->setVisible(false);
-    if (cmbDays->Text() == lblDay->Caption())
-        return;
-    // Another day drops the rows edited and not saved: the person decides; No puts the list
-    // back on the day shown (whose click then finds nothing to do).
-    if (!m_dropAgreed && !MayDropUnsaved(false)) {
-        cmbDays->SetListIndex(FindComboText(lblDay->Caption(), cmbDays));
-        return;
-    }
-    ClickDay();
-}
-
 void frmDaily::ClickDay()
 {
-    lstLog->setVisible(false);
-    DaySetFromList = true;
-    lblDay->SetCaption(cmbDays->Text());
-    DaySetFromList = false;
-    txtComments->setEnabled(false);
-    lstLog->setVisible(true);
+    ShowListedDay();
 }
 
-void frmDaily::lblDay_Change()
+void frmDaily::LoadDay(int32_t day)
 {
-    if (lblDay->Caption().isEmpty()) {
-        // An empty label shows no day: no rows, nothing in the editor.
-        m_day->ShowNoDay();
-        lstLog->SetRows(0);
-        forms::SetTag(lblDay, QString());
-        CloseEditor();
-        return;
-    }
-    const QDate date = ShortDateToDate(lblDay->Caption());
-    if (!date.isValid())
-        return;
-    const int32_t day = DateToLong(date);
-    if (!DaySetFromList) {
-        // A day from the calendar joins the list; its click finds caption and list equal.
-        const int16_t index = FindComboData(day, cmbDays);
-        cmbDays->SetListIndex(index >= 0 ? index : AddDateItem(day, cmbDays));
-    }
-    DaySetFromList = false;
     m_Picker->Hide();
-    ClearAll();
-    txtComments->setEnabled(false);
-    SetDelEnabled(false);
-    SetSaveEnabled(false);
-    m_openRow = -1;
-    forms::SetTag(lblDay, QString::number(day));
-    lstLog->setVisible(false);
     QString why;
     // The grid shows what could be read.
     if (const int32_t error = m_day->Load(day, &why))
@@ -602,13 +562,6 @@ void frmDaily::lblDay_Change()
     ShowLoaded();
     if (mnuLogs_FreeBusy->isChecked())
         AddFreeTime();
-    lstLog->setVisible(true);
-    btnNP[0]->setEnabled(true);
-    btnNP[1]->setEnabled(true);
-    LoadingRow = true;
-    txtStart->clear();
-    txtEnd->clear();
-    LoadingRow = false;
     if (lstLog->Rows() > 0)
         lstLog->SetRowSel(0);
 }
@@ -618,31 +571,22 @@ void frmDaily::Form_Activate()
     ui::TheFrame()->MarkToolbarEntry(1);
     // The day is read again only when that loses no edit, and not while a request may still
     // write into its rows.
-    if (mnuLogs_FreeBusy->isChecked() && CheckChanged() == 0 && !RequestGuard::Busy()) {
+    if (mnuLogs_FreeBusy->isChecked() && CheckChanged() == 0 && !Busy()) {
         lstLog->setVisible(false);
         LoadDailyLog();
         AddFreeTime();
         lstLog->setVisible(true);
         // The rows are new: what the editor showed is no longer the current row.
-        CloseEditor();
+        CloseRow();
     }
     if (lstLog->Rows() > 0)
         SetColorsAndPics(-1);
 }
 
-bool frmDaily::MayDropUnsaved(bool closing)
-{
-    const int16_t n = CheckChanged();
-    if (n <= 0)
-        return true;
-    const QString text = closing ? CountedText(n, 360, 361, 1880) : CountedText(n, 360, 1035, 1881);
-    return ShowMsg(text, 292) != 7;
-}
-
 bool frmDaily::QueryUnload()
 {
     MyTree->setVisible(false);
-    return MayDropUnsaved(true);
+    return MayDropEdits(true);
 }
 
 void frmDaily::btnExit_Click()

@@ -3,6 +3,7 @@
 // entries. The day's rows live in a DayModel; the grid lstLog shows them, one row per entry
 // (columns in timelog/DailyRules.h), and the editor strip below it hands each edit to the model.
 #include "ui/ChildWindow.h"
+#include "ui/DayEditor.h"
 #include "ui/FormInstance.h"
 #include "timelog/DayModel.h"
 
@@ -34,7 +35,7 @@ class Node;
 class TreeView;
 } // namespace forms
 
-class frmDaily : public ChildWindow, public FormInstance<frmDaily, modMain::fiDaily> {
+class frmDaily : public ChildWindow, public ui::DayEditor, public FormInstance<frmDaily, modMain::fiDaily> {
     Q_OBJECT
 public:
     frmDaily();
@@ -74,6 +75,8 @@ public:
     // Deletes the entry of the current row and removes the row; 0 or the error number, with the
     // engine's description in *error when given.
     int32_t DeleteDaily(QString *error = nullptr);
+    // The same for any row.
+    int32_t DeleteRow(int row, QString *error = nullptr);
     // The editor becomes read-only (an entry the service has accepted).
     void DisableAll();
 
@@ -147,27 +150,10 @@ public:
     QAction *mnuLogs_DelAll = nullptr;
     QAction *mnuLogs_FreeBusy = nullptr;
     QAction *mnuLogs_Exit = nullptr;
-    QMenu *mnuDays = nullptr;
-    QAction *mnuDays_Add = nullptr;
-    QAction *mnuDays_Del = nullptr;
-    QAction *mnuDays_DelAll = nullptr;
-    QMenu *mnuSynch = nullptr;
-    QAction *mnuSynch_Item = nullptr;
-    QAction *mnuSynch_Day = nullptr;
     QMenu *mnuHelp = nullptr;
     QAction *mnuHelp_Form = nullptr;
     QAction *mnuHelp_Video = nullptr;
 
-    forms::Label *lblDay = nullptr;          // caption: the shown day; tag: its day key
-    forms::ComboBox *cmbDays = nullptr;      // the days with entries, and today
-    std::array<QPushButton *, 2> btnNP{};    // previous / next day with entries
-    QPushButton *btnNewDate = nullptr;
-    QPushButton *btnDelDate = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnDel = nullptr;
-    QPushButton *btnExit = nullptr;
-    forms::FlexGrid *lstLog = nullptr;
     QGroupBox *frEdit = nullptr;
     forms::Label *lProj = nullptr;
     forms::Label *lTask = nullptr;
@@ -188,7 +174,6 @@ public:
 
     QString NewEntryName;
     bool NewEntryMode = false;
-    bool DaySetFromList = false;
     // Set while the editor's boxes are filled by the window itself: their change handlers
     // then leave the grid alone.
     bool LoadingRow = false;
@@ -203,12 +188,18 @@ private:
     void CreateControls();
     void CreateMenus();
     void Form_Activate();
-    void cmbDays_Click();
-    void lblDay_Change();
     void CreateEditor(int editTop);
     void FitTopRows();
-    // The editor shows no row: cleared, its boxes empty, its commands off.
-    void CloseEditor();
+    // The day editor's hooks: the editor's boxes filled from a row (false when it may not
+    // open), or emptied and locked.
+    bool FillEditor(int row);
+    void ClearEditor();
+    // The day editor's hooks for the day: the rows of a day loaded and shown, a day delete, and
+    // the send states taken after another window's send.
+    void LoadDay(int32_t day);
+    int32_t DeleteDays(bool allDays, QString *why);
+    void DeleteFailed(bool allDays, int32_t error, const QString &why);
+    QStringList TakeSendStates();
     void CalcDuration();
     // The duration boxes and their pictures for a span in seconds: empty for a span that runs
     // backwards; a span that could not be counted leaves them as they are.
@@ -227,39 +218,24 @@ private:
     // The row may not be changed: the service has accepted it.
     bool IsSentRow(int row) const;
     void OpenPicker(QLineEdit *box);
-    // The Save and the Delete commands (button and menu entry together). While a request
-    // to the service is under way both stay off; they come back as the editor last set them.
-    void SetSaveEnabled(bool on);
-    void SetDelEnabled(bool on);
-    // The commands that change or delete stored rows follow the busy state of the requests.
+    // The window's own menu entries that change or delete stored rows follow the busy state of
+    // the requests.
     void ApplyBusy();
     // Tells the person that a write (or, with 1033, a delete) failed, with the engine's
     // description (detail; "" gives the number alone).
     void TellWriteFailure(int32_t error, const QString &detail, int16_t what = 1032);
-    // True when no row has unsaved edits, or the person agrees to drop them (No keeps them).
-    // closing chooses the question's ending: the window closes, or the rows are read again.
-    bool MayDropUnsaved(bool closing);
     // Selects the whole row, scrolls it to the top and opens it in the editor.
     void SelectRow(int row);
     // The free-time rows made again around the rows as they stand (edits stay).
     void RefreshFreeTime();
     // The day list again: every day with entries, and today.
     void RefillDays();
-    // No day shown: empty grid, empty day label, cleared editor.
-    void ShowNoDay();
-    // Deletes the shown day's entries; false after telling the person that it failed.
-    bool DeleteShownDay();
     // Keys on the grid: Enter opens the row, Delete deletes it after asking; the grid handles
     // the other keys (a row left with them closes the editor).
     bool GridKey(int key);
 
     // The shown day's rows. Shared with a send under way, which may outlive the window.
     std::shared_ptr<DayModel> m_day;
-    bool m_saveWanted = false;      // what the editor last asked of the Save command
-    bool m_delWanted = false;       // and of the Delete command
-    bool m_sending = false;         // one of this window's sends is under way
-    bool m_dropAgreed = false;      // the person already agreed to drop unsaved rows
-    int m_openRow = -1;             // the row the editor shows, -1 for none
 
     std::array<QPixmap, 10> m_digits;       // pictures 216 to 225: the digits 0 to 9
 };

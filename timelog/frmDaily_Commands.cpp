@@ -32,20 +32,14 @@ using namespace dailyrules;
 
 void frmDaily::ApplyBusy()
 {
-    // Save and Delete come back as the editor left them; the menus read the state when they open.
-    SetSaveEnabled(m_saveWanted);
-    SetDelEnabled(m_delWanted);
-    const bool busy = RequestGuard::Busy();
-    btnDelDate->setEnabled(!busy);
-    for (QAction *a : {mnuLogs_DelAll, mnuDays_Del, mnuDays_DelAll, mnuSynch_Item, mnuSynch_Day})
-        if (busy)
-            a->setEnabled(false);
-    if (!busy) {
-        mnuDays_Del->setEnabled(true);
-        mnuLogs_Click();
-        mnuDays_Click();
-        mnuSynch_Click();
+    // The day editor has set its own commands; the menus read the state when they open.
+    if (Busy()) {
+        mnuLogs_DelAll->setEnabled(false);
+        return;
     }
+    mnuLogs_Click();
+    mnuDays_Click();
+    mnuSynch_Click();
 }
 
 // ---- rows -----------------------------------------------------------------------------------------
@@ -74,7 +68,7 @@ void frmDaily::ReloadDay()
     if (mnuLogs_FreeBusy->isChecked())
         AddFreeTime();
     lstLog->setVisible(true);
-    CloseEditor();
+    CloseRow();
 }
 
 void frmDaily::RefillDays()
@@ -85,31 +79,25 @@ void frmDaily::RefillDays()
         AddDateItem(today, cmbDays);
 }
 
-void frmDaily::ShowNoDay()
+int32_t frmDaily::DeleteDays(bool allDays, QString *why)
 {
-    m_day->ShowNoDay();
-    lstLog->SetRows(0);
-    {
-        // Emptying the label shows no day: its change handler has nothing to load.
-        QScopedValueRollback<bool> fromList(DaySetFromList, true);
-        lblDay->SetCaption(QString());
-    }
-    forms::SetTag(lblDay, QString());
-    CloseEditor();
-    btnNP[0]->setEnabled(false);
-    btnNP[1]->setEnabled(false);
+    return allDays ? m_day->DeleteAllDays(why) : m_day->DeleteDay(why);
 }
 
-bool frmDaily::DeleteShownDay()
+void frmDaily::DeleteFailed(bool allDays, int32_t error, const QString &why)
 {
-    QString why;
-    const int32_t error = m_day->DeleteDay(&why);
-    if (error == 0)
-        return true;
     TellWriteFailure(error, why, 1033);
+    if (allDays) {
+        RefillDays();
+        if (!m_day->HasDay())
+            return;
+        // The list chooses the shown day again (its click finds nothing to do).
+        const int16_t item = FindComboText(lblDay->Caption(), cmbDays);
+        if (item >= 0)
+            cmbDays->SetListIndex(item);
+    }
     // The grid shows what the database still holds.
     ReloadDay();
-    return false;
 }
 
 // ---- toolbar ---------------------------------------------------------------------------------------
@@ -127,32 +115,32 @@ void frmDaily::btnAdd_MouseMove()
 
 void frmDaily::btnNewDate_Click()
 {
-    mnuDays_Add_Click();
+    PickNewDay();
 }
 
 void frmDaily::btnDelDate_Click()
 {
-    mnuDays_Del_Click();
+    DeleteShownDay();
 }
 
 void frmDaily::btnDel_Click()
 {
     MyTree->setVisible(false);
-    const int row = lstLog->Row();
+    const int row = OpenRow();
     // The command stands for the entry open in the editor; an accepted entry stays, and so do
     // the rows while a request may still write into them.
-    if (row < 0 || !m_delWanted || IsSentRow(row) || RequestGuard::Busy())
+    if (row < 0 || !DelWanted() || IsSentRow(row) || Busy())
         return;
     if (ShowMsg(GetLangString(1034, false), 1) == 2)
         return;
     QString why;
-    const int32_t error = DeleteDaily(&why);
+    const int32_t error = DeleteRow(row, &why);
     if (error != 0) {
         // The entry is still there, and the grid says so.
         TellWriteFailure(error, why, 1033);
         return;
     }
-    CloseEditor();
+    CloseRow();
     btnDown->setEnabled(false);
     if (mnuLogs_FreeBusy->isChecked()) {
         lstLog->setVisible(false);
@@ -163,35 +151,14 @@ void frmDaily::btnDel_Click()
 
 void frmDaily::btnNP_Click(int index)
 {
-    MyTree->setVisible(false);
-    if (!m_day->HasDay())
-        return;
-    const std::optional<QDate> shownDay = LongToDate(m_day->Day());
-    if (!shownDay) {
-        qCWarning(lcTimelog, "no day to move from: the day key %d", int(m_day->Day()));
-        return;
-    }
-    const QDate shown = *shownDay;
-    const QString day = modDBchr::GetNextPrevDailyDate(shown, index == 1);
-    if (day.isEmpty() || ShortDateToDate(day) == shown)
-        return;
-    if (!MayDropUnsaved(false))
-        return;
-    QScopedValueRollback<bool> agreed(m_dropAgreed, true);
-    const int16_t item = FindComboText(day, cmbDays);
-    if (item >= 0)
-        cmbDays->SetListIndex(item);
-    const bool before = DaySetFromList;
-    DaySetFromList = true;
-    lblDay->SetCaption(day);
-    DaySetFromList = before;
+    StepDay(index);
 }
 
 // ---- the Logs menu ---------------------------------------------------------------------------------
 
 void frmDaily::mnuLogs_Click()
 {
-    mnuLogs_DelAll->setEnabled(m_day->Rows() > 0 && !RequestGuard::Busy());
+    mnuLogs_DelAll->setEnabled(m_day->Rows() > 0 && !Busy());
 }
 
 void frmDaily::mnuLogs_Add_Click()
@@ -220,7 +187,7 @@ void frmDaily::mnuLogs_Add_Click()
 
 void frmDaily::mnuLogs_Save_Click()
 {
-    if (m_saveWanted && !RequestGuard::Busy())
+    if (SaveWanted() && !Busy())
         btnSave_Click();
 }
 
@@ -232,7 +199,7 @@ void frmDaily::mnuLogs_Del_Click()
 void frmDaily::mnuLogs_DelAll_Click()
 {
     MyTree->setVisible(false);
-    if (RequestGuard::Busy())
+    if (Busy())
         return;
     if (lstLog->Row() < 0 || !m_day->HasDay()) {
         ShowMsg(GetLangString(350, false), 16, QStringLiteral("Nothing selected!"));
@@ -240,10 +207,13 @@ void frmDaily::mnuLogs_DelAll_Click()
     }
     if (ShowMsg(GetLangString(366, false), 49) == 2)
         return;
-    if (!DeleteShownDay())
+    QString why;
+    if (const int32_t error = m_day->DeleteDay(&why)) {
+        DeleteFailed(false, error, why);
         return;
+    }
     lstLog->SetRows(0);
-    CloseEditor();
+    CloseRow();
     if (mnuLogs_FreeBusy->isChecked())
         AddFreeTime();
 }
@@ -259,80 +229,43 @@ void frmDaily::mnuLogs_FreeBusy_Click()
     }
     // Reading the day again drops the rows edited and not saved: No leaves everything as it
     // was, free time shown.
-    if (!MayDropUnsaved(false)) {
+    if (!MayDropEdits(false)) {
         mnuLogs_FreeBusy->setChecked(true);
         return;
     }
     lstLog->setVisible(false);
     LoadDailyLog();
     lstLog->setVisible(true);
-    CloseEditor();
+    CloseRow();
 }
 
 // ---- the Days menu ---------------------------------------------------------------------------------
 
 void frmDaily::mnuDays_Click()
 {
-    mnuDays_DelAll->setEnabled(m_day->Rows() > 0 && !RequestGuard::Busy());
+    mnuDays_DelAll->setEnabled(m_day->Rows() > 0 && !Busy());
 }
 
 void frmDaily::mnuDays_Add_Click()
 {
-    MyTree->setVisible(false);
-    // The day chosen in the calendar replaces the rows shown.
-    if (!MayDropUnsaved(false))
-        return;
-    QScopedValueRollback<bool> agreed(m_dropAgreed, true);
-    frmCal::PickDay(this, lblDay);
+    PickNewDay();
 }
 
 void frmDaily::mnuDays_Del_Click()
 {
-    MyTree->setVisible(false);
-    if (RequestGuard::Busy())
-        return;
-    if (!m_day->HasDay()) {
-        ShowMsg(GetLangString(350, false), 16);
-        return;
-    }
-    if (ShowMsg(GetLangString(351, false), 1) == 2)
-        return;
-    if (!DeleteShownDay())
-        return;
-    ShowNoDay();
-    RefillDays();
+    DeleteShownDay();
 }
 
 void frmDaily::mnuDays_DelAll_Click()
 {
-    MyTree->setVisible(false);
-    if (RequestGuard::Busy())
-        return;
-    if (ShowMsg(GetLangString(352, false), 49) == 2)
-        return;
-    QString why;
-    const int32_t error = m_day->DeleteAllDays(&why);
-    if (error != 0) {
-        TellWriteFailure(error, why, 1033);
-        RefillDays();
-        if (m_day->HasDay()) {
-            // The list chooses the shown day again (its click finds nothing to do).
-            const int16_t item = FindComboText(lblDay->Caption(), cmbDays);
-            if (item >= 0)
-                cmbDays->SetListIndex(item);
-            ReloadDay();
-        }
-        return;
-    }
-    ShowNoDay();
-    RefillDays();
+    DeleteEveryDay();
 }
 
 // ---- the Synch menu --------------------------------------------------------------------------------
 
 void frmDaily::mnuSynch_Click()
 {
-    const bool free = IsConnected && !RequestGuard::Busy();
+    const bool free = IsConnected && !Busy();
     const int row = lstLog->Row();
     mnuSynch_Item->setEnabled(free && m_day->IsRow(row) && m_day->At(row).id && !m_day->At(row).IsSent());
     mnuSynch_Day->setEnabled(free);
@@ -341,7 +274,7 @@ void frmDaily::mnuSynch_Click()
 void frmDaily::mnuSynch_Item_Click()
 {
     const int row = lstLog->Row();
-    if (!m_day->IsRow(row) || RequestGuard::Busy())
+    if (!m_day->IsRow(row) || Busy())
         return;
     // What goes out is what is stored: an entry with unsaved edits is saved first.
     if (m_day->At(row).mark == DayModel::Mark::Unsaved) {
@@ -360,14 +293,14 @@ void frmDaily::mnuSynch_Day_Click()
     // The window may go while a request waits (the program ends): the rows stay with the send.
     const std::shared_ptr<DayModel> day = m_day;
     QPointer<frmDaily> alive(this);
-    m_sending = true;
-    setEnabled(false);
-    const int unsaved = day->SendDay([](int16_t id, const QString &suffix) { SetStatus(id, suffix); },
-                                     [&alive] { return !alive.isNull(); });
+    int unsaved = 0;
+    {
+        const Hold hold = HoldWhileSending();
+        unsaved = day->SendDay([](int16_t id, const QString &suffix) { SetStatus(id, suffix); },
+                               [&alive] { return !alive.isNull(); });
+    }
     if (!alive)
         return;
-    m_sending = false;
-    setEnabled(true);
     if (unsaved > 0)
         SetStatusText(CountedText(unsaved, 0, 1036, 1883, true));
 }
@@ -397,12 +330,12 @@ bool frmDaily::GridKey(int key)
         const int row = lstLog->Row();
         if (row < 0)
             return true;
-        if (m_openRow != row)
+        if (OpenRow() != row)
             lstLog_Click();
         btnDel_Click();
         return true;
     }
     // The grid handles the others; a key that moves the current row closes the editor
-    // (ui::CloseEditorWhenRowLeft, set up with the grid).
+    // (the day editor watches the grid).
     return false;
 }

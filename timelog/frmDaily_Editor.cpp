@@ -50,7 +50,7 @@ void frmDaily::SetBoxQuietly(QLineEdit *box, const QString &text)
     box->setText(text);
 }
 
-void frmDaily::CloseEditor()
+void frmDaily::ClearEditor()
 {
     MyTree->setVisible(false);
     m_Picker->Hide();
@@ -60,24 +60,25 @@ void frmDaily::CloseEditor()
     lblStart->setEnabled(false);
     lblEnd->setEnabled(false);
     txtComments->setEnabled(false);
-    SetSaveEnabled(false);
-    SetDelEnabled(false);
-    m_openRow = -1;
 }
 
 void frmDaily::lstLog_Click()
 {
+    OpenInEditor();
+}
+
+bool frmDaily::FillEditor(int row)
+{
     MyTree->setVisible(false);
     // A picker left open belongs to the row before.
     m_Picker->Hide();
-    const int row = lstLog->Row();
     if (row < 0 || !m_day->IsRow(row))
-        return;
+        return false;
     btnDown->setEnabled(true);
     // Entries of a day still to come cannot be opened.
     if (m_day->Day() > DateToLong(QDate::currentDate())) {
         ShowMsg(GetLangString(365, false), 16);
-        return;
+        return false;
     }
     // Filling the editor changes nothing of the row.
     const DayModel::Row shown = m_day->At(row);
@@ -86,13 +87,13 @@ void frmDaily::lstLog_Click()
         QScopedValueRollback<bool> loading(LoadingRow, true);
         if (hasCategory) {
             ShowDuration(shown.sec.value_or(0));
-            SetDelEnabled(true);
+            SetDelWanted(true);
             NewEntryMode = false;
         } else {
             // A free-time or new row: the tree drops down for its task.
             PickerBox = txtStart;
-            SetDelEnabled(false);
-            SetSaveEnabled(false);
+            SetDelWanted(false);
+            SetSaveWanted(false);
             ClearAll();
             NewEntryMode = true;
             lTask->SetCaption(QString());
@@ -104,7 +105,7 @@ void frmDaily::lstLog_Click()
         txtEnd->setText(shown.endText);
         // A row without a task has no duration of its own yet: the boxes show its span.
         if (!hasCategory)
-            CalcDuration();
+            ShowDuration(m_day->SpanOf(row, txtStart->text(), txtEnd->text()));
         lTask->SetCaption(shown.taskName);
         lProj->SetCaption(shown.projName);
         if (txtComments->toPlainText() != shown.comment)
@@ -112,7 +113,7 @@ void frmDaily::lstLog_Click()
         lblStart->setEnabled(!txtStart->text().isEmpty());
         lblEnd->setEnabled(!txtEnd->text().isEmpty());
         if (!shown.IsSent()) {
-            SetSaveEnabled(hasCategory && shown.mark == DayModel::Mark::Unsaved);
+            SetSaveWanted(hasCategory && shown.mark == DayModel::Mark::Unsaved);
             btnDown->setEnabled(true);
             txtComments->setEnabled(true);
         } else {
@@ -120,7 +121,7 @@ void frmDaily::lstLog_Click()
             DisableAll();
         }
     }
-    m_openRow = row;
+    return true;
 }
 
 void frmDaily::lstLog_MouseMove(int, int, double, double y)
@@ -148,7 +149,7 @@ void frmDaily::btnDown_Click()
     MyTree->setVisible(show);
     if (show) {
         MyTree->raise();
-        const int row = lstLog->Row();
+        const int row = OpenRow();
         if (m_day->IsRow(row)) {
             const DayModel::Row &r = m_day->At(row);
             SelectNodeByTag(MyTree, IdTag(r.taskId), IdTag(r.catId));
@@ -161,7 +162,7 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
     // Only an activity category under its task and project is a choice.
     if (!node || NodeLevel(node) < 2)
         return;
-    const int row = lstLog->Row();
+    const int row = OpenRow();
     if (!m_day->IsRow(row) || lstLog->RowSel() < 0 || IsSentRow(row))
         return;
     forms::Node *task = node->Parent();
@@ -171,17 +172,17 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
     m_day->PickCategory(row, {id(node), node->Text(), id(task), task->Text(), id(project), project->Text()});
     // No longer a free-time row: its picture and colours change with it.
     ShowRow(row);
-    SetSaveEnabled(true);
-    SetDelEnabled(true);
+    SetSaveWanted(true);
+    SetDelWanted(true);
     MyTree->setVisible(false);
     const QString startText = m_day->At(row).startText;
     const QString endText = m_day->At(row).endText;
     const QString shownStart = txtStart->text();
     const QString shownEnd = txtEnd->text();
-    lstLog_Click();
+    OpenInEditor(row);
     // A refused time stays in its box as the person typed it; the save refuses it until the
     // box holds a time the row took. The duration goes with the boxes.
-    if (lstLog->Row() == row && !IsSentRow(row) && (shownStart != startText || shownEnd != endText)) {
+    if (OpenRow() == row && !IsSentRow(row) && (shownStart != startText || shownEnd != endText)) {
         if (shownStart != startText)
             SetBoxQuietly(txtStart, shownStart);
         if (shownEnd != endText)
@@ -198,7 +199,7 @@ void frmDaily::CalcDuration()
     // so that the start, the end and the duration on screen always agree (the save refuses the
     // refused start). On which day the end lies the row tells: an entry past midnight keeps
     // its end on the next day.
-    const int row = lstLog->Row();
+    const int row = OpenRow();
     ShowDuration(m_day->SpanOf(m_day->IsRow(row) ? row : -1, txtStart->text(), txtEnd->text()));
 }
 
@@ -223,7 +224,7 @@ void frmDaily::txtStart_Change()
         return;
     // A text that is no time, or a refused start, stays in the box only: the row keeps the
     // start it had, and the save refuses the box until it holds a start the row took.
-    const int row = lstLog->Row();
+    const int row = OpenRow();
     switch (m_day->SetStart(row, txtStart->text())) {
     case DayModel::TimeEdit::Refused:
         ShowMsg(GetLangString(370, false), 16);
@@ -236,7 +237,7 @@ void frmDaily::txtStart_Change()
     default:
         return;
     }
-    SetSaveEnabled(true);
+    SetSaveWanted(true);
     if (m_day->IsRow(row))
         ShowRow(row);
     CalcDuration();
@@ -249,7 +250,7 @@ void frmDaily::txtEnd_Change()
     lblEnd->setEnabled(!txtEnd->text().isEmpty());
     if (LoadingRow || txtStart->text().isEmpty())
         return;
-    const int row = lstLog->Row();
+    const int row = OpenRow();
     const bool isRow = m_day->IsRow(row);
     // What the box held before: the row still holds it.
     const QString before = PickerBox == txtEnd && !PickerOldText.isEmpty() ? PickerOldText
@@ -269,7 +270,7 @@ void frmDaily::txtEnd_Change()
     default:
         return;
     }
-    SetSaveEnabled(true);
+    SetSaveWanted(true);
     if (isRow)
         ShowRow(row);
     CalcDuration();
@@ -286,10 +287,10 @@ void frmDaily::txtComments_Change()
         ShowMsg(GetLangString(364, false), 16);
         return;
     }
-    const int row = lstLog->Row();
+    const int row = OpenRow();
     if (!m_day->IsRow(row) || IsSentRow(row))
         return;
-    SetSaveEnabled(true);
+    SetSaveWanted(true);
     m_day->SetComment(row, txtComments->toPlainText());
     ShowRow(row);
     ValidateChange(row);
@@ -317,7 +318,7 @@ void frmDaily::ValidateChange(int row)
 {
     if (LoadingRow || !m_day->IsRow(row))
         return;
-    SetSaveEnabled(m_day->At(row).mark == DayModel::Mark::Unsaved);
+    SetSaveWanted(m_day->At(row).mark == DayModel::Mark::Unsaved);
 }
 
 void frmDaily::ClearAll()

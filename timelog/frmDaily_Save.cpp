@@ -34,28 +34,12 @@ struct BusyPointer {
 
 // ---- the editor strip ------------------------------------------------------------------------
 
-void frmDaily::SetSaveEnabled(bool on)
-{
-    m_saveWanted = on;
-    const bool busy = RequestGuard::Busy();
-    btnSave->setEnabled(on && !busy);
-    mnuLogs_Save->setEnabled(on && !busy);
-}
-
-void frmDaily::SetDelEnabled(bool on)
-{
-    m_delWanted = on;
-    const bool busy = RequestGuard::Busy();
-    btnDel->setEnabled(on && !busy);
-    mnuLogs_Del->setEnabled(on && !busy);
-}
-
 void frmDaily::DisableAll()
 {
     lblStart->setEnabled(false);
     lblEnd->setEnabled(false);
-    SetDelEnabled(false);
-    SetSaveEnabled(false);
+    SetDelWanted(false);
+    SetSaveWanted(false);
     btnDown->setEnabled(false);
     txtComments->setEnabled(false);
 }
@@ -69,7 +53,8 @@ void frmDaily::TellWriteFailure(int32_t error, const QString &detail, int16_t wh
 
 void frmDaily::btnSave_Click()
 {
-    const int row = lstLog->Row();
+    // What is saved is the row the editor shows, whatever row the grid highlights.
+    const int row = OpenRow();
     if (!m_day->IsRow(row))
         return;
     // What is saved is what the boxes show: a start or end the editor refused may still stand
@@ -138,17 +123,7 @@ void frmDaily::btnSave_Click()
     }
 
     // The editor closes.
-    ClearAll();
-    LoadingRow = true;
-    txtStart->clear();
-    txtEnd->clear();
-    LoadingRow = false;
-    txtComments->setEnabled(false);
-    lblStart->setEnabled(false);
-    lblEnd->setEnabled(false);
-    SetSaveEnabled(false);
-    SetDelEnabled(false);
-    m_openRow = -1;
+    CloseRow();
 }
 
 int32_t frmDaily::UpdateDaily(int row)
@@ -161,7 +136,11 @@ int32_t frmDaily::UpdateDaily(int row)
 
 int32_t frmDaily::DeleteDaily(QString *errorText)
 {
-    const int row = lstLog->Row();
+    return DeleteRow(lstLog->Row(), errorText);
+}
+
+int32_t frmDaily::DeleteRow(int row, QString *errorText)
+{
     if (row < 0)
         return 0;
     if (const int32_t error = m_day->Delete(row, errorText))
@@ -184,21 +163,19 @@ void frmDaily::SynchTimeLog(int row)
 
 void frmDaily::ShowSendStates()
 {
-    if (!m_day->HasDay())
-        return;
+    ShowStoredSendStates();
+}
+
+QStringList frmDaily::TakeSendStates()
+{
     std::vector<DayModel::Row> dropped;
     QString why;
     // The grid shows what could be read.
     if (const int32_t error = m_day->TakeSendStates(&dropped, &why))
         qCWarning(lcTimelog, "the day's entries after a send: error %d: %s", error, qPrintable(why));
-    lstLog->setVisible(false);
     ShowLoaded();
-    lstLog->setVisible(true);
-    CloseEditor();
-    if (dropped.empty())
-        return;
     QStringList rows;
     for (const DayModel::Row &r : dropped)
         rows << r.startText + u'-' + r.endText + QStringLiteral("  ") + r.name;
-    ShowMsg(GetLangString(1910) + QStringLiteral("\r\n\r\n") + rows.join(QStringLiteral("\r\n")), 48);
+    return rows;
 }

@@ -321,15 +321,17 @@ Offences WindowsNamedBelowTheWindows(const QList<Source> &sources, const Layers 
 }
 
 // The member functions each header declares, by name: a return type (or a qualifier) before
-// the name and a parameter list after it. Calls in inline bodies are no declarations.
+// the name and a parameter list after it. Calls in inline bodies are no declarations, and an
+// override is its base class's method, not the header's own.
 QSet<QString> DeclaredMethods(const Source &header)
 {
     static const QRegularExpression declaration(QStringLiteral(R"((?:[\w>]\s+[*&]*|[*&]\s*)(~?\w+)\s*\()"));
     static const QSet<QString> notNames{"return", "new", "delete", "throw", "case", "else", "co_return",
                                         "if", "while", "for", "switch", "sizeof", "decltype", "requires"};
     QSet<QString> names;
+    static const QRegularExpression override(QStringLiteral(R"(\)\s*(const\s*)?override\b)"));
     for (const QString &line : header.lines)
-        for (auto it = declaration.globalMatch(line); it.hasNext();) {
+        for (auto it = declaration.globalMatch(line); it.hasNext() && !override.match(line).hasMatch();) {
             const QString name = it.next().captured(1);
             if (!notNames.contains(name))
                 names.insert(name);
@@ -337,18 +339,21 @@ QSet<QString> DeclaredMethods(const Source &header)
     return names;
 }
 
-// A layer below the windows that calls a window's own method, one that a single window
-// declares and nothing below the windows does: the shared layers reach a window only through
-// hooks they declare themselves (ui::Frame, ui::ListsInLanguage, ChildWindow::QueryUnload).
+// A layer below the windows that calls a window's own method, one that a single window or a few
+// declare (fewer than half of them: the two day windows, say) and nothing below the windows does: the
+// shared layers reach a window only through hooks they declare themselves (ui::Frame,
+// ui::ListsInLanguage, ChildWindow::QueryUnload, ui::DayHooks).
 Offences WindowMethodsNamedBelowTheWindows(const QList<Source> &sources, const Layers &layers)
 {
     const QMap<QString, QString> folderOfWindow = WindowClasses(sources, layers);
     const int windows = int(layers.names.indexOf(layers.windowLayer));
     QMap<QString, QStringList> windowsDeclaring;   // method -> the windows whose header declares it
     QSet<QString> declaredBelow;
+    QSet<QString> windowHeaders;
     for (const Source &s : sources) {
         const QString name = QFileInfo(s.path).completeBaseName();
         if (folderOfWindow.value(name) == s.folder && s.path.endsWith(u".h")) {
+            windowHeaders.insert(name);
             for (const QString &method : DeclaredMethods(s))
                 windowsDeclaring[method] << name;
         } else if (layers.Rank(s.folder) > windows) {
@@ -364,8 +369,12 @@ Offences WindowMethodsNamedBelowTheWindows(const QList<Source> &sources, const L
             for (auto it = call.globalMatch(s.lines[k]); it.hasNext();) {
                 const QString method = it.next().captured(1);
                 const QStringList owners = windowsDeclaring.value(method);
-                if (owners.size() == 1 && !declaredBelow.contains(method))
+                if (owners.isEmpty() || owners.size() * 2 >= windowHeaders.size() || declaredBelow.contains(method))
+                    continue;
+                if (owners.size() == 1)
                     out << QStringLiteral("%1:%2: calls %3, a method of %4 alone").arg(s.path).arg(k + 1).arg(method, owners[0]);
+                else
+                    out << QStringLiteral("%1:%2: calls %3, a method of %4 only").arg(s.path).arg(k + 1).arg(method, owners.join(QStringLiteral(", ")));
             }
     }
     return out;
@@ -707,13 +716,18 @@ TEST(PlantedArrows, AWindowNamedBelowTheWindowsAndTheEnvironmentReadBelowTheTopA
 TEST(PlantedArrows, AWindowsOwnMethodCalledBelowTheWindowsIsFound)
 {
     const Layers layers = ParseLayers(QStringLiteral(
-        "app app\nframe frame\nwindows options_help timelog\nui ui\nstore store\nbase base\nplatform platform\n"));
+        "app app\nframe frame\nwindows options_help timelog expenses recorder sync\nui ui\nstore store\nbase base\nplatform platform\n"));
     const QList<Source> sources = {
         ParseSource("options_help/frmOptions.h",
                     "class frmOptions : public ui::ListsInLanguage {\npublic:\n    void LoadLstOptions();\n"
                     "    void ApplyLang();\n    void ListAgainInLanguage() override { LoadLstOptions(); }\n"
                     "    static QString GetLangIcon(int16_t langId);\n};\n"),
-        ParseSource("timelog/frmDaily.h", "class frmDaily {\n    void ApplyLang();\n    bool QueryUnload() override;\n};\n"),
+        ParseSource("timelog/frmDaily.h", "class frmDaily {\n    void ApplyLang();\n    bool QueryUnload() override;\n"
+                                          "    void ShowSendStates();\n};\n"),
+        ParseSource("expenses/frmDailyExp.h", "class frmDailyExp {\n    void ApplyLang();\n    bool QueryUnload() override;\n"
+                                              "    void ShowSendStates();\n};\n"),
+        ParseSource("recorder/frmStart.h", "class frmStart {\n    void ApplyLang();\n    QSize sizeHint() const override;\n};\n"),
+        ParseSource("sync/frmSynch.h", "class frmSynch {\n    void ApplyLang();\n    QSize sizeHint() const override;\n};\n"),
         ParseSource("ui/FormInstance.h", "class ListsInLanguage {\n    virtual void ListAgainInLanguage() = 0;\n};\n"),
         ParseSource("ui/ChildWindow.h", "class ChildWindow {\n    virtual bool QueryUnload() { return true; }\n};\n"),
         // Fine: a hook ui/ declares, a method of every window, a name in a comment or a text,
@@ -725,11 +739,16 @@ TEST(PlantedArrows, AWindowsOwnMethodCalledBelowTheWindowsIsFound)
         // Arrows: a window's own method, even only asked for in a requires-expression.
         ParseSource("ui/Hooks.h", "if constexpr (requires { w->LoadLstOptions(); })\n    w->LoadLstOptions();\n"),
         ParseSource("store/Lang.cpp", "QString f(frmX &w) { return w.GetLangIcon(1); }\n"),
+        // An arrow too: a method the two day windows declare and the options window does not.
+        ParseSource("ui/Editors.cpp", "void r(T *w) { w->ShowSendStates(); }\n"),
+        // Fine: a Qt method that two windows override.
+        ParseSource("ui/Box.cpp", "QSize s(QWidget *w) { return w->sizeHint(); }\n"),
     };
     EXPECT_EQ(WindowMethodsNamedBelowTheWindows(sources, layers),
               (Offences{"ui/Hooks.h:1: calls LoadLstOptions, a method of frmOptions alone",
                         "ui/Hooks.h:2: calls LoadLstOptions, a method of frmOptions alone",
-                        "store/Lang.cpp:1: calls GetLangIcon, a method of frmOptions alone"}));
+                        "store/Lang.cpp:1: calls GetLangIcon, a method of frmOptions alone",
+                        "ui/Editors.cpp:1: calls ShowSendStates, a method of frmDaily, frmDailyExp only"}));
 }
 
 // The row upload's check: the add requests and the reading of their replies called outside it

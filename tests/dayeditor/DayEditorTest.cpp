@@ -1,0 +1,365 @@
+// The day editor that the daily log and the expenses window share, the same cases run over both
+// windows: the row the editor shows takes every edit and the Delete command whatever row the
+// grid highlights, a key that moves the row closes the editor; another day asks once before
+// unsaved edits are dropped (No keeps them, Yes drops them); while a request is under way no day
+// is deleted and no other day shown; the frame holds the open editors while rows are sent
+// elsewhere and then has them read the stored send states, keeping the edits of the rows still
+// open to edits; and a day from the calendar that the list already holds is listed once.
+#include "base/RequestGuard.h"
+#include "base/modMain.h"
+#include "expenses/frmDailyExp.h"
+#include "frame/frmMain.h"
+#include "platform/dao/dao.h"
+#include "platform/forms/Forms.h"
+#include "store/modDBchr.h"
+#include "tests/mainwindow/FrameFixture.h"
+#include "tests/support/ReferenceBatch.h"
+#include "tests/support/ShownRows.h"
+#include "tests/support/TestEnv.h"
+#include "timelog/DailyRules.h"
+#include "timelog/frmDaily.h"
+#include "ui/WindowHelpers.h"
+#include "ui/frmCal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace modMain;
+using frametest::BoxText;
+using frametest::BoxWatcher;
+
+namespace {
+
+// What differs between the two windows for these cases: how a row is stored and the ids of the
+// window's own messages. What a row holds is read from the window's model.
+struct DailyLog {
+    using Window = frmDaily;
+    static constexpr int16_t kSwitchDropOne = 1881;
+    static constexpr int16_t kDroppedBySend = 1910;
+    static constexpr const char *kTable = "tblDaily";
+
+    // An entry of an hour from at (seconds after midnight).
+    static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
+    {
+        DB->Execute(QStringLiteral("INSERT INTO tblDaily (cName, cID, cUsrID, cStarted, cStarttime, cSec, cDate, "
+                                   "cTaskID, cCatID, cChk) VALUES ('Drawing', ?, ?, 0, ?, 3600, ?, 10, 100, ?)"),
+                    dao::dbFailOnError, {id, CurrentUserID, at, double(day), chk});
+        if (!comment.isEmpty())
+            DB->Execute(QStringLiteral("INSERT INTO tblDailyComments (cID, cUsrID, cComments) VALUES (?, ?, ?)"),
+                        dao::dbFailOnError, {id, CurrentUserID, comment});
+    }
+};
+
+struct Expenses {
+    using Window = frmDailyExp;
+    static constexpr int16_t kSwitchDropOne = 1882;
+    static constexpr int16_t kDroppedBySend = 1911;
+    static constexpr const char *kTable = "tblDailyExp";
+
+    // An expense at at (seconds after midnight).
+    static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
+    {
+        DB->Execute(QStringLiteral("INSERT INTO tblDailyExp (cID, cUsrID, cExpID, cAmount, cDate, cTime, cTaskID, "
+                                   "cProjID, cPayee, cCode, cChk) VALUES (?, ?, 3, '1.00', ?, ?, 10, 1, 'Shop', NULL, ?)"),
+                    dao::dbFailOnError, {id, CurrentUserID, double(day), at, chk});
+        if (!comment.isEmpty())
+            DB->Execute(QStringLiteral("INSERT INTO tblDailyExpComments (cID, cUsrID, cComments) VALUES (?, ?, ?)"),
+                        dao::dbFailOnError, {id, CurrentUserID, comment});
+    }
+};
+
+template <class T>
+class DayEditorTest : public frametest::FrameTest {
+protected:
+    using W = typename T::Window;
+
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        using namespace testdata;
+        const ReceivedBatch reference = Batch(
+            {Project(1, "Alpha", "TRUE", {Task(10, "Design", "TRUE", {Categ(100, "Drawing"), Categ(101, "Meetings")})})},
+            {ExpCateg(3, "Fuel"), ExpCateg(4, "Meals")});
+        ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
+        AutoSynch = 0;
+        IsConnected = false;
+        m_dayA = DateToLong(QDate::currentDate().addDays(-3));
+        m_dayB = DateToLong(QDate::currentDate().addDays(-2));
+    }
+    void TearDown() override
+    {
+        frmMain::Get()->HoldEditors(false);
+        W::Unload();
+        AutoSynch = 1;
+        FrameTest::TearDown();
+    }
+
+    static W *Open()
+    {
+        frmMain::Get()->show();
+        W *w = W::Get();
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static void ShowDay(W *w, int32_t day)
+    {
+        const int16_t i = FindComboData(day, w->cmbDays);
+        ASSERT_GE(i, 0) << day;
+        w->cmbDays->SetListIndex(i);
+        ASSERT_EQ(forms::Tag(w->lblDay), QString::number(day));
+    }
+    // The row opened as a click opens it.
+    static void OpenRow(W *w, int row)
+    {
+        w->lstLog->SetRow(row);
+        w->lstLog_Click();
+    }
+    static QString Comment(W *w, int row) { return RowOf(w, row).comment; }
+    static QString ShownDay(W *w) { return forms::Tag(w->lblDay); }
+    static QString DayText(int32_t day) { return ShortDateText(LongToDate(day).value()); }
+    static int Stored(const QString &where = QStringLiteral("1 = 1"))
+    {
+        auto rs = DB->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(T::kTable), where));
+        rs->MoveFirst();
+        return rs->Value(0).toInt();
+    }
+    // Runs work on the calendar once it shows (it runs for real meanwhile).
+    static void WhenCalendarShown(std::function<void(frmCal *)> work)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, work] {
+            frmCal *cal = frmCal::Peek();
+            if (!cal || !cal->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            work(cal);
+        });
+        timer->start();
+    }
+
+    int32_t m_dayA = 0;
+    int32_t m_dayB = 0;
+};
+
+using Windows = ::testing::Types<DailyLog, Expenses>;
+class WindowName {
+public:
+    template <class T>
+    static std::string GetName(int)
+    {
+        return std::is_same_v<T, DailyLog> ? "DailyLog" : "Expenses";
+    }
+};
+TYPED_TEST_SUITE(DayEditorTest, Windows, WindowName);
+
+// The grid's current row moved by the program while a row is open: the edit and Delete still go
+// to the row the editor shows. A key that moves the row closes the editor.
+TYPED_TEST(DayEditorTest, EditsAndDeleteGoToTheRowTheEditorShows)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QStringLiteral("first"));
+    TypeParam::Store(2, this->m_dayB, 12 * 3600, QStringLiteral("second"));
+    TypeParam::Store(3, this->m_dayB, 14 * 3600, QStringLiteral("third"));
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    ASSERT_EQ(w->lstLog->Rows(), 3);
+    this->OpenRow(w, 0);
+    ASSERT_EQ(w->txtComments->toPlainText(), QStringLiteral("first"));
+
+    w->lstLog->SetRow(1);
+    w->txtComments->setPlainText(QStringLiteral("edited"));
+    EXPECT_EQ(this->Comment(w, 0), QStringLiteral("edited"));
+    EXPECT_EQ(this->Comment(w, 1), QStringLiteral("second"));
+    {
+        BoxWatcher boxes;
+        boxes.Answer(QStringLiteral("btnOK"));
+        ASSERT_TRUE(w->btnDel->isEnabled());
+        w->btnDel->click();
+    }
+    EXPECT_EQ(this->Stored(QStringLiteral("cID = 1")), 0) << "the row the editor showed is deleted";
+    EXPECT_EQ(this->Stored(QStringLiteral("cID = 2")), 1) << "the highlighted row stays";
+    EXPECT_EQ(this->Stored(), 2);
+
+    // A key that moves the row closes the editor: nothing typed reaches either row.
+    this->OpenRow(w, 0);
+    ASSERT_EQ(w->txtComments->toPlainText(), QStringLiteral("second"));
+    w->lstLog->setFocus();
+    QTest::keyClick(w->lstLog, Qt::Key_Down);
+    testenv::WaitFor([] { return false; }, 30);
+    ASSERT_EQ(w->lstLog->Row(), 1);
+    EXPECT_EQ(w->txtComments->toPlainText(), QString());
+    EXPECT_FALSE(w->txtComments->isEnabled());
+    EXPECT_FALSE(w->btnSave->isEnabled());
+    EXPECT_FALSE(w->btnDel->isEnabled());
+    EXPECT_EQ(w->CheckChanged(), 0);
+}
+
+// Each way to another day asks the one question: No keeps the day and its edit, Yes drops it.
+TYPED_TEST(DayEditorTest, AnotherDayAsksOnceBeforeUnsavedEditsAreDropped)
+{
+    TypeParam::Store(1, this->m_dayA, 10 * 3600, QString());
+    TypeParam::Store(2, this->m_dayB, 10 * 3600, QString());
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    this->OpenRow(w, 0);
+    w->txtComments->setPlainText(QStringLiteral("unsaved"));
+    ASSERT_EQ(w->CheckChanged(), 1);
+    const QString question = BoxText(TypeParam::kSwitchDropOne);
+
+    struct Way {
+        const char *name;
+        std::function<void()> run;
+    } ways[] = {
+        {"day list", [&] { w->cmbDays->SetListIndex(FindComboData(this->m_dayA, w->cmbDays)); }},
+        {"previous day", [&] { w->btnNP[0]->click(); }},
+        {"calendar", [&] { w->btnNewDate->click(); }},   // No: the calendar does not open
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        BoxWatcher boxes;
+        boxes.Answer(QStringLiteral("btnNo"));
+        way.run();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, question);
+        EXPECT_EQ(frmCal::Peek(), nullptr);
+        EXPECT_EQ(this->ShownDay(w), QString::number(this->m_dayB));
+        EXPECT_EQ(w->cmbDays->Text(), this->DayText(this->m_dayB));
+        EXPECT_EQ(this->Comment(w, 0), QStringLiteral("unsaved"));
+        EXPECT_EQ(w->CheckChanged(), 1);
+    }
+    BoxWatcher boxes;
+    boxes.Answer(QStringLiteral("btnYes"));
+    w->btnNP[0]->click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(this->ShownDay(w), QString::number(this->m_dayA));
+    EXPECT_EQ(w->cmbDays->Text(), this->DayText(this->m_dayA));
+    EXPECT_EQ(w->CheckChanged(), 0);
+}
+
+// Another window's request under way: no day is deleted and no other day shown, however asked;
+// afterwards both work again.
+TYPED_TEST(DayEditorTest, WhileARequestIsUnderWayNoDayIsDeletedOrLeft)
+{
+    TypeParam::Store(1, this->m_dayA, 10 * 3600, QString());
+    TypeParam::Store(2, this->m_dayB, 10 * 3600, QString());
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    {
+        const RequestGuard other(RequestGuard::Command);
+        ASSERT_TRUE(other.Held());
+        EXPECT_FALSE(w->btnDelDate->isEnabled());
+        BoxWatcher boxes;
+        boxes.Answer(QStringLiteral("btnOK"));
+        boxes.Answer(QStringLiteral("btnOK"));
+        w->mnuDays_Del->trigger();
+        w->mnuDays_DelAll->trigger();
+        w->mnuDays_Del_Click();
+        w->mnuDays_DelAll_Click();
+        w->btnNP[0]->click();
+        w->cmbDays->SetListIndex(FindComboData(this->m_dayA, w->cmbDays));
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(this->Stored(), 2);
+        EXPECT_EQ(this->ShownDay(w), QString::number(this->m_dayB));
+        EXPECT_EQ(w->cmbDays->Text(), this->DayText(this->m_dayB));
+        EXPECT_EQ(w->lstLog->Rows(), 1);
+    }
+    EXPECT_TRUE(w->btnDelDate->isEnabled());
+    w->btnNP[0]->click();
+    EXPECT_EQ(this->ShownDay(w), QString::number(this->m_dayA));
+    BoxWatcher boxes;
+    boxes.Answer(QStringLiteral("btnOK"));
+    w->btnDelDate->click();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(this->Stored(), 1);
+    EXPECT_EQ(this->ShownDay(w), QString());
+}
+
+// The frame holds the open editor while rows are sent elsewhere, then has it read the stored send
+// states: the edit of a row still open to edits stays, the edit of a row the service accepted
+// meanwhile goes and the person is told, and the editor shows no row.
+TYPED_TEST(DayEditorTest, AfterAnotherWindowsSendTheStoredStatesShowWithTheOpenRowsEdits)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QStringLiteral("first"));
+    TypeParam::Store(2, this->m_dayB, 12 * 3600, QStringLiteral("second"));
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    this->OpenRow(w, 0);
+    w->txtComments->setPlainText(QStringLiteral("kept"));
+    this->OpenRow(w, 1);
+    w->txtComments->setPlainText(QStringLiteral("dropped"));
+    ASSERT_EQ(w->CheckChanged(), 2);
+
+    frmMain::Get()->HoldEditors(true);
+    EXPECT_FALSE(w->isEnabled());
+    // Held, the window shows no other day either.
+    w->btnNP[0]->click();
+    EXPECT_EQ(this->ShownDay(w), QString::number(this->m_dayB));
+    // The service turned the first down and accepted the second.
+    DB->Execute(QStringLiteral("UPDATE %1 SET cChk = 3 WHERE cID = 1").arg(QLatin1String(TypeParam::kTable)),
+                dao::dbFailOnError);
+    DB->Execute(QStringLiteral("UPDATE %1 SET cChk = 1 WHERE cID = 2").arg(QLatin1String(TypeParam::kTable)),
+                dao::dbFailOnError);
+    frmMain::Get()->HoldEditors(false);
+    EXPECT_TRUE(w->isEnabled());
+
+    BoxWatcher boxes;
+    frmMain::Get()->RefreshEditors();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(BoxText(TypeParam::kDroppedBySend)));
+    EXPECT_EQ(boxes.Boxes()[0].icon, 48);
+    EXPECT_EQ(RowOf(w, 0).chk, rowtypes::SendState::Rejected);
+    EXPECT_EQ(RowOf(w, 1).chk, rowtypes::SendState::Accepted);
+    EXPECT_EQ(this->Comment(w, 0), QStringLiteral("kept"));
+    EXPECT_EQ(this->Comment(w, 1), QStringLiteral("second"));
+    EXPECT_EQ(w->CheckChanged(), 1);
+    EXPECT_EQ(w->txtComments->toPlainText(), QString());
+    EXPECT_FALSE(w->txtComments->isEnabled());
+    EXPECT_FALSE(w->btnSave->isEnabled());
+    EXPECT_FALSE(w->btnDel->isEnabled());
+
+    // Reopened, the kept edit is there to be saved.
+    this->OpenRow(w, 0);
+    EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("kept"));
+}
+
+// A day from the calendar joins the day list once: a day the list already holds (today, listed
+// while it has no rows, or a day the calendar gave before) is chosen there. The calendar itself
+// refuses a day with rows.
+TYPED_TEST(DayEditorTest, ACalendarDayAlreadyListedIsListedOnce)
+{
+    TypeParam::Store(1, this->m_dayA, 10 * 3600, QString());
+    auto *w = this->Open();
+    const int32_t today = DateToLong(QDate::currentDate());
+    const int32_t earlier = DateToLong(QDate::currentDate().addDays(-20));
+    ASSERT_GE(FindComboData(today, w->cmbDays), 0);
+    const int listed = w->cmbDays->ListCount();
+    for (int32_t day : {earlier, today, earlier}) {
+        SCOPED_TRACE(day);
+        this->WhenCalendarShown([day](frmCal *cal) {
+            cal->MyCal->setSelectedDate(LongToDate(day).value());
+            cal->btnOK->click();
+        });
+        w->btnNewDate->click();
+        EXPECT_EQ(this->ShownDay(w), QString::number(day));
+        EXPECT_EQ(w->cmbDays->ItemData(w->cmbDays->ListIndex()), day);
+    }
+    for (int32_t day : {today, earlier}) {
+        int times = 0;
+        for (int i = 0; i < w->cmbDays->ListCount(); ++i)
+            times += w->cmbDays->ItemData(i) == day ? 1 : 0;
+        EXPECT_EQ(times, 1) << day;
+    }
+    EXPECT_EQ(w->cmbDays->ListCount(), listed + 1) << "only the day not listed yet joins the list";
+}
+
+} // namespace
