@@ -116,6 +116,15 @@ void Desk::Note(const QString &what)
 
 void Desk::Acted()
 {
+    // The moment is taken in the clock the map's file times are written in, the file system's:
+    // a test that moves the wall clock of its processes (the week outside working hours) does
+    // not move the times the kernel writes.
+    QFile stamp(m_mapFile + QStringLiteral(".acted"));
+    if (stamp.open(QIODevice::WriteOnly | QIODevice::Truncate) && stamp.write("1", 1) == 1) {
+        stamp.close();
+        m_lastAction = QFileInfo(stamp).lastModified();
+        return;
+    }
     m_lastAction = QDateTime::currentDateTime();
 }
 
