@@ -78,13 +78,9 @@ frmDailyExp::frmDailyExp()
         hooks.deleteFailed = [this](bool, int32_t err, const QString &why) { TellDeleteFailure(err, why); };
         hooks.takeSendStates = [this] { return TakeSendStates(); };
         hooks.busyChanged = [this] { ApplyBusy(); };
-        ui::DayTexts texts;
-        texts.switchDrop = 1712;
-        texts.switchDropOne = 1882;
-        texts.droppedBySend = 1911;
-        texts.noDayIcon = 0;
-        texts.deleteAllIcon = 1;
-        AttachDay(this, std::move(hooks), texts, mnuExp_Save, mnuExp_Del);
+        AttachDay(this, std::move(hooks),
+                  {.switchDrop = 1712, .switchDropOne = 1882, .droppedBySend = 1911, .noDayIcon = 0, .deleteAllIcon = 1},
+                  mnuExp_Save, mnuExp_Del);
     }
     PlaceInMainWindow(QStringLiteral("frmDailyExpSub"));
 

@@ -112,13 +112,9 @@ frmDaily::frmDaily()
         hooks.deleteFailed = [this](bool allDays, int32_t error, const QString &why) { DeleteFailed(allDays, error, why); };
         hooks.takeSendStates = [this] { return TakeSendStates(); };
         hooks.busyChanged = [this] { ApplyBusy(); };
-        ui::DayTexts texts;
-        texts.switchDrop = 1035;
-        texts.switchDropOne = 1881;
-        texts.droppedBySend = 1910;
-        texts.noDayIcon = 16;
-        texts.deleteAllIcon = 49;
-        AttachDay(this, std::move(hooks), texts, mnuLogs_Save, mnuLogs_Del);
+        AttachDay(this, std::move(hooks),
+                  {.switchDrop = 1035, .switchDropOne = 1881, .droppedBySend = 1910, .noDayIcon = 16, .deleteAllIcon = 49},
+                  mnuLogs_Save, mnuLogs_Del);
     }
     PlaceInMainWindow(QStringLiteral("frmDailySub"));
 

@@ -341,13 +341,7 @@ void DayEditor::DeleteShownDay()
     }
     if (ShowMsg(GetLangString(351, false), 1) == 2)
         return;
-    QString why;
-    if (const int32_t error = m_hooks.deleteDays(false, &why)) {
-        m_hooks.deleteFailed(false, error, why);
-        return;
-    }
-    ShowNoDay();
-    m_hooks.refillDays();
+    DeleteDays(false);
 }
 
 void DayEditor::DeleteEveryDay()
@@ -357,9 +351,14 @@ void DayEditor::DeleteEveryDay()
         return;
     if (ShowMsg(GetLangString(352, false), m_texts.deleteAllIcon) == 2)
         return;
+    DeleteDays(true);
+}
+
+void DayEditor::DeleteDays(bool allDays)
+{
     QString why;
-    if (const int32_t error = m_hooks.deleteDays(true, &why)) {
-        m_hooks.deleteFailed(true, error, why);
+    if (const int32_t error = m_hooks.deleteDays(allDays, &why)) {
+        m_hooks.deleteFailed(allDays, error, why);
         return;
     }
     ShowNoDay();

@@ -190,8 +190,8 @@ public:
 private:
     void ApplyBusy();
     void ApplyCommands();
-    void TellDeleteFailure(bool allDays, int32_t error, const QString &why);
-    void FinishDayDelete();
+    // Deletes the shown day or every day through the window, tells a failure, else shows no day.
+    void DeleteDays(bool allDays);
 
     QWidget *m_window = nullptr;
     DayHooks m_hooks;
