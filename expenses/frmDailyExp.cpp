@@ -71,6 +71,9 @@ frmDailyExp::frmDailyExp()
             // No rows, no total.
             lTotal->SetCaption(amounts::Show(0));
         };
+        hooks.dayHasRows = [](const QDate &day) {
+            return modDBchr::DayHasEntries(DateToLong(day), modDBchr::DayEntries::Expenses);
+        };
         hooks.refillDays = [this] { RefillDays(); };
         hooks.deleteDays = [this](bool allDays, QString *why) {
             return allDays ? m_day.DeleteAllDays(why) : m_day.DeleteDay(why);

@@ -107,6 +107,9 @@ frmDaily::frmDaily()
         hooks.closePopups = [this] { MyTree->setVisible(false); };
         hooks.nextPrevDay = [](const QDate &shown, bool next) { return modDBchr::GetNextPrevDailyDate(shown, next); };
         hooks.showNoDay = [this] { m_day->ShowNoDay(); };
+        hooks.dayHasRows = [](const QDate &day) {
+            return modDBchr::DayHasEntries(DateToLong(day), modDBchr::DayEntries::TimeLog);
+        };
         hooks.refillDays = [this] { RefillDays(); };
         hooks.deleteDays = [this](bool allDays, QString *why) { return DeleteDays(allDays, why); };
         hooks.deleteFailed = [this](bool allDays, int32_t error, const QString &why) { DeleteFailed(allDays, error, why); };

@@ -271,7 +271,7 @@ void DayEditor::PickNewDay()
     if (Held() || !MayDropEdits(false))
         return;
     QScopedValueRollback<bool> agreed(m_dropAgreed, true);
-    frmCal::PickDay(m_window, lblDay);
+    frmCal::PickDay(m_window, lblDay, m_hooks.dayHasRows);
 }
 
 void DayEditor::DayLabelChanged()

@@ -74,6 +74,9 @@ struct DayHooks {
     // The day before (next false) or after the shown one that has rows, as its date text; ""
     // for none.
     std::function<QString(const QDate &shown, bool next)> nextPrevDay;
+    // Whether the window's table holds rows of the current user on a day (the calendar refuses
+    // such a day as a new one).
+    std::function<bool(const QDate &day)> dayHasRows;
     // A day chosen in the list has been shown (after its rows were loaded).
     std::function<void()> dayChosen;
     // The model shows no day (and the window its empty total, say).

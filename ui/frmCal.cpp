@@ -3,7 +3,6 @@
 #include "base/modMain.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Units.h"
-#include "store/modDBchr.h"
 #include "ui/Frame.h"
 #include "ui/ShowMsg.h"
 
@@ -72,7 +71,7 @@ frmCal::~frmCal()
     Forget(this);
 }
 
-bool frmCal::PickDay(QWidget *caller, forms::Label *dayLabel)
+bool frmCal::PickDay(QWidget *caller, forms::Label *dayLabel, std::function<bool(const QDate &day)> dayTaken)
 {
     QPointer<frmCal> cal = Get();
     QDate day;
@@ -81,6 +80,7 @@ bool frmCal::PickDay(QWidget *caller, forms::Label *dayLabel)
     cal->SetDay(day.isValid() ? day : QDate::currentDate());
     cal->DayLabel = dayLabel;
     cal->CallerForm = caller;
+    cal->m_dayTaken = std::move(dayTaken);
     const bool accepted = cal->exec() == QDialog::Accepted;
     if (cal)
         Unload();
@@ -94,19 +94,12 @@ void frmCal::SetDay(const QDate &day)
     m_selected = MyCal->selectedDate();
 }
 
-bool frmCal::DayTaken(const QDate &day) const
-{
-    const bool timeLog = CallerForm && CallerForm->objectName() == QLatin1String("frmDaily");
-    return modDBchr::DayHasEntries(DateToLong(day),
-                                   timeLog ? modDBchr::DayEntries::TimeLog : modDBchr::DayEntries::Expenses);
-}
-
 void frmCal::MyCal_BeforeUpdate(const QDate &day, bool &cancel)
 {
     if (day > QDate::currentDate()) {
         ShowMsg(GetLangString(kFutureDay), 16);
         cancel = true;
-    } else if (DayTaken(day)) {
+    } else if (m_dayTaken && m_dayTaken(day)) {
         ShowMsg(GetLangString(kDayHasEntries), 64);
         cancel = true;
     }
@@ -140,7 +133,7 @@ void frmCal::btnOK_Click()
         ShowMsg(GetLangString(kFutureDay), 16);
         return;
     }
-    if (DayTaken(day)) {
+    if (m_dayTaken && m_dayTaken(day)) {
         ShowMsg(GetLangString(kDayHasEntries), 0);
         return;
     }

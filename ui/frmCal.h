@@ -6,16 +6,18 @@
 //
 // How a caller opens it (after hiding its own drop-downs, such as its project tree):
 //
-//   frmCal::PickDay(this, lblDay);
+//   frmCal::PickDay(this, lblDay, dayTaken);
 //
-// The caller's objectName chooses the entries that count: "frmDaily" its recorded time-log
-// entries, any other name its expenses. A caller that closes itself while the calendar could
+// dayTaken tells whether the caller already has rows on a day (its time-log entries, its
+// expenses); none refuses no day for it. A caller that closes itself while the calendar could
 // be loaded calls frmCal::Unload().
 #include "ui/FormInstance.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QPointer>
+
+#include <functional>
 
 class QCalendarWidget;
 class QPushButton;
@@ -30,7 +32,8 @@ public:
     // Loads the calendar on the day of dayLabel (today when the label is empty or holds no
     // date), hands over the label and the caller, shows it modally and unloads it. True when
     // a day was accepted and written into the label.
-    static bool PickDay(QWidget *caller, forms::Label *dayLabel);
+    static bool PickDay(QWidget *caller, forms::Label *dayLabel,
+                        std::function<bool(const QDate &day)> dayTaken = {});
 
     // Set by the caller before the window is shown.
     QPointer<QWidget> CallerForm;
@@ -49,9 +52,9 @@ public:
     void btnCancel_Click();
 
 private:
-    // Whether the caller's table has entries of the current user on day.
-    bool DayTaken(const QDate &day) const;
     void MyCal_SelectionChanged();
 
     QDate m_selected;
+    // Whether the caller has rows of the current user on a day.
+    std::function<bool(const QDate &day)> m_dayTaken;
 };

@@ -68,14 +68,15 @@ struct Source {
     QString folder;        // "base", "platform", ...
     QStringList lines;     // the text with comments and string literals blanked
     QStringList rawLines;  // the text as it stands
+    QStringList withTexts; // the text with comments blanked, string literals kept
     QStringList includes;  // the quoted includes, in order
     QList<int> includeLines;
 };
 
-// Blanks comments and the contents of string and character literals, keeping the lines, so
-// that a word in a comment or a text is not taken for code. The quoted includes are read
-// before that.
-QString StripCode(const QString &text)
+// Blanks comments and the contents of string and character literals (the literals kept with
+// keepTexts), keeping the lines, so that a word in a comment or a text is not taken for code.
+// The quoted includes are read before that.
+QString StripCode(const QString &text, bool keepTexts = false)
 {
     QString out;
     out.reserve(text.size());
@@ -118,11 +119,13 @@ QString StripCode(const QString &text)
         case Str:
         case Chr:
             if (c == u'\\') {
+                if (keepTexts)
+                    out += c, out += n;
                 ++i;
             } else if ((state == Str && c == u'"') || (state == Chr && c == u'\'')) {
                 state = Code;
                 out += c;
-            } else if (c == u'\n') {
+            } else if (c == u'\n' || keepTexts) {
                 out += c;
             }
             break;
@@ -147,6 +150,7 @@ Source ParseSource(const QString &path, const QString &text)
     }
     s.lines = StripCode(text).split(u'\n');
     s.rawLines = raw;
+    s.withTexts = StripCode(text, true).split(u'\n');
     return s;
 }
 
@@ -299,8 +303,9 @@ Offences WindowsReachingOthers(const QList<Source> &sources, const Layers &layer
     return out;
 }
 
-// A layer below the windows that names a window's class, even only to declare it: what the
-// windows share knows none of them.
+// A layer below the windows that names a window's class, even only to declare it, or tells a
+// window by its object name (a text that is a window's class name): what the windows share
+// knows none of them.
 Offences WindowsNamedBelowTheWindows(const QList<Source> &sources, const Layers &layers)
 {
     const QMap<QString, QString> folderOfWindow = WindowClasses(sources, layers);
@@ -315,6 +320,17 @@ Offences WindowsNamedBelowTheWindows(const QList<Source> &sources, const Layers 
                 const QString name = it.next().captured(1);
                 if (folderOfWindow.contains(name))
                     out << QStringLiteral("%1:%2: names %3 of %4/").arg(s.path).arg(k + 1).arg(name, folderOfWindow.value(name));
+            }
+    }
+    static const QRegularExpression text(QStringLiteral(R"re("(frm\w+)")re"));
+    for (const Source &s : sources) {
+        if (layers.Rank(s.folder) <= windows)
+            continue;
+        for (int k = 0; k < s.withTexts.size(); ++k)
+            for (auto it = text.globalMatch(s.withTexts[k]); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                if (folderOfWindow.contains(name))
+                    out << QStringLiteral("%1:%2: tells %3 of %4/ by its name").arg(s.path).arg(k + 1).arg(name, folderOfWindow.value(name));
             }
     }
     return out;
@@ -689,8 +705,10 @@ TEST(PlantedArrows, AWindowNamedBelowTheWindowsAndTheEnvironmentReadBelowTheTopA
         ParseSource("frame/frmMain.h", "class frmMain {};\n"),
         ParseSource("timelog/frmDaily.h", "class frmDaily {};\n"),
         ParseSource("ui/frmCal.h", "class frmCal {};\n"),
-        // Fine: ui/ names its own calendar, and a window's name in a comment or a text.
-        ParseSource("ui/Fine.h", "// frmDaily\nclass frmCal;\nconst char *n = \"frmDaily\";\n"),
+        // Fine: ui/ names its own calendar, and a window's name in a comment, or inside a longer text.
+        ParseSource("ui/Fine.h", "// frmDaily \"frmDaily\"\nclass frmCal;\nconst char *n = \"the frmDaily window\";\n"),
+        // A window told by its object name.
+        ParseSource("ui/Calendar.cpp", "bool timeLog = caller->objectName() == QLatin1String(\"frmDaily\");\n"),
         // A forward declaration is a name all the same.
         ParseSource("ui/Registry.h", "class frmDaily;\nclass frmMain;\n"),
         ParseSource("store/Names.cpp", "void f(frmDaily *w);\n"),
@@ -704,7 +722,8 @@ TEST(PlantedArrows, AWindowNamedBelowTheWindowsAndTheEnvironmentReadBelowTheTopA
     };
     EXPECT_EQ(WindowsNamedBelowTheWindows(sources, layers),
               (Offences{"ui/Registry.h:1: names frmDaily of timelog/", "ui/Registry.h:2: names frmMain of frame/",
-                        "store/Names.cpp:1: names frmDaily of timelog/"}));
+                        "store/Names.cpp:1: names frmDaily of timelog/",
+                        "ui/Calendar.cpp:1: tells frmDaily of timelog/ by its name"}));
     EXPECT_EQ(EnvironmentReadBelowTheTop(sources, layers),
               (Offences{"platform/system/System.cpp:1: qgetenv of a TARV_ variable: the environment is read once in app/",
                         "base/Helpers.cpp:2: qEnvironmentVariableIntValue: the environment is read once in app/",

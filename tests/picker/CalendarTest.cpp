@@ -70,7 +70,11 @@ protected:
             if (frmCal::Peek() && frmCal::Peek()->isVisible())
                 frmCal::Peek()->btnCancel->click();
         });
-        const bool accepted = frmCal::PickDay(caller, lblDay);
+        // The time log's days and the expenses' days are told apart by the caller.
+        const auto entries = caller == daily.get() ? modDBchr::DayEntries::TimeLog : modDBchr::DayEntries::Expenses;
+        const bool accepted = frmCal::PickDay(caller, lblDay, [entries](const QDate &day) {
+            return modDBchr::DayHasEntries(modMain::DateToLong(day), entries);
+        });
         EXPECT_TRUE(ran);
         return accepted;
     }
