@@ -67,23 +67,6 @@ QString FieldProblemsMessage(const QString &problems)
     return modMain::GetLangString(359) + QStringLiteral("\r\n") + problems;
 }
 
-RowLook LookOfRow(bool hasCategory, rowtypes::SendState state)
-{
-    using rowtypes::SendState;
-    if (!hasCategory)
-        return {QStringLiteral("PLUS"), kNewFore, kRowBack};
-    switch (state) {
-    case SendState::Accepted:
-        return {QStringLiteral("CHECK"), kSentFore, kSentBack};
-    case SendState::Resend:
-        return {QStringLiteral("RESEND"), 0, kRowBack};
-    case SendState::Rejected:
-        return {QStringLiteral("QUEST"), 0, kRowBack};
-    default:
-        return {QStringLiteral("NORMAL"), 0, kRowBack};
-    }
-}
-
 int16_t StatusOfSyncState(rowtypes::SendState state)
 {
     return state == rowtypes::SendState::Accepted ? 290 : 291;

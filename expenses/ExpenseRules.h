@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the daily expenses, without any widget: what a key typed into the amount box
-// puts there, the day's total, the checks of the editor's fields before a save, the look of a
-// grid row by its send state, and the send state that the service's reply gives.
+// puts there, the day's total, the checks of the editor's fields before a save, and the status
+// text of a send.
 //
 // Amounts are read, shown, stored and sent by core/Amounts.h: the grid, the amount box and the
 // total hold them in the run's number form ("1,234.50" where the point is the decimal
@@ -53,24 +53,6 @@ QString FieldProblems(const ExpenseFields &fields, const QString &payeePrompt);
 
 // The whole message of a refused save: the heading (string 359), a line break, the lines.
 QString FieldProblemsMessage(const QString &problems);
-
-// ---- the look of a grid row ------------------------------------------------------------------
-
-struct RowLook {
-    QString picture;   // picture resource of the row's first cell
-    int32_t fore = 0;  // text colour of the shown cells (red in the low byte)
-    int32_t back = 0;  // background colour of the shown cells
-};
-
-inline constexpr int32_t kRowBack = 0xF8E8D6;     // the window colour of editable rows
-inline constexpr int32_t kSentBack = 0xE0E0E0;    // light grey behind an accepted row
-inline constexpr int32_t kSentFore = 0x808080;    // its grey text
-inline constexpr int32_t kNewFore = 255;          // red text of a row without category
-
-// By whether the row has a category yet and its send state: a row without category "PLUS" in
-// red, else "NORMAL" (not sent, and any state the program never writes), "CHECK" in grey on
-// light grey (accepted), "RESEND" (to resend), "QUEST" (rejected).
-RowLook LookOfRow(bool hasCategory, rowtypes::SendState state);
 
 // ---- the upload -------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // The rules of the daily expenses on their own: the keys of the amount box in every locale,
-// the day's total, the field checks and their message, the looks of the rows, and the send
-// state that each kind of reply gives. (Amounts themselves: tests/amounts.)
+// the day's total, the field checks and their message, and the send state that each kind of
+// reply gives. (Amounts themselves: tests/amounts; the looks of the rows: tests/dayeditor.)
 #include "base/Amounts.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
@@ -114,31 +114,6 @@ TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
     EXPECT_EQ(FieldProblemsMessage(crlf + "- " + T(303)), T(359) + crlf + crlf + "- " + T(303));
     EXPECT_FALSE(T(341).isEmpty());
     EXPECT_FALSE(T(344).isEmpty());
-}
-
-TEST_F(ExpenseRules, RowsLookAsTheirCategoryAndSendStateSay)
-{
-    const struct {
-        bool category;
-        int16_t state;   // as stored
-        const char *picture;
-        int fore;
-        int back;
-    } cases[] = {
-        {false, 1, "PLUS", 255, 0xF8E8D6},   // no category wins over any state
-        {false, 0, "PLUS", 255, 0xF8E8D6},
-        {true, 0, "NORMAL", 0, 0xF8E8D6},
-        {true, 1, "CHECK", 0x808080, 0xE0E0E0},
-        {true, 2, "RESEND", 0, 0xF8E8D6},
-        {true, 3, "QUEST", 0, 0xF8E8D6},
-        {true, 7, "NORMAL", 0, 0xF8E8D6},
-    };
-    for (const auto &c : cases) {
-        const RowLook look = LookOfRow(c.category, rowtypes::SendStateFromStored(c.state));
-        EXPECT_EQ(look.picture, QString::fromLatin1(c.picture)) << c.category << "/" << c.state;
-        EXPECT_EQ(look.fore, c.fore);
-        EXPECT_EQ(look.back, c.back);
-    }
 }
 
 TEST_F(ExpenseRules, OnlyTheServicesOwnAcceptanceMarksARowSent)
