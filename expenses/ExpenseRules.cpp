@@ -67,9 +67,4 @@ QString FieldProblemsMessage(const QString &problems)
     return modMain::GetLangString(359) + QStringLiteral("\r\n") + problems;
 }
 
-int16_t StatusOfSyncState(rowtypes::SendState state)
-{
-    return state == rowtypes::SendState::Accepted ? 290 : 291;
-}
-
 } // namespace expenserules

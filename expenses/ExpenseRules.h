@@ -1,7 +1,6 @@
 #pragma once
 // The rules of the daily expenses, without any widget: what a key typed into the amount box
-// puts there, the day's total, the checks of the editor's fields before a save, and the status
-// text of a send.
+// puts there, the day's total, and the checks of the editor's fields before a save.
 //
 // Amounts are read, shown, stored and sent by core/Amounts.h: the grid, the amount box and the
 // total hold them in the run's number form ("1,234.50" where the point is the decimal
@@ -53,10 +52,5 @@ QString FieldProblems(const ExpenseFields &fields, const QString &payeePrompt);
 
 // The whole message of a refused save: the heading (string 359), a line break, the lines.
 QString FieldProblemsMessage(const QString &problems);
-
-// ---- the upload -------------------------------------------------------------------------
-
-// The status-line text of a send state: string 290 for an accepted row, else 291.
-int16_t StatusOfSyncState(rowtypes::SendState state);
 
 } // namespace expenserules

@@ -22,6 +22,11 @@ RowLook LookOfRow(bool hasTask, rowtypes::SendState state)
     }
 }
 
+int16_t SendStatusOf(rowtypes::SendState state)
+{
+    return state == rowtypes::SendState::Accepted ? 290 : 291;
+}
+
 void PaintRows(forms::FlexGrid &grid, int row, const RowPainting &how,
                const std::function<std::optional<RowState>(int row)> &stateOf)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // How a row of a day shows its state, the same in the daily log and the expenses window: the
 // picture and colours of its grid row by whether it has a task (an expense: a category) and by
-// its send state.
+// its send state, and the status-line text of a send.
 #include "base/RowTypes.h"
 
 #include <QString>
@@ -30,6 +30,9 @@ inline constexpr int32_t kNewFore = 255;          // red text of a row without a
 // sent, and any state the program never writes), "CHECK" in grey on light grey (accepted),
 // "RESEND" (to resend), "QUEST" (rejected).
 RowLook LookOfRow(bool hasTask, rowtypes::SendState state);
+
+// The status-line text of a send state: string 290 for an accepted row, else 291.
+int16_t SendStatusOf(rowtypes::SendState state);
 
 // What the grid shows of a row's state.
 struct RowState {

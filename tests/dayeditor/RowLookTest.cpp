@@ -1,6 +1,7 @@
 // How a row of a day shows its state, shared by the daily log and the expenses window: the
-// picture and colours by task and send state, and the painting into a grid (the window's picture
-// column and alignment, the columns that take the colours, the rows the model holds).
+// picture and colours by task and send state, the status text of a send, and the painting into
+// a grid (the window's picture column and alignment, the columns that take the colours, the rows
+// the model holds).
 #include "platform/forms/FlexGrid.h"
 #include "resources/Pictures.h"
 #include "ui/RowLook.h"
@@ -44,6 +45,23 @@ TEST(RowLook, RowsLookAsTheirTaskAndSendStateSay)
         EXPECT_EQ(look.fore, c.fore);
         EXPECT_EQ(look.back, c.back);
     }
+}
+
+// The status line after a send: only an accepted row says so.
+TEST(RowLook, OnlyAnAcceptedSendHasTheSentStatus)
+{
+    const struct {
+        SendState state;
+        int16_t status;
+    } cases[] = {
+        {SendState::Accepted, 290},
+        {SendState::Rejected, 291},
+        {SendState::Resend, 291},
+        {SendState::NotSent, 291},
+        {rowtypes::SendStateFromStored(7), 291},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ui::SendStatusOf(c.state), c.status) << rowtypes::Stored(c.state);
 }
 
 // A grid laid out as the windows lay theirs: a picture column, a placeholder of no width and two

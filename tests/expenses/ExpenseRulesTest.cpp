@@ -4,6 +4,7 @@
 #include "base/Amounts.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
+#include "ui/RowLook.h"
 #include "store/modDBchr.h"
 
 #include <QLocale>
@@ -143,6 +144,6 @@ TEST_F(ExpenseRules, OnlyTheServicesOwnAcceptanceMarksARowSent)
     for (const auto &c : cases) {
         const rowtypes::SendState state = rowtypes::SendStateFromStored(c.state);
         EXPECT_EQ(modDBchr::ReadUploadReply(c.reply).state, state) << c.reply.toStdString();
-        EXPECT_EQ(StatusOfSyncState(state), c.state == 1 ? 290 : 291);
+        EXPECT_EQ(ui::SendStatusOf(state), c.state == 1 ? 290 : 291);
     }
 }
