@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the daily expenses, without any widget: what a key typed into the amount box
-// puts there, the day's total, and the checks of the editor's fields before a save.
+// puts there, and the checks of the editor's fields before a save.
 //
-// Amounts are read, shown, stored and sent by core/Amounts.h: the grid, the amount box and the
+// Amounts are read, shown, stored and sent by base/Amounts.h: the grid, the amount box and the
 // total hold them in the run's number form ("1,234.50" where the point is the decimal
 // separator, "1.234,50" where it is the comma), the database in the one stored form
 // ("1234.50").
@@ -10,7 +10,6 @@
 #include "base/RowTypes.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -25,17 +24,15 @@ namespace expenserules {
 // decided when the box is left, and a negative amount is refused by the field checks.
 std::optional<QString> AmountKeyText(QChar typed);
 
-// The sum of the amounts (texts in the run's number form) that are amounts; texts that are not
-// (an empty cell, a half-typed amount) are skipped.
-amounts::Cents DayTotal(const QStringList &amounts);
-
 // ---- the editor's fields before a save ------------------------------------------------------
 
 struct ExpenseFields {
     QString payee;          // the payee box
     QString project;        // the project caption: empty while no task is chosen
     int categoryIndex = -1; // the category list's choice, -1 for none
-    QString amount;         // the amount box
+    // The amount box's text as it was read where it entered the day's model
+    // (ExpenseDayModel::Row::reading): its cents, or why it is no amount.
+    amounts::Reading amount;
     // The box still holds, unchanged, the amount text of a stored expense that is not in the
     // stored form (an earlier build's text the opening could not read with certainty): it is
     // no amount until the person corrects it.

@@ -1,6 +1,7 @@
 // The rules of the daily expenses on their own: the keys of the amount box in every locale,
-// the day's total, the field checks and their message, and the send state that each kind of
-// reply gives. (Amounts themselves: tests/amounts; the looks of the rows: tests/dayeditor.)
+// the field checks and their message, and the send state that each kind of reply gives.
+// (Amounts themselves: tests/amounts; the day's total: tests/expenses/ExpenseDayModelTest; the
+// looks of the rows: tests/dayeditor.)
 #include "base/Amounts.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
@@ -71,44 +72,35 @@ TEST_F(ExpenseRules, BothSeparatorsPassAsTypedInEveryLocale)
     }
 }
 
-// The total adds the amounts the grid shows in cents: no binary remainder ever shows.
-TEST_F(ExpenseRules, TheTotalAddsTheAmountsThatAreAmounts)
-{
-    EXPECT_EQ(DayTotal({"1,000.25", "", "abc", "0.75", "-1.00", "12,5", "3."}), 100000);
-    EXPECT_EQ(DayTotal({}), 0);
-    EXPECT_EQ(DayTotal({"0.10", "0.20"}), 30);
-    EXPECT_EQ(amounts::Show(DayTotal({"0.10", "0.20"})), QStringLiteral("0.30"));
-    UseLocale(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(DayTotal({"1.000,25", "0,75", "1,2,3", "2.000"}), 300100);
-}
-
 TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
 {
     const QString prompt = T(320);
     const QString crlf = QStringLiteral("\r\n");
+    // The amount as the day's model hands it over: the box's text read in the run's number form.
+    const auto A = [](const char *text) { return amounts::Read(QString::fromLatin1(text)); };
     const struct {
         ExpenseFields f;
         QString expected;
     } cases[] = {
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("12.00")}, QString()},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("12.00")}, QString()},
         // Payee and task missing and an amount made of letters.
-        {{QString(), QString(), 0, QStringLiteral("abc")},
+        {{QString(), QString(), 0, A("abc")},
          QStringLiteral("- ") + T(355) + crlf + "-" + T(356) + crlf + "-" + T(308)},
         // Only the amount missing: the heading is followed by an empty line.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 2, QString()}, crlf + QStringLiteral("- ") + T(303)},
-        {{prompt, QStringLiteral("Alpha"), 1, QStringLiteral("1.00")}, QStringLiteral("- ") + T(355)},
-        {{QStringLiteral("   "), QStringLiteral("Alpha"), 1, QStringLiteral("1.00")}, QStringLiteral("- ") + T(355)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), -1, QStringLiteral("0.00")},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 2, A("")}, crlf + QStringLiteral("- ") + T(303)},
+        {{prompt, QStringLiteral("Alpha"), 1, A("1.00")}, QStringLiteral("- ") + T(355)},
+        {{QStringLiteral("   "), QStringLiteral("Alpha"), 1, A("1.00")}, QStringLiteral("- ") + T(355)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), -1, A("0.00")},
          crlf + "-" + T(357) + crlf + "-" + T(358)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("-5.00")}, crlf + "-" + T(341)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1.2.3")}, crlf + "-" + T(308)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("-5.00")}, crlf + "-" + T(341)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.2.3")}, crlf + "-" + T(308)},
         // At the calculator's limit and above: said so, in its own words.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1,000,000,000,000")}, crlf + "-" + T(344)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("123456789012345678901234")},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1,000,000,000,000")}, crlf + "-" + T(344)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("123456789012345678901234")},
          crlf + "-" + T(344)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("999,999,999,999.99")}, QString()},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("999,999,999,999.99")}, QString()},
         // An earlier build's amount that could not be read, still as it stood: no amount yet.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1.234"), true}, crlf + "-" + T(308)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.234"), true}, crlf + "-" + T(308)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FieldProblems(c.f, prompt), c.expected) << c.expected.toStdString();
