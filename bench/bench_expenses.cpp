@@ -1,11 +1,12 @@
 // Speed of the daily expenses window's total: a day of 500 expenses in the real window (headless),
 // one amount edited as a person edits it, and the day's total recomputed from the day's rows, as
-// the window does after each edit of an amount. The rule alone (500 amount texts summed) beside it.
+// the window does after each edit of an amount. The day's model alone (500 typed amounts summed)
+// beside it.
 #include "bench/BenchSupport.h"
 #include "base/Amounts.h"
 #include "frame/frmMain.h"
 #include "base/modMain.h"
-#include "expenses/ExpenseRules.h"
+#include "expenses/ExpenseDayModel.h"
 #include "expenses/frmDailyExp.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
@@ -81,16 +82,18 @@ void BM_UpdateTotals(benchmark::State &state)
 }
 BENCHMARK(BM_UpdateTotals)->Unit(benchmark::kMillisecond);
 
-// The rule alone: 500 amount texts, as the grid shows them, summed.
-void BM_DayTotalRule(benchmark::State &state)
+// The model alone: 500 rows whose amounts were typed as the grid shows them, summed.
+void BM_ModelTotal(benchmark::State &state)
 {
-    QStringList shown;
+    ExpenseDayModel day;
     for (int i = 1; i <= kExpenses; ++i)
-        shown << amounts::Show(AmountOf(i));
+        day.SetText(day.AddRow(QStringLiteral("Payee"), 30000 + i), ExpenseDayModel::Field::Amount,
+                    amounts::Show(AmountOf(i)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(expenserules::DayTotal(shown));
+        benchmark::DoNotOptimize(day.Total());
+    state.counters["rows"] = day.Rows();
 }
-BENCHMARK(BM_DayTotalRule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelTotal)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -19,7 +19,7 @@ modDBchr::ExpenseEntry EntryOf(const ExpenseDayModel::Row &r, int32_t day)
     modDBchr::ExpenseEntry e;
     e.cID = r.id.value_or(0);
     e.cExpID = r.catId.value_or(0);
-    e.cAmount = r.cents ? amounts::Stored(*r.cents) : r.amount.trimmed();
+    e.cAmount = r.reading.Ok() ? amounts::Stored(r.reading.cents) : r.amount.trimmed();
     e.cDate = day;
     e.cTime = r.time;
     e.cTaskID = r.taskId.value_or(0);
@@ -34,8 +34,7 @@ modDBchr::ExpenseEntry EntryOf(const ExpenseDayModel::Row &r, int32_t day)
 void TakeAmountText(ExpenseDayModel::Row &r, const QString &text)
 {
     r.amount = text;
-    const amounts::Reading read = amounts::Read(text);
-    r.cents = read.Ok() ? std::optional<amounts::Cents>(read.cents) : std::nullopt;
+    r.reading = amounts::Read(text);
 }
 
 // What a row shows of a stored amount: the run's number form, or the text as it stands when the
@@ -44,7 +43,7 @@ void ShowAmount(ExpenseDayModel::Row &r, const QString &stored)
 {
     if (const std::optional<amounts::Cents> cents = amounts::ReadStored(stored)) {
         r.amount = amounts::Show(*cents);
-        r.cents = cents;
+        r.reading = {amounts::Problem::None, *cents};
         r.unreadAmount.clear();
         return;
     }
@@ -142,8 +141,8 @@ amounts::Cents ExpenseDayModel::Total() const
 {
     amounts::Cents sum = 0;
     for (int r = 0; r < Rows(); ++r)
-        if (At(r).cents && !AmountUnread(r, At(r).amount))
-            sum += *At(r).cents;
+        if (At(r).reading.Ok() && !AmountUnread(r, At(r).amount))
+            sum += At(r).reading.cents;
     return sum;
 }
 
@@ -160,7 +159,7 @@ int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
     r.payee = payeePrompt;
     r.prompt = payeePrompt;
     r.amount = amounts::Show(0);
-    r.cents = 0;
+    r.reading = {amounts::Problem::None, 0};
     r.time = time;
     r.mark = Mark::Fresh;
     m_rows.push_back(r);

@@ -37,9 +37,10 @@ public:
         QString catName;
         QString payee;                  // the payee prompt in a new row
         QString amount;                 // in the run's number form, as shown or typed
-        // The amount the text reads as in the run's number form; none while the text is no
-        // amount (half typed, or a stored text the opening could not read).
-        std::optional<amounts::Cents> cents;
+        // What the text reads as in the run's number form, read once as it enters the row: its
+        // cents, or why it is no amount (empty, half typed, too large). A stored text the opening
+        // could not read is read here too; unreadAmount below says it is no amount yet.
+        amounts::Reading reading{amounts::Problem::None, 0};
         std::optional<int32_t> day;     // the day key of a stored row
         double time = 0;                // seconds after midnight
         std::optional<RowId> projId;

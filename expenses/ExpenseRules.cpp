@@ -23,15 +23,6 @@ std::optional<QString> AmountKeyText(QChar typed)
     return modMain::DecimalSep;
 }
 
-amounts::Cents DayTotal(const QStringList &texts)
-{
-    amounts::Cents sum = 0;
-    for (const QString &a : texts)
-        if (const amounts::Reading r = amounts::Read(a); r.Ok())
-            sum += r.cents;
-    return sum;
-}
-
 QString FieldProblems(const ExpenseFields &f, const QString &payeePrompt)
 {
     using modMain::GetLangString;
@@ -44,10 +35,10 @@ QString FieldProblems(const ExpenseFields &f, const QString &payeePrompt)
         msg += crlf + QStringLiteral("-") + GetLangString(356);
     if (f.categoryIndex == -1)
         msg += crlf + QStringLiteral("-") + GetLangString(357);
-    if (f.amount.trimmed().isEmpty()) {
+    if (f.amount.problem == amounts::Problem::Empty) {
         msg += crlf + QStringLiteral("- ") + GetLangString(303);
     } else {
-        const amounts::Reading r = amounts::Read(f.amount);
+        const amounts::Reading &r = f.amount;
         if (f.amountUnread)
             msg += crlf + QStringLiteral("-") + GetLangString(308);
         else if (r.problem == amounts::Problem::TooLarge)
@@ -65,28 +56,6 @@ QString FieldProblems(const ExpenseFields &f, const QString &payeePrompt)
 QString FieldProblemsMessage(const QString &problems)
 {
     return modMain::GetLangString(359) + QStringLiteral("\r\n") + problems;
-}
-
-RowLook LookOfRow(bool hasCategory, rowtypes::SendState state)
-{
-    using rowtypes::SendState;
-    if (!hasCategory)
-        return {QStringLiteral("PLUS"), kNewFore, kRowBack};
-    switch (state) {
-    case SendState::Accepted:
-        return {QStringLiteral("CHECK"), kSentFore, kSentBack};
-    case SendState::Resend:
-        return {QStringLiteral("RESEND"), 0, kRowBack};
-    case SendState::Rejected:
-        return {QStringLiteral("QUEST"), 0, kRowBack};
-    default:
-        return {QStringLiteral("NORMAL"), 0, kRowBack};
-    }
-}
-
-int16_t StatusOfSyncState(rowtypes::SendState state)
-{
-    return state == rowtypes::SendState::Accepted ? 290 : 291;
 }
 
 } // namespace expenserules

@@ -1,9 +1,8 @@
 #pragma once
 // The rules of the daily expenses, without any widget: what a key typed into the amount box
-// puts there, the day's total, the checks of the editor's fields before a save, the look of a
-// grid row by its send state, and the send state that the service's reply gives.
+// puts there, and the checks of the editor's fields before a save.
 //
-// Amounts are read, shown, stored and sent by core/Amounts.h: the grid, the amount box and the
+// Amounts are read, shown, stored and sent by base/Amounts.h: the grid, the amount box and the
 // total hold them in the run's number form ("1,234.50" where the point is the decimal
 // separator, "1.234,50" where it is the comma), the database in the one stored form
 // ("1234.50").
@@ -11,7 +10,6 @@
 #include "base/RowTypes.h"
 
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -26,17 +24,15 @@ namespace expenserules {
 // decided when the box is left, and a negative amount is refused by the field checks.
 std::optional<QString> AmountKeyText(QChar typed);
 
-// The sum of the amounts (texts in the run's number form) that are amounts; texts that are not
-// (an empty cell, a half-typed amount) are skipped.
-amounts::Cents DayTotal(const QStringList &amounts);
-
 // ---- the editor's fields before a save ------------------------------------------------------
 
 struct ExpenseFields {
     QString payee;          // the payee box
     QString project;        // the project caption: empty while no task is chosen
     int categoryIndex = -1; // the category list's choice, -1 for none
-    QString amount;         // the amount box
+    // The amount box's text as it was read where it entered the day's model
+    // (ExpenseDayModel::Row::reading): its cents, or why it is no amount.
+    amounts::Reading amount;
     // The box still holds, unchanged, the amount text of a stored expense that is not in the
     // stored form (an earlier build's text the opening could not read with certainty): it is
     // no amount until the person corrects it.
@@ -53,28 +49,5 @@ QString FieldProblems(const ExpenseFields &fields, const QString &payeePrompt);
 
 // The whole message of a refused save: the heading (string 359), a line break, the lines.
 QString FieldProblemsMessage(const QString &problems);
-
-// ---- the look of a grid row ------------------------------------------------------------------
-
-struct RowLook {
-    QString picture;   // picture resource of the row's first cell
-    int32_t fore = 0;  // text colour of the shown cells (red in the low byte)
-    int32_t back = 0;  // background colour of the shown cells
-};
-
-inline constexpr int32_t kRowBack = 0xF8E8D6;     // the window colour of editable rows
-inline constexpr int32_t kSentBack = 0xE0E0E0;    // light grey behind an accepted row
-inline constexpr int32_t kSentFore = 0x808080;    // its grey text
-inline constexpr int32_t kNewFore = 255;          // red text of a row without category
-
-// By whether the row has a category yet and its send state: a row without category "PLUS" in
-// red, else "NORMAL" (not sent, and any state the program never writes), "CHECK" in grey on
-// light grey (accepted), "RESEND" (to resend), "QUEST" (rejected).
-RowLook LookOfRow(bool hasCategory, rowtypes::SendState state);
-
-// ---- the upload -------------------------------------------------------------------------
-
-// The status-line text of a send state: string 290 for an accepted row, else 291.
-int16_t StatusOfSyncState(rowtypes::SendState state);
 
 } // namespace expenserules

@@ -15,6 +15,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/RowLook.h"
 #include "ui/WholeNames.h"
 
 #include <QAction>
@@ -204,29 +205,17 @@ void frmDailyExp::ShowCells(int row)
 
 void frmDailyExp::SetColorsAndPics(int row)
 {
+    // The picture sits at the left of its cell, which keeps the grid's colours.
+    static const ui::RowPainting painting{colPic, forms::FlexGrid::AlignLeftCenter, colPic + 1};
+    ui::PaintRows(*lstLog, row, painting, [this](int r) -> std::optional<ui::RowState> {
+        if (!m_day.IsRow(r))
+            return std::nullopt;
+        const ExpenseDayModel::Row &shown = m_day.At(r);
+        return ui::RowState{shown.catId.has_value(), shown.chk};
+    });
+    // Once a row was painted the highlight stands in the picture column.
     const int rows = std::min(lstLog->Rows(), m_day.Rows());
-    if (rows == 0)
-        return;
-    const int first = row < 0 ? 0 : row;
-    const int last = row < 0 ? rows - 1 : row;
-    if (first >= rows)
-        return;
-    for (int r = first; r <= last && r < rows; ++r) {
-        try {
-            const ExpenseDayModel::Row &shown = m_day.At(r);
-            const expenserules::RowLook look = expenserules::LookOfRow(shown.catId.has_value(), shown.chk);
-            lstLog->SetCellPictureAt(r, colPic, res::Picture(look.picture));
-            for (int c = 1; c < colCount; ++c) {
-                if (lstLog->ColWidth(c) <= 10)
-                    continue;
-                lstLog->SetCellForeColorAt(r, c, look.fore);
-                lstLog->SetCellBackColorAt(r, c, look.back);
-            }
-        } catch (const std::exception &e) {
-            qCWarning(lcExpenses, "the look of row %d: %s", r, e.what());
-        }
-    }
-    if (lstLog->Col() != colPic)
+    if (rows > 0 && row < rows && lstLog->Col() != colPic)
         lstLog->SetCol(colPic);
 }
 

@@ -62,11 +62,16 @@ bool frmDailyExp::CheckFields()
     f.payee = txtPayee->text();
     f.project = lProj->Caption();
     f.categoryIndex = cmbExpCat->ListIndex();
-    f.amount = txtAmount->text();
+    // The amount as the open row read it when it was typed into the box (the box hands every
+    // change to the row). Without an open row there is nothing to save.
+    if (!m_day.IsRow(OpenRow()))
+        return true;
+    const ExpenseDayModel::Row &open = m_day.At(OpenRow());
+    f.amount = open.reading;
     // A stored amount the opening could not read stays no amount until it is corrected: saved
     // as it stands it would be read in this run's number form, which may not be the one it
     // was written in.
-    f.amountUnread = m_day.AmountUnread(OpenRow(), f.amount);
+    f.amountUnread = m_day.AmountUnread(OpenRow(), open.amount);
     const QString problems = expenserules::FieldProblems(f, PayeePrompt);
     if (problems.isEmpty())
         return false;
@@ -326,8 +331,9 @@ void frmDailyExp::txtAmount_LostFocus()
     if (m_amountCheck || FillingFields)
         return;
     const QString text = txtAmount->text();
-    if (!text.trimmed().isEmpty()) {
-        const amounts::Reading r = amounts::Read(text);
+    // The box hands every change to the open row, which read the text then.
+    if (m_day.IsRow(OpenRow()) && !text.trimmed().isEmpty()) {
+        const amounts::Reading r = m_day.At(OpenRow()).reading;
         if (!r.Ok()) {
             // Refused with its reason, never read as some other amount.
             m_amountCheck = true;

@@ -8,6 +8,7 @@
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
 #include "expenses/ExpensesLog.h"
+#include "ui/RowLook.h"
 #include "ui/ShowMsg.h"
 #include "ui/clsTimePicker.h"
 
@@ -44,7 +45,7 @@ void frmDailyExp::SynchExpLog(int row)
         // Accepted already (by the bulk upload, say) is never sent twice: the row only shows it.
         ShowCells(row);
         SetColorsAndPics(row);
-        SetStatus(expenserules::StatusOfSyncState(sent.state));
+        SetStatus(ui::SendStatusOf(sent.state));
         return;
     }
 }

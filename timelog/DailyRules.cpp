@@ -36,11 +36,6 @@ std::optional<int16_t> SendRefusal(int32_t entryDay, double start, double sec, c
     return std::nullopt;
 }
 
-int16_t SendStatusOf(SendState state)
-{
-    return state == SendState::Accepted ? 290 : 291;
-}
-
 bool RowSendable(const RowFacts &row)
 {
     return row.id.has_value() && !row.unsaved;

@@ -31,9 +31,6 @@ bool RecordingConflict(bool timerRunning, const QDateTime &timerStart, int32_t s
 // an entry of a later day, or of today ending after the current minute.
 std::optional<int16_t> SendRefusal(int32_t entryDay, double start, double sec, const QDateTime &now);
 
-// The status string of a send state: 290 accepted, 291 otherwise.
-int16_t SendStatusOf(SendState state);
-
 // What the send rules know of a row.
 struct RowFacts {
     std::optional<RowId> id;         // the stored entry; none for free time or a new row

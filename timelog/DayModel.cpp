@@ -7,6 +7,7 @@
 #include "timelog/FreeTime.h"
 #include "timelog/TimelogLog.h"
 #include "ui/KeptEdits.h"
+#include "ui/RowLook.h"
 
 #include <QDate>
 
@@ -567,12 +568,12 @@ std::optional<DayModel::SendState> DayModel::Send(int row, const Tell &tell)
     case Outcome::AlreadyAccepted:
         // Nothing is sent; the rows show what the service holds.
         keepState(SendState::Accepted);
-        tell(SendStatusOf(SendState::Accepted), QString());
+        tell(ui::SendStatusOf(SendState::Accepted), QString());
         return std::nullopt;
     default:
         break;
     }
-    tell(SendStatusOf(sent.state), QString());
+    tell(ui::SendStatusOf(sent.state), QString());
     if (sent.StateLost()) {
         qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(rowtypes::IdText(id)), sent.error,
                   qPrintable(sent.description));

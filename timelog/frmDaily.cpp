@@ -16,6 +16,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/RowLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -447,41 +448,14 @@ void frmDaily::FitTopRows()
 
 void frmDaily::SetColorsAndPics(int row)
 {
-    const int first = row < 0 ? 0 : row;
-    const int last = row < 0 ? lstLog->Rows() - 1 : qMin(row, lstLog->Rows() - 1);
-    for (int r = first; r <= last && m_day->IsRow(r); ++r) {
-        QString picture = QStringLiteral("NORMAL");
-        int fore = 0;
-        int back = 16312534;
-        if (!m_day->At(r).taskId) {
-            picture = QStringLiteral("PLUS");
-            fore = 255;
-        } else {
-            switch (m_day->At(r).chk.value_or(SendState::NotSent)) {
-            case SendState::Accepted:
-                picture = QStringLiteral("CHECK");
-                fore = 0x808080;
-                back = 0xE0E0E0;
-                break;
-            case SendState::Resend:
-                picture = QStringLiteral("RESEND");
-                break;
-            case SendState::Rejected:
-                picture = QStringLiteral("QUEST");
-                break;
-            default:
-                break;
-            }
-        }
-        lstLog->SetCellPictureAt(r, ColPicture, res::Picture(picture));
-        lstLog->SetCellPictureAlignmentAt(r, ColPicture, forms::FlexGrid::AlignCenterCenter);
-        for (int c = 0; c < ColCount; ++c) {
-            if (lstLog->ColWidth(c) <= 10)
-                continue;
-            lstLog->SetCellForeColorAt(r, c, fore);
-            lstLog->SetCellBackColorAt(r, c, back);
-        }
-    }
+    // The picture sits centred; the picture cell takes the row's colours too.
+    static const ui::RowPainting painting{ColPicture, forms::FlexGrid::AlignCenterCenter, ColPicture};
+    ui::PaintRows(*lstLog, row, painting, [this](int r) -> std::optional<ui::RowState> {
+        if (!m_day->IsRow(r))
+            return std::nullopt;
+        const DayModel::Row &shown = m_day->At(r);
+        return ui::RowState{shown.taskId.has_value(), shown.chk.value_or(SendState::NotSent)};
+    });
 }
 
 void frmDaily::ShowRows()

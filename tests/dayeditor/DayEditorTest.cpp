@@ -11,6 +11,7 @@
 #include "frame/frmMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Forms.h"
+#include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "tests/mainwindow/FrameFixture.h"
 #include "tests/support/ReferenceBatch.h"
@@ -45,6 +46,10 @@ struct DailyLog {
     static constexpr int16_t kSwitchDropOne = 1881;
     static constexpr int16_t kDroppedBySend = 1910;
     static constexpr const char *kTable = "tblDaily";
+    // A shown column, and how the picture column shows the row's look.
+    static constexpr int kShownCol = dailyrules::ColName;
+    static constexpr int kPictureAlignment = forms::FlexGrid::AlignCenterCenter;
+    static constexpr bool kPictureCellColoured = true;
 
     // An entry of an hour from at (seconds after midnight).
     static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
@@ -63,6 +68,9 @@ struct Expenses {
     static constexpr int16_t kSwitchDropOne = 1882;
     static constexpr int16_t kDroppedBySend = 1911;
     static constexpr const char *kTable = "tblDailyExp";
+    static constexpr int kShownCol = frmDailyExp::colPayee;
+    static constexpr int kPictureAlignment = forms::FlexGrid::AlignLeftCenter;
+    static constexpr bool kPictureCellColoured = false;
 
     // An expense at at (seconds after midnight).
     static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
@@ -330,6 +338,35 @@ TYPED_TEST(DayEditorTest, AfterAnotherWindowsSendTheStoredStatesShowWithTheOpenR
     // Reopened, the kept edit is there to be saved.
     this->OpenRow(w, 0);
     EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("kept"));
+}
+
+// Each row shows its send state by the one look of both windows: its picture, and its colours in
+// the shown columns; the picture column as the window lays it out.
+TYPED_TEST(DayEditorTest, RowsShowTheirSendStateByTheOneLook)
+{
+    const struct {
+        int chk;
+        const char *picture;
+        int fore;
+        int back;
+    } rows[] = {{0, "NORMAL", 0, 0xF8E8D6}, {1, "CHECK", 0x808080, 0xE0E0E0}, {2, "RESEND", 0, 0xF8E8D6},
+                {3, "QUEST", 0, 0xF8E8D6}};
+    for (int i = 0; i < 4; ++i)
+        TypeParam::Store(i + 1, this->m_dayB, (8 + 2 * i) * 3600, QString(), rows[i].chk);
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    ASSERT_EQ(w->lstLog->Rows(), 4);
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(frametest::SamePicture(w->lstLog->CellPictureAt(r, 0), res::Picture(QString::fromLatin1(rows[r].picture))));
+        EXPECT_EQ(w->lstLog->CellPictureAlignmentAt(r, 0), TypeParam::kPictureAlignment);
+        EXPECT_EQ(w->lstLog->CellForeColorAt(r, TypeParam::kShownCol), rows[r].fore);
+        EXPECT_EQ(w->lstLog->CellBackColorAt(r, TypeParam::kShownCol), rows[r].back);
+        if (TypeParam::kPictureCellColoured)
+            EXPECT_EQ(w->lstLog->CellBackColorAt(r, 0), rows[r].back);
+        else
+            EXPECT_EQ(w->lstLog->CellBackColorAt(r, 0), w->lstLog->BackColor());
+    }
 }
 
 // A day from the calendar joins the day list once: a day the list already holds (today, listed

@@ -358,6 +358,34 @@ TEST_F(ExpenseDayModelTest, TheSendStatesTakenAfterAnotherSendKeepOnlyTheEditsOf
     EXPECT_EQ(day.UnsavedRows(), 0);
 }
 
+// The total adds, in cents, the amounts typed into the rows that are amounts: an empty box, letters
+// and a half-typed amount count for nothing, and no binary remainder ever shows. The run's number
+// form decides what reads as an amount.
+TEST_F(ExpenseDayModelTest, TheTotalAddsTheAmountsThatAreAmounts)
+{
+    const auto totalOf = [](const QStringList &typed) {
+        ExpenseDayModel day;
+        for (const QString &text : typed)
+            day.SetText(day.AddRow(kPrompt, 36000), Field::Amount, text);
+        return day.Total();
+    };
+    EXPECT_EQ(totalOf({"1,000.25", "", "abc", "0.75", "-1.00", "12,5", "3."}), 100000);
+    EXPECT_EQ(totalOf({}), 0);
+    EXPECT_EQ(totalOf({"0.10", "0.20"}), 30);
+    EXPECT_EQ(amounts::Show(totalOf({"0.10", "0.20"})), QStringLiteral("0.30"));
+    // An amount from the limit on counts for nothing, and its row keeps why for the save's check.
+    EXPECT_EQ(totalOf({"1,000,000,000,000", "1.00"}), 100);
+    ExpenseDayModel day;
+    const int row = day.AddRow(kPrompt, 36000);
+    day.SetText(row, Field::Amount, QStringLiteral("1,000,000,000,000"));
+    EXPECT_EQ(day.At(row).reading.problem, amounts::Problem::TooLarge);
+    day.SetText(row, Field::Amount, QStringLiteral(" 12.5 "));
+    EXPECT_TRUE(day.At(row).reading.Ok());
+    EXPECT_EQ(day.At(row).reading.cents, 1250);
+    modMain::InitSeparators(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(totalOf({"1.000,25", "0,75", "1,2,3", "2.000"}), 300100);
+}
+
 // ---- checks of a row ---------------------------------------------------------------------------------
 
 // An earlier build's amount that the opening could not read (1.234: English 1.234 or 1234 with the

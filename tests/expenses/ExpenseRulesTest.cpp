@@ -1,9 +1,11 @@
 // The rules of the daily expenses on their own: the keys of the amount box in every locale,
-// the day's total, the field checks and their message, the looks of the rows, and the send
-// state that each kind of reply gives. (Amounts themselves: tests/amounts.)
+// the field checks and their message, and the send state that each kind of reply gives.
+// (Amounts themselves: tests/amounts; the day's total: tests/expenses/ExpenseDayModelTest; the
+// looks of the rows: tests/dayeditor.)
 #include "base/Amounts.h"
 #include "base/modMain.h"
 #include "expenses/ExpenseRules.h"
+#include "ui/RowLook.h"
 #include "store/modDBchr.h"
 
 #include <QLocale>
@@ -70,75 +72,41 @@ TEST_F(ExpenseRules, BothSeparatorsPassAsTypedInEveryLocale)
     }
 }
 
-// The total adds the amounts the grid shows in cents: no binary remainder ever shows.
-TEST_F(ExpenseRules, TheTotalAddsTheAmountsThatAreAmounts)
-{
-    EXPECT_EQ(DayTotal({"1,000.25", "", "abc", "0.75", "-1.00", "12,5", "3."}), 100000);
-    EXPECT_EQ(DayTotal({}), 0);
-    EXPECT_EQ(DayTotal({"0.10", "0.20"}), 30);
-    EXPECT_EQ(amounts::Show(DayTotal({"0.10", "0.20"})), QStringLiteral("0.30"));
-    UseLocale(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(DayTotal({"1.000,25", "0,75", "1,2,3", "2.000"}), 300100);
-}
-
 TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
 {
     const QString prompt = T(320);
     const QString crlf = QStringLiteral("\r\n");
+    // The amount as the day's model hands it over: the box's text read in the run's number form.
+    const auto A = [](const char *text) { return amounts::Read(QString::fromLatin1(text)); };
     const struct {
         ExpenseFields f;
         QString expected;
     } cases[] = {
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("12.00")}, QString()},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("12.00")}, QString()},
         // Payee and task missing and an amount made of letters.
-        {{QString(), QString(), 0, QStringLiteral("abc")},
+        {{QString(), QString(), 0, A("abc")},
          QStringLiteral("- ") + T(355) + crlf + "-" + T(356) + crlf + "-" + T(308)},
         // Only the amount missing: the heading is followed by an empty line.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 2, QString()}, crlf + QStringLiteral("- ") + T(303)},
-        {{prompt, QStringLiteral("Alpha"), 1, QStringLiteral("1.00")}, QStringLiteral("- ") + T(355)},
-        {{QStringLiteral("   "), QStringLiteral("Alpha"), 1, QStringLiteral("1.00")}, QStringLiteral("- ") + T(355)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), -1, QStringLiteral("0.00")},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 2, A("")}, crlf + QStringLiteral("- ") + T(303)},
+        {{prompt, QStringLiteral("Alpha"), 1, A("1.00")}, QStringLiteral("- ") + T(355)},
+        {{QStringLiteral("   "), QStringLiteral("Alpha"), 1, A("1.00")}, QStringLiteral("- ") + T(355)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), -1, A("0.00")},
          crlf + "-" + T(357) + crlf + "-" + T(358)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("-5.00")}, crlf + "-" + T(341)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1.2.3")}, crlf + "-" + T(308)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("-5.00")}, crlf + "-" + T(341)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.2.3")}, crlf + "-" + T(308)},
         // At the calculator's limit and above: said so, in its own words.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1,000,000,000,000")}, crlf + "-" + T(344)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("123456789012345678901234")},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1,000,000,000,000")}, crlf + "-" + T(344)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("123456789012345678901234")},
          crlf + "-" + T(344)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("999,999,999,999.99")}, QString()},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("999,999,999,999.99")}, QString()},
         // An earlier build's amount that could not be read, still as it stood: no amount yet.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, QStringLiteral("1.234"), true}, crlf + "-" + T(308)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.234"), true}, crlf + "-" + T(308)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FieldProblems(c.f, prompt), c.expected) << c.expected.toStdString();
     EXPECT_EQ(FieldProblemsMessage(crlf + "- " + T(303)), T(359) + crlf + crlf + "- " + T(303));
     EXPECT_FALSE(T(341).isEmpty());
     EXPECT_FALSE(T(344).isEmpty());
-}
-
-TEST_F(ExpenseRules, RowsLookAsTheirCategoryAndSendStateSay)
-{
-    const struct {
-        bool category;
-        int16_t state;   // as stored
-        const char *picture;
-        int fore;
-        int back;
-    } cases[] = {
-        {false, 1, "PLUS", 255, 0xF8E8D6},   // no category wins over any state
-        {false, 0, "PLUS", 255, 0xF8E8D6},
-        {true, 0, "NORMAL", 0, 0xF8E8D6},
-        {true, 1, "CHECK", 0x808080, 0xE0E0E0},
-        {true, 2, "RESEND", 0, 0xF8E8D6},
-        {true, 3, "QUEST", 0, 0xF8E8D6},
-        {true, 7, "NORMAL", 0, 0xF8E8D6},
-    };
-    for (const auto &c : cases) {
-        const RowLook look = LookOfRow(c.category, rowtypes::SendStateFromStored(c.state));
-        EXPECT_EQ(look.picture, QString::fromLatin1(c.picture)) << c.category << "/" << c.state;
-        EXPECT_EQ(look.fore, c.fore);
-        EXPECT_EQ(look.back, c.back);
-    }
 }
 
 TEST_F(ExpenseRules, OnlyTheServicesOwnAcceptanceMarksARowSent)
@@ -168,6 +136,6 @@ TEST_F(ExpenseRules, OnlyTheServicesOwnAcceptanceMarksARowSent)
     for (const auto &c : cases) {
         const rowtypes::SendState state = rowtypes::SendStateFromStored(c.state);
         EXPECT_EQ(modDBchr::ReadUploadReply(c.reply).state, state) << c.reply.toStdString();
-        EXPECT_EQ(StatusOfSyncState(state), c.state == 1 ? 290 : 291);
+        EXPECT_EQ(ui::SendStatusOf(state), c.state == 1 ? 290 : 291);
     }
 }

@@ -80,9 +80,6 @@ TEST(DailyRules, ReplyClassesGiveTheirSendStates)
     EXPECT_EQ(SendStateOf(-1), Resend);
     EXPECT_EQ(SendStateOf(99), Rejected);
     EXPECT_EQ(SendStateOf(100), Resend);
-    EXPECT_EQ(SendStatusOf(Sent), 290);
-    EXPECT_EQ(SendStatusOf(Rejected), 291);
-    EXPECT_EQ(SendStatusOf(Resend), 291);
 }
 
 TEST(DailyRules, RowsASendTakes)
