@@ -47,8 +47,7 @@ frmStart *StartOneTimer()
     w->ShowForm();
     if (w->MyTree->Count() == 0)
         ui::FillProjectTree(w->MyTree, false, false);
-    w->AddTimers({{QStringLiteral("Meetings"), QStringLiteral("1000"), QStringLiteral("Design"), QStringLiteral("100"),
-                   QStringLiteral("Website"), QStringLiteral("10")}});
+    w->AddTimers({{QStringLiteral("Meetings"), 1000, QStringLiteral("Design"), 100, QStringLiteral("Website"), 10}});
     w->lstTimers->SetRow(0);
     w->lstTimers_Click();
     w->btnStart->click();

@@ -15,16 +15,6 @@ using modDBchr::TimerRecord;
 
 namespace {
 
-QString NumberCell(const std::optional<double> &v)
-{
-    return v ? modMain::NumberText(*v) : QString();
-}
-
-std::optional<rowtypes::RowId> IdOf(const QString &text)
-{
-    return rowtypes::IdFromText(text);
-}
-
 // The moment a segment started: its start day and seconds. Invalid without a day.
 QDateTime StartOf(int32_t day, double secs)
 {
@@ -90,17 +80,12 @@ int TimerModel::Running() const
     return -1;
 }
 
-bool TimerModel::IsLoaded(const std::optional<double> &taskId, const std::optional<double> &catId) const
+bool TimerModel::IsLoaded(const std::optional<rowtypes::RowId> &taskId, const std::optional<rowtypes::RowId> &catId) const
 {
     for (const Row &r : m_rows)
         if (r.taskId == taskId && r.catId == catId)
             return true;
     return false;
-}
-
-bool TimerModel::IsLoaded(const QString &taskId, const QString &catId) const
-{
-    return IsLoaded(IdOf(taskId), IdOf(catId));
 }
 
 int TimerModel::FirstUnsavedSegment() const
@@ -113,23 +98,21 @@ int TimerModel::FirstUnsavedSegment() const
 
 // ---- adding and removing ------------------------------------------------------------------
 
-int TimerModel::Add(const std::vector<NewTimer> &timers)
+int TimerModel::Add(const std::vector<Category> &timers)
 {
     int added = 0;
-    for (const NewTimer &t : timers) {
-        const auto taskId = IdOf(t.taskId);
-        const auto catId = IdOf(t.categoryId);
-        if (IsLoaded(taskId, catId))
+    for (const Category &t : timers) {
+        if (IsLoaded(t.taskId, t.id))
             continue;
         Row r;
-        r.name = t.category;
+        r.name = t.name;
         r.state = modMain::Stopped;
         r.secs = 0;
-        r.taskId = taskId;
-        r.catId = catId;
-        r.projId = IdOf(t.projectId);
-        r.taskName = t.task;
-        r.projName = t.project;
+        r.taskId = t.taskId;
+        r.catId = t.id;
+        r.projId = t.projId;
+        r.taskName = t.taskName;
+        r.projName = t.projName;
         m_rows.push_back(std::move(r));
         ++added;
     }
@@ -163,17 +146,17 @@ void TimerModel::SetComment(int row, const QString &text)
         Edit(row).comment = text;
 }
 
-void TimerModel::PickCategory(int row, const Pick &pick)
+void TimerModel::PickCategory(int row, const Category &pick)
 {
     if (!IsRow(row))
         return;
     Row &r = Edit(row);
-    r.name = pick.catName;
-    r.taskId = IdOf(pick.taskId);
+    r.name = pick.name;
+    r.taskId = pick.taskId;
     r.taskName = pick.taskName;
-    r.projId = IdOf(pick.projId);
+    r.projId = pick.projId;
     r.projName = pick.projName;
-    r.catId = IdOf(pick.catId);
+    r.catId = pick.id;
 }
 
 // ---- recording -----------------------------------------------------------------------------
@@ -394,8 +377,8 @@ TimerModel::Restored TimerModel::LoadParked()
     // version of the program that wrote them only at exit (an exit abandoned after its records
     // were written, then the real one): the newest record (highest cID) tells the timer's state.
     // Timers without a category are each their own.
-    const auto key = [](const TimerRecord &r) { return std::make_pair(NumberCell(r.task), NumberCell(r.category)); };
-    std::map<std::pair<QString, QString>, std::size_t> newest;
+    const auto key = [](const TimerRecord &r) { return std::make_pair(r.task, r.category); };
+    std::map<std::pair<std::optional<rowtypes::RowId>, std::optional<rowtypes::RowId>>, std::size_t> newest;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (records[i].category)
             newest[key(records[i])] = i;

@@ -56,21 +56,28 @@ public:
     const Row &At(int row) const { return m_rows[size_t(row)]; }
     // The first running row, or -1.
     int Running() const;
-    // True when a loaded timer records this category of this task.
+    // True when a loaded timer records this category of this task (none: without one).
     bool IsLoaded(const std::optional<rowtypes::RowId> &taskId, const std::optional<rowtypes::RowId> &catId) const;
-    bool IsLoaded(const QString &taskId, const QString &catId) const;
     // The first timer with a category whose last segment was stopped without being written, or
     // -1: the one the exit asks about.
     int FirstUnsavedSegment() const;
     QDateTime Now() const { return m_clock(); }
 
-    // ---- adding and removing ----------------------------------------------------------------
-    // A timer the task loader adds: its category, task and project.
-    struct NewTimer {
-        QString category, categoryId, task, taskId, project, projectId;
+    // A category under its task and project, with their names: what the task loader adds as a
+    // timer and what a pick in the task tree gives a row.
+    struct Category {
+        QString name;
+        rowtypes::RowId id = 0;
+        QString taskName;
+        std::optional<rowtypes::RowId> taskId;   // none: no task (its entries store task 0)
+        QString projName;
+        std::optional<rowtypes::RowId> projId;
     };
-    // Appends the timers as stopped rows, passing over those already loaded; the number added.
-    int Add(const std::vector<NewTimer> &timers);
+
+    // ---- adding and removing ----------------------------------------------------------------
+    // Appends the categories as stopped timers, passing over those already loaded; the number
+    // added.
+    int Add(const std::vector<Category> &timers);
     // Appends a quick record (named name, length 0, no category, not started); its row.
     int AddQuickRecord(const QString &name);
     enum class Removal { Removed, Running, NoRow };
@@ -81,10 +88,7 @@ public:
     void SetComment(int row, const QString &text);
     // The category picked for the row, under its task and project: the row takes its names and
     // ids (a running timer keeps running; its next save stores them).
-    struct Pick {
-        QString catName, catId, taskName, taskId, projName, projId;
-    };
-    void PickCategory(int row, const Pick &pick);
+    void PickCategory(int row, const Category &pick);
 
     // ---- recording ------------------------------------------------------------------------------
     // What a write of a segment came to.

@@ -4,6 +4,7 @@
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
 #include "recorder/RecorderLog.h"
+#include "recorder/TreeCategory.h"
 #include "recorder/frmStart.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
@@ -37,11 +38,11 @@ void Try(const std::function<void()> &step)
     modMain::LoadStep(lcRecorder(), "the task loader", step);
 }
 
-// True when the timers window has this category of this task as a timer.
-bool IsTimer(const QString &taskTag, const QString &catTag)
+// True when the timers window has the category as a timer.
+bool IsTimer(const TimerModel::Category &category)
 {
     const frmStart *start = frmStart::Peek();
-    return start && start->IsLoaded(taskTag, catTag);
+    return start && start->IsLoaded(category.taskId, category.id);
 }
 
 bool IsCategory(const forms::Node *node)
@@ -80,7 +81,8 @@ frmLoad::frmLoad()
     Try([&] {
         for (int i = 1; i <= MyTree->Count(); ++i) {
             forms::Node *n = MyTree->Nodes(i);
-            if (IsCategory(n) && IsTimer(n->Parent()->Tag(), n->Tag()))
+            const std::optional<TimerModel::Category> category = CategoryOfNode(n);
+            if (category && IsTimer(*category))
                 n->SetForeColor(kRed);
         }
     });
@@ -317,15 +319,17 @@ void frmLoad::btnLoad_Click()
 {
     using namespace modMain;
     std::vector<frmStart::NewTimer> chosen;
+    bool ticked = false;
     for (int i = 1; i <= MyTree->Count(); ++i) {
         forms::Node *n = MyTree->Nodes(i);
         if (!IsCategory(n) || !n->Checked())
             continue;
-        forms::Node *task = n->Parent();
-        forms::Node *project = task->Parent();
-        chosen.push_back({n->Text(), n->Tag(), task->Text(), task->Tag(), project->Text(), project->Tag()});
+        ticked = true;
+        // A category whose tags are no ids is passed over.
+        if (const std::optional<TimerModel::Category> category = CategoryOfNode(n))
+            chosen.push_back(*category);
     }
-    if (chosen.empty()) {
+    if (!ticked) {
         ShowMsg(GetLangString(416, false), 48, QString());
         return;
     }

@@ -121,7 +121,7 @@ public:
     // text.
     void ShowCells(int row);
     // The category picked for a row (the task tree's choice), with its task and project.
-    void PickCategory(int row, const TimerModel::Pick &pick);
+    void PickCategory(int row, const TimerModel::Category &pick);
     // A row argument of -10 means the selected row. Results: 0 success, -1 failure or none.
     //
     // Ends the row's segment; with save writes it (SaveDaily) and passes its result on.
@@ -221,9 +221,9 @@ public:
 
     // ==== what other windows and the shutdown ask of the timers (frmStart_Recording.cpp) ==
     // A timer the task loader adds: the names and ids of its category, task and project.
-    using NewTimer = TimerModel::NewTimer;
-    // True when a loaded timer records this category of this task (ids as decimal text).
-    bool IsLoaded(const QString &taskId, const QString &categoryId) const;
+    using NewTimer = TimerModel::Category;
+    // True when a loaded timer records this category of this task.
+    bool IsLoaded(const std::optional<rowtypes::RowId> &taskId, rowtypes::RowId categoryId) const;
     // Appends the timers as stopped rows, passing over those already loaded; the rows keep
     // their colours (the running one its own) and the edit panel shows the selected row.
     // Returns the number of rows added.

@@ -13,6 +13,7 @@
 
 #include "recorder/frmLoad.h"
 #include "recorder/RecorderLog.h"
+#include "recorder/TreeCategory.h"
 #include "ui/ShowMsg.h"
 #include "ui/WindowHelpers.h"
 
@@ -54,7 +55,7 @@ void frmStart::ShowCells(int row)
             lstTimers->SetTextMatrix(row, col, text);
 }
 
-void frmStart::PickCategory(int row, const TimerModel::Pick &pick)
+void frmStart::PickCategory(int row, const TimerModel::Category &pick)
 {
     m_timers.PickCategory(row, pick);
     ShowRows();
@@ -152,7 +153,7 @@ int16_t frmStart::FirstUnsavedSegment() const
     return static_cast<int16_t>(m_timers.FirstUnsavedSegment());
 }
 
-bool frmStart::IsLoaded(const QString &taskId, const QString &categoryId) const
+bool frmStart::IsLoaded(const std::optional<rowtypes::RowId> &taskId, rowtypes::RowId categoryId) const
 {
     return m_timers.IsLoaded(taskId, categoryId);
 }
@@ -358,7 +359,7 @@ void frmStart::btnDown_Click()
         MyTree->raise();
         const int r = lstTimers->Row();
         if (m_timers.IsRow(r)) {
-            const auto tag = [](const std::optional<double> &id) { return id ? NumberText(*id) : QString(); };
+            const auto tag = [](const std::optional<rowtypes::RowId> &id) { return id ? rowtypes::IdText(*id) : QString(); };
             SelectNodeByTag(MyTree, tag(m_timers.At(r).taskId), tag(m_timers.At(r).catId));
         }
     }
@@ -366,15 +367,15 @@ void frmStart::btnDown_Click()
 
 void frmStart::MyTree_NodeClick(forms::Node *node)
 {
-    if (!node || NodeLevel(node) != 2)
+    // Only a category counts, and only one whose tags are ids.
+    const std::optional<TimerModel::Category> picked = CategoryOfNode(node);
+    if (!picked)
         return;
     const int r = lstTimers->Row();
     if (r < 0)
         return;
-    forms::Node *task = node->Parent();
-    forms::Node *project = task->Parent();
-    PickCategory(r, {node->Text(), node->Tag(), task->Text(), task->Tag(), project->Text(), project->Tag()});
-    lTask->SetCaption(task->Text());
+    PickCategory(r, *picked);
+    lTask->SetCaption(picked->taskName);
     MyTree->setVisible(false);
     DoClick();
     ParkLoaded();

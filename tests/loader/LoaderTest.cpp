@@ -201,6 +201,37 @@ TEST_F(Loader, SelectAllAndLoadAddEveryNewCategoryOnce)
     EXPECT_EQ(Timers(), (QStringList{"Meetings", "Mail", "Drawing"}));
 }
 
+// A task and a category the store holds under ids too large to be held exactly have tags that
+// are no ids. The loader shows the category but takes it for no timer: loading it adds nothing,
+// and a timer with neither task nor category (a quick record) does not make it red.
+TEST_F(Loader, ACategoryWhoseTagsAreNoIdsIsNeitherAddedNorShownAsATimer)
+{
+    DB->Execute(QStringLiteral("INSERT INTO tblProjTasks VALUES (2e17, 1, 'Survey', 10, 0, 0)"));
+    DB->Execute(QStringLiteral("INSERT INTO tblCategs VALUES (3e17, 1, 'Fieldwork', 0)"));
+    DB->Execute(QStringLiteral("INSERT INTO tblTaskCategs VALUES (1, 2e17, 3e17, 0)"));
+    frmLoad *l = Open();
+    ASSERT_TRUE(l);
+    forms::Node *fieldwork = NodeNamed(l, "Fieldwork");
+    ASSERT_TRUE(fieldwork);
+    EXPECT_EQ(NodeLevel(fieldwork), 2);
+    Tick(l, fieldwork);
+    Tick(l, NodeNamed(l, "Drawing"));
+    EXPECT_TRUE(fieldwork->Checked());
+    QTest::mouseClick(l->btnLoad, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Timers(), (QStringList{"Drawing"}));
+
+    QTest::mouseClick(w->btnQ, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(w->lstTimers->Rows(), 2);
+    ASSERT_EQ(TimerOf(w, 1).taskId, std::nullopt);
+    ASSERT_EQ(TimerOf(w, 1).catId, std::nullopt);
+    l = Open();
+    ASSERT_TRUE(l);
+    EXPECT_NE(NodeNamed(l, "Fieldwork")->ForeColor(), 255);
+    EXPECT_EQ(NodeNamed(l, "Drawing")->ForeColor(), 255);
+}
+
 TEST_F(Loader, AddKeepsTheRunningTimersColourAndThePanelShowsTheSelectedRow)
 {
     // Into an empty grid: the first new row becomes the selected one, and the panel shows it.

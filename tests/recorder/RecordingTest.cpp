@@ -392,6 +392,50 @@ TEST_F(Recording, QuickRecordRunsAtOnceAndIsSavedOnlyOnceItHasACategory)
     EXPECT_EQ(e[0].secs, 60);
 }
 
+// A node's tag that is no id (the tree writes none such; "100000000000000000" is what a stored
+// id too large to hold exactly becomes) is refused like a click beside a category: the row keeps
+// its category, task and project, and no entry is written under an id the tree never had.
+TEST_F(Recording, APickWhoseTreeTagIsNoIdIsRefusedAndTheRowKeepsItsCategory)
+{
+    AddMeetings();
+    ClickRow(0);
+    Click(w->btnDown);
+    ASSERT_TRUE(w->MyTree->isVisible());
+    struct Case {
+        const char *node, *tag;
+    } cases[] = {
+        {"Website", "10 10"}, {"Drawing", "x"}, {"Drawing", ""},                   {"Drawing", "1001.5"},
+        {"Design", "1e2"},    {"Design", ""},   {"Design", "100000000000000000"}, {"Design", "task"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " tagged \"" + c.tag + "\"");
+        forms::Node *node = NodeByText(w->MyTree, c.node);
+        ASSERT_NE(node, nullptr);
+        const QString sound = node->Tag();
+        node->SetTag(QString::fromLatin1(c.tag));
+        w->MyTree_NodeClick(NodeByText(w->MyTree, "Drawing"));
+        node->SetTag(sound);
+        EXPECT_TRUE(w->MyTree->isVisible());
+        EXPECT_EQ(Cell(0, C::colName), "Meetings");
+        EXPECT_EQ(TimerOf(w, 0).catId, 1000.0);
+        EXPECT_EQ(TimerOf(w, 0).taskId, 100.0);
+        EXPECT_EQ(TimerOf(w, 0).projId, 10.0);
+    }
+    Click(w->btnStart);
+    Advance(30);
+    Click(w->btnStop);
+    auto e = Entries();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].category, 1000);
+    EXPECT_EQ(e[0].task, 100);
+
+    // With its tags as the tree wrote them the same node is picked.
+    Click(w->btnDown);
+    w->MyTree_NodeClick(NodeByText(w->MyTree, "Drawing"));
+    EXPECT_FALSE(w->MyTree->isVisible());
+    EXPECT_EQ(TimerOf(w, 0).catId, 1001.0);
+}
+
 TEST_F(Recording, QuickRecordStopsTheRunningTimerEvenWhenAnotherRowIsSelected)
 {
     AddMeetings();

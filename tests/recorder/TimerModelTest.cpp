@@ -22,9 +22,9 @@ namespace {
 
 constexpr double H = 3600;
 
-const TimerModel::NewTimer kMeetings{"Meetings", "1000", "Design", "100", "Website", "10"};
-const TimerModel::NewTimer kMail{"Mail", "2000", "Admin", "200", "Office", "20"};
-const TimerModel::Pick kDrawing{"Drawing", "1001", "Design", "100", "Website", "10"};
+const TimerModel::Category kMeetings{"Meetings", 1000, "Design", 100, "Website", 10};
+const TimerModel::Category kMail{"Mail", 2000, "Admin", 200, "Office", 20};
+const TimerModel::Category kDrawing{"Drawing", 1001, "Design", 100, "Website", 10};
 
 // Every field of a timer, to compare a timer with itself at another moment.
 auto Fields(const TimerModel::Row &r)
@@ -259,9 +259,9 @@ TEST_F(TimerModelTest, ASegmentIsStoredOnItsStartDayWithItsWholeLength)
         Exec(QStringLiteral("DELETE FROM tblDaily"));
         now = QDateTime(QDate(2026, 3, 10), c.start);
         TimerModel t = Timers();
-        TimerModel::NewTimer timer = kMeetings;
+        TimerModel::Category timer = kMeetings;
         if (!c.withTask)
-            timer.taskId.clear();
+            timer.taskId.reset();
         t.Add({timer});
         ASSERT_TRUE(t.Start(0).started) << c.what;
         Advance(c.secs);

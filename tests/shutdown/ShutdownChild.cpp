@@ -60,8 +60,8 @@ int Session(bool quick)
                             {"Mail", "Admin", "Office", 2000, 200, 20}};
     std::vector<frmStart::NewTimer> load;
     for (const Timer &t : timers)
-        load.push_back({QString::fromUtf8(t.cat), QString::number(t.catId), QString::fromUtf8(t.task),
-                        QString::number(t.taskId), QString::fromUtf8(t.proj), QString::number(t.projId)});
+        load.push_back({QString::fromUtf8(t.cat), double(t.catId), QString::fromUtf8(t.task), double(t.taskId),
+                        QString::fromUtf8(t.proj), double(t.projId)});
     w->AddTimers(load);
     w->lstTimers->SetRow(0);
     w->lstTimers_Click();

@@ -48,9 +48,8 @@ inline void ClearTimerRows(frmStart *w)
 inline int AddTimerRow(frmStart *w, const QString &category, double catId, const QString &task, double taskId,
                        const QString &project, double projId)
 {
-    const auto id = [](double v) { return QString::number(qlonglong(v)); };
     const int before = w->lstTimers->Rows();
-    EXPECT_EQ(w->AddTimers({{category, id(catId), task, id(taskId), project, id(projId)}}), 1);
+    EXPECT_EQ(w->AddTimers({{category, catId, task, taskId, project, projId}}), 1);
     return before;
 }
 

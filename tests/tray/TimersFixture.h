@@ -74,8 +74,8 @@ protected:
     // Gives the row a project, task and category, as picking them in the task tree does.
     void GiveCategory(int row)
     {
-        timers->PickCategory(row, {QStringLiteral("Design"), QStringLiteral("11"), QStringLiteral("Logo"),
-                                   QStringLiteral("1001"), QStringLiteral("Café Lumière"), QStringLiteral("101")});
+        timers->PickCategory(row, {QStringLiteral("Design"), 11, QStringLiteral("Logo"), 1001,
+                                   QStringLiteral("Café Lumière"), 101});
     }
 
     void Run(const QStringList &args)
