@@ -464,10 +464,11 @@ void frmDailyExp::MyTree_NodeClick(forms::Node *node)
     const int row = OpenRow();
     if (!node || NodeLevel(node) < 1 || row < 0 || !node->Parent())
         return;
-    // The tags of the tree's nodes hold the ids.
-    using rowtypes::IdFromText;
-    m_day.PickTask(row, {IdFromText(node->Tag()), node->Text(), IdFromText(node->Parent()->Tag()),
-                         node->Parent()->Text()});
+    // The tags of the tree's nodes hold the ids; a node whose tags are no ids is no choice.
+    const auto ids = ui::TreePathIds(node);
+    if (!ids || ids->size() < 2)
+        return;
+    m_day.PickTask(row, {(*ids)[0], node->Text(), (*ids)[1], node->Parent()->Text()});
     ShowCells(row);
     SetSaveWanted(true);
     MyTree->setVisible(false);

@@ -10,6 +10,7 @@
 #include "timelog/EditorRules.h"
 #include "ui/clsTimePicker.h"
 #include "ui/ShowMsg.h"
+#include "ui/Lists.h"
 #include "ui/WindowHelpers.h"
 
 #include <QDate>
@@ -167,9 +168,11 @@ void frmDaily::MyTree_NodeClick(forms::Node *node)
         return;
     forms::Node *task = node->Parent();
     forms::Node *project = task->Parent();
-    // The tags of the tree's nodes hold the ids.
-    const auto id = [](forms::Node *n) { return rowtypes::IdFromText(n->Tag()).value_or(0); };
-    m_day->PickCategory(row, {id(node), node->Text(), id(task), task->Text(), id(project), project->Text()});
+    // The tags of the tree's nodes hold the ids; a node whose tags are no ids is no choice.
+    const auto ids = ui::TreePathIds(node);
+    if (!ids || ids->size() < 3)
+        return;
+    m_day->PickCategory(row, {(*ids)[0], node->Text(), (*ids)[1], task->Text(), (*ids)[2], project->Text()});
     // No longer a free-time row: its picture and colours change with it.
     ShowRow(row);
     SetSaveWanted(true);

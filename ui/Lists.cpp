@@ -131,4 +131,18 @@ void FillCategNodes(forms::TreeView *tree, double taskID, forms::Node *taskNode)
     }
 }
 
+std::optional<std::vector<rowtypes::RowId>> TreePathIds(const forms::Node *node)
+{
+    std::vector<rowtypes::RowId> ids;
+    for (const forms::Node *n = node; n; n = n->Parent()) {
+        const std::optional<rowtypes::RowId> id = rowtypes::IdFromText(n->Tag());
+        if (!id) {
+            qCWarning(lcUi) << "a node of the project tree whose tag is no id:" << n->Text() << n->Tag();
+            return std::nullopt;
+        }
+        ids.push_back(*id);
+    }
+    return ids;
+}
+
 } // namespace ui

@@ -2,8 +2,12 @@
 // The windows' lists filled from the store: the editors' drop-down lists and the project tree.
 // Each filler empties its list first; when the database fails part-way the list keeps the items
 // read before the failure.
+#include "base/RowTypes.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace forms {
 class ComboBox;
@@ -39,5 +43,11 @@ void FillTaskNodes(forms::TreeView *tree, double projID, forms::Node *projNode, 
                    bool tasksOnly);
 // One task's categories below its node (a link to an unknown category gives an empty text).
 void FillCategNodes(forms::TreeView *tree, double taskID, forms::Node *taskNode);
+
+// The ids of a node of the project tree and of the nodes above it, the node's own first (a
+// category, its task, its project). None, and a warning in the log, when a tag on the way is
+// no id (an id too large to be held exactly is written as digits that read back as none):
+// such a node is no choice.
+std::optional<std::vector<rowtypes::RowId>> TreePathIds(const forms::Node *node);
 
 } // namespace ui

@@ -403,6 +403,34 @@ TEST_F(ExpensesTest, ASentRowShowsItsOwnFieldsAfterTheNewRow)
     EXPECT_EQ(w->txtCodeID->text(), QString());
 }
 
+// A task node whose tag, or its project's, is no id (an id too large to be held exactly is
+// written as digits that read back as none) is no choice: the row keeps its task and project.
+TEST_F(ExpensesTest, ATaskWhoseTreeTagIsNoIdIsNotTaken)
+{
+    AddExpense(1, Today(), 0, QStringLiteral("Taxi"), QStringLiteral("12.50"));
+    frmDailyExp *w = Open();
+    SelectRow(w, 0);
+    w->btnDown_Click();
+    forms::Node *build = nullptr;
+    for (int i = 1; i <= w->MyTree->Count(); ++i)
+        if (w->MyTree->Nodes(i)->Text() == QStringLiteral("Build"))
+            build = w->MyTree->Nodes(i);
+    ASSERT_TRUE(build && build->Parent());
+    for (forms::Node *bad : {build, build->Parent()}) {
+        const QString tag = bad->Tag();
+        bad->SetTag(QStringLiteral("200000000000000000"));
+        w->MyTree_NodeClick(build);
+        EXPECT_EQ(RowOf(w, 0).taskId, std::optional<double>(10)) << bad->Text().toStdString();
+        EXPECT_EQ(RowOf(w, 0).projId, std::optional<double>(1)) << bad->Text().toStdString();
+        EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Untouched) << bad->Text().toStdString();
+        bad->SetTag(tag);
+    }
+    // With its own tags the same node is taken.
+    w->MyTree_NodeClick(build);
+    EXPECT_EQ(RowOf(w, 0).taskId, std::optional<double>(20));
+    EXPECT_EQ(RowOf(w, 0).projId, std::optional<double>(2));
+}
+
 TEST_F(ExpensesTest, TheTreeClosesFromTheProjectTheMemoAndARowClick)
 {
     frmDailyExp *w = Open();

@@ -95,6 +95,33 @@ TEST_F(DailyWindowTest, OpensOnTheLatestDayWhenTodayHasEntries)
     EXPECT_EQ(forms::Tag(w->lblDay), QString::number(tomorrow));
 }
 
+// A category node whose tag, or its task's or project's, is no id (an id too large to be held
+// exactly is written as digits that read back as none) is no choice: the new row stays without
+// a task, and nothing is saved as task 0.
+TEST_F(DailyWindowTest, ACategoryWhoseTreeTagIsNoIdIsNotTaken)
+{
+    frmDaily *w = Open();
+    w->btnAdd_Click();
+    ASSERT_EQ(w->lstLog->Rows(), 1);
+    w->txtStart->setText(QStringLiteral("07:00"));
+    w->txtEnd->setText(QStringLiteral("07:45"));
+    forms::Node *meetings = Category(w, QStringLiteral("101"));
+    ASSERT_TRUE(meetings && meetings->Parent() && meetings->Parent()->Parent());
+    for (forms::Node *bad : {meetings, meetings->Parent(), meetings->Parent()->Parent()}) {
+        const QString tag = bad->Tag();
+        bad->SetTag(QStringLiteral("200000000000000000"));
+        w->MyTree_NodeClick(meetings);
+        EXPECT_FALSE(RowOf(w, 0).taskId.has_value()) << bad->Text().toStdString();
+        EXPECT_FALSE(RowOf(w, 0).catId.has_value()) << bad->Text().toStdString();
+        EXPECT_FALSE(w->btnSave->isEnabled()) << bad->Text().toStdString();
+        bad->SetTag(tag);
+    }
+    // With its own tags the same node is taken.
+    w->MyTree_NodeClick(meetings);
+    EXPECT_EQ(RowOf(w, 0).taskId, std::optional<double>(10));
+    EXPECT_EQ(RowOf(w, 0).catId, std::optional<double>(101));
+}
+
 TEST_F(DailyWindowTest, SavesANewEntryWithItsComment)
 {
     BoxWatcher boxes;
