@@ -123,15 +123,8 @@ frmStart::frmStart()
     Step([&] { lstTimers->SetRows(0); });
     Step([&] { ResetEditPanel(); });
     Step([&] {
-        lstTimers->SetCols(colCount);
-        lstTimers->SetRows(0);
+        LayOutGrid();
         lstTimers->SetFixedRows(0);
-        for (int c = 0; c < colCount; ++c)
-            lstTimers->SetColWidth(c, 0);
-        lstTimers->SetColWidth(colPic, 300);
-        lstTimers->SetColWidth(colName, 1600);
-        lstTimers->SetColWidth(colProjName, 1600);
-        lstTimers->SetColWidth(colTaskName, 1600);
     });
     // The digits of the elapsed time, at zero.
     Step([&] { LoadDigitPictures(); });

@@ -37,6 +37,8 @@ public:
     // ==== controls of the window, as a designer would lay them out (frmStart_Controls.cpp) ==
     // Creates every control of the window except the menus; the constructor calls it first.
     void CreateControls();
+    // The grid's columns and their widths, with no rows.
+    void LayOutGrid();
 
     forms::FlexGrid *lstTimers = nullptr;   // the timers, one row each (columns: recording)
     forms::TreeView *MyTree = nullptr;      // task tree dropped down by btnDown, hidden at rest

@@ -99,14 +99,7 @@ void frmStart::CreateControls()
     forms::Move(lstTimers, 120, 1260, 6360, 1710);
     lstTimers->SetFlexSelectionMode(forms::FlexGrid::SelectionByRow);
     lstTimers->SetBackColor(kOtherColor);
-    lstTimers->SetCols(colCount);
-    lstTimers->SetRows(0);
-    for (int c = 0; c < colCount; ++c)
-        lstTimers->SetColWidth(c, 0);
-    lstTimers->SetColWidth(colPic, 300);
-    lstTimers->SetColWidth(colName, 1600);
-    lstTimers->SetColWidth(colProjName, 1600);
-    lstTimers->SetColWidth(colTaskName, 1600);
+    LayOutGrid();
 
     // Add and Remove above the grid's right end, beside the heading.
     btnLoad = NewButton(this, "btnLoad", "Add", 3960, 420, 1215, 360);
@@ -228,4 +221,17 @@ void frmStart::ConnectControls()
     txtComments->viewport()->installEventFilter(new PressFilter(txtComments, [this] { txtComments_Click(); }));
     connect(lstTimers, &forms::FlexGrid::Click, this, [this] { lstTimers_Click(); });
     connect(tmr, &QTimer::timeout, this, [this] { tmr_Timer(); });
+}
+
+void frmStart::LayOutGrid()
+{
+    // No rows; only the shown columns have a width, the placeholders between them none.
+    lstTimers->SetCols(colCount);
+    lstTimers->SetRows(0);
+    for (int c = 0; c < colCount; ++c)
+        lstTimers->SetColWidth(c, 0);
+    lstTimers->SetColWidth(colPic, 300);
+    lstTimers->SetColWidth(colName, 1600);
+    lstTimers->SetColWidth(colProjName, 1600);
+    lstTimers->SetColWidth(colTaskName, 1600);
 }
