@@ -311,27 +311,21 @@ Offences WindowsNamedBelowTheWindows(const QList<Source> &sources, const Layers 
     const QMap<QString, QString> folderOfWindow = WindowClasses(sources, layers);
     const int windows = int(layers.names.indexOf(layers.windowLayer));
     static const QRegularExpression word(QStringLiteral(R"(\b(frm\w+)\b)"));
-    Offences out;
-    for (const Source &s : sources) {
-        if (layers.Rank(s.folder) <= windows)
-            continue;
-        for (int k = 0; k < s.lines.size(); ++k)
-            for (auto it = word.globalMatch(s.lines[k]); it.hasNext();) {
-                const QString name = it.next().captured(1);
-                if (folderOfWindow.contains(name))
-                    out << QStringLiteral("%1:%2: names %3 of %4/").arg(s.path).arg(k + 1).arg(name, folderOfWindow.value(name));
-            }
-    }
     static const QRegularExpression text(QStringLiteral(R"re("(frm\w+)")re"));
+    Offences out;
+    const auto find = [&](const Source &s, const QStringList &lines, const QRegularExpression &re, const QString &what) {
+        for (int k = 0; k < lines.size(); ++k)
+            for (auto it = re.globalMatch(lines[k]); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                if (folderOfWindow.contains(name))
+                    out << what.arg(s.path).arg(k + 1).arg(name, folderOfWindow.value(name));
+            }
+    };
     for (const Source &s : sources) {
         if (layers.Rank(s.folder) <= windows)
             continue;
-        for (int k = 0; k < s.withTexts.size(); ++k)
-            for (auto it = text.globalMatch(s.withTexts[k]); it.hasNext();) {
-                const QString name = it.next().captured(1);
-                if (folderOfWindow.contains(name))
-                    out << QStringLiteral("%1:%2: tells %3 of %4/ by its name").arg(s.path).arg(k + 1).arg(name, folderOfWindow.value(name));
-            }
+        find(s, s.lines, word, QStringLiteral("%1:%2: names %3 of %4/"));
+        find(s, s.withTexts, text, QStringLiteral("%1:%2: tells %3 of %4/ by its name"));
     }
     return out;
 }
@@ -721,9 +715,9 @@ TEST(PlantedArrows, AWindowNamedBelowTheWindowsAndTheEnvironmentReadBelowTheTopA
         ParseSource("frame/StartUp.cpp", "const char *f = std::getenv(\"HOME\");\n"),
     };
     EXPECT_EQ(WindowsNamedBelowTheWindows(sources, layers),
-              (Offences{"ui/Registry.h:1: names frmDaily of timelog/", "ui/Registry.h:2: names frmMain of frame/",
-                        "store/Names.cpp:1: names frmDaily of timelog/",
-                        "ui/Calendar.cpp:1: tells frmDaily of timelog/ by its name"}));
+              (Offences{"ui/Calendar.cpp:1: tells frmDaily of timelog/ by its name",
+                        "ui/Registry.h:1: names frmDaily of timelog/", "ui/Registry.h:2: names frmMain of frame/",
+                        "store/Names.cpp:1: names frmDaily of timelog/"}));
     EXPECT_EQ(EnvironmentReadBelowTheTop(sources, layers),
               (Offences{"platform/system/System.cpp:1: qgetenv of a TARV_ variable: the environment is read once in app/",
                         "base/Helpers.cpp:2: qEnvironmentVariableIntValue: the environment is read once in app/",
