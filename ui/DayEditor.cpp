@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ namespace ui {
 struct DayEditor::Hold::State {
     QPointer<QWidget> window;
     int holds = 0;
+    // The last hold let go: a day that waited for it is shown (empty once the editor is gone).
+    std::function<void()> released;
 };
 
 namespace {
@@ -55,8 +58,11 @@ DayEditor::Hold::Hold(std::shared_ptr<State> state) : m_state(std::move(state))
 
 DayEditor::Hold::~Hold()
 {
-    if (--m_state->holds == 0 && m_state->window)
+    if (--m_state->holds == 0 && m_state->window) {
         m_state->window->setEnabled(true);
+        if (m_state->released)
+            m_state->released();
+    }
 }
 
 DayEditor::Hold DayEditor::HoldWhileSending() const
@@ -104,6 +110,8 @@ DayEditor::DayEditor() : m_hold(std::make_shared<Hold::State>()) {}
 
 DayEditor::~DayEditor()
 {
+    // A hold may outlive the editor (a request still waits as the window goes).
+    m_hold->released = nullptr;
     std::vector<DayEditor *> &editors = OpenEditors();
     editors.erase(std::remove(editors.begin(), editors.end(), this), editors.end());
 }
@@ -112,6 +120,7 @@ void DayEditor::AttachDay(QWidget *window, DayHooks hooks, DayTexts texts, QActi
 {
     m_window = window;
     m_hold->window = window;
+    m_hold->released = [this] { ShowWaitingDay(); };
     m_hooks = std::move(hooks);
     m_texts = texts;
     m_saveEntry = saveEntry;
@@ -133,8 +142,12 @@ void DayEditor::AttachDay(QWidget *window, DayHooks hooks, DayTexts texts, QActi
     QObject::connect(mnuDays_Del, &QAction::triggered, window, [this] { DeleteShownDay(); });
     QObject::connect(mnuDays_DelAll, &QAction::triggered, window, [this] { DeleteEveryDay(); });
     // Another window's request (a bulk upload, a download) keeps the stored rows as they are until
-    // it is over, as this window's own sends do.
-    QObject::connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, window, [this](bool) { ApplyBusy(); });
+    // it is over, as this window's own sends do; a day that waited for it is shown then.
+    QObject::connect(RequestGuard::Notifier(), &RequestBusy::BusyChanged, window, [this](bool busy) {
+        ApplyBusy();
+        if (!busy)
+            ShowWaitingDay();
+    });
 }
 
 // ---- the open row -------------------------------------------------------------------------------
@@ -217,8 +230,13 @@ void DayEditor::DayListClicked()
     if (cmbDays->Text() == lblDay->Caption())
         return;
     // Another day is not read while a request may still write into the rows shown; the list
-    // goes back on the day shown.
+    // goes back on the day shown. A window that shows no day yet (opened while the request
+    // waits) keeps the day chosen in its list and shows it once the request is over.
     if (Held()) {
+        if (!m_hooks.hasDay()) {
+            m_dayWaits = true;
+            return;
+        }
         cmbDays->SetListIndex(FindComboText(lblDay->Caption(), cmbDays));
         return;
     }
@@ -241,6 +259,23 @@ void DayEditor::ShowListedDay()
     lstLog->setVisible(true);
     if (m_hooks.dayChosen)
         m_hooks.dayChosen();
+}
+
+void DayEditor::ShowWaitingDay()
+{
+    if (!m_dayWaits)
+        return;
+    // After the turn that let the request go: its guard is still being given up, and reading the
+    // day may ask the person something.
+    QTimer::singleShot(0, m_window, [this] {
+        if (!m_dayWaits || Held())
+            return;
+        m_dayWaits = false;
+        // Nothing else showed a day meanwhile, and the list still names one.
+        if (m_hooks.hasDay() || cmbDays->ListIndex() < 0 || cmbDays->Text() == lblDay->Caption())
+            return;
+        ShowListedDay();
+    });
 }
 
 void DayEditor::StepDay(int index)

@@ -158,7 +158,8 @@ public:
     };
     Hold HoldWhileSending() const;
     // Busy, or the window held: no other day is shown meanwhile (a reply would be written into
-    // rows of the day that was read instead).
+    // rows of the day that was read instead). A window that shows no day yet shows the day its
+    // list chose once the request is over and the hold let go.
     bool Held() const;
 
     // ---- the days ------------------------------------------------------------------------------
@@ -193,6 +194,8 @@ public:
 private:
     void ApplyBusy();
     void ApplyCommands();
+    // The day chosen while the window was held and showed none, shown once it is free.
+    void ShowWaitingDay();
     // Deletes the shown day or every day through the window, tells a failure, else shows no day.
     void DeleteDays(bool allDays);
 
@@ -206,6 +209,7 @@ private:
     bool m_delWanted = false;
     bool m_dropAgreed = false;     // the person already agreed to drop the edits for this change
     bool m_quietLabel = false;     // the day label is emptied by ShowNoDay
+    bool m_dayWaits = false;       // the listed day is shown once no request holds the window
     std::shared_ptr<Hold::State> m_hold;
 };
 

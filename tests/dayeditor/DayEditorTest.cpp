@@ -4,7 +4,10 @@
 // unsaved edits are dropped (No keeps them, Yes drops them); while a request is under way no day
 // is deleted and no other day shown; the frame holds the open editors while rows are sent
 // elsewhere and then has them read the stored send states, keeping the edits of the rows still
-// open to edits; and a day from the calendar that the list already holds is listed once.
+// open to edits; a window opened while a request is under way (the frame's hold, the day's
+// download from a slow service) shows its day once it is over; and a day from the calendar that
+// the list already holds is listed once.
+#include "base/CCrypto.h"
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
@@ -14,12 +17,15 @@
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
 #include "tests/mainwindow/FrameFixture.h"
+#include "tests/service/ServiceProcess.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/ReferenceBatch.h"
 #include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
 #include "timelog/frmDaily.h"
 #include "ui/WindowHelpers.h"
+#include "platform/registry/Registry.h"
 #include "ui/frmCal.h"
 
 #include <QAction>
@@ -134,6 +140,25 @@ protected:
     static QString Comment(W *w, int row) { return RowOf(w, row).comment; }
     static QString ShownDay(W *w) { return forms::Tag(w->lblDay); }
     static QString DayText(int32_t day) { return ShortDateText(LongToDate(day).value()); }
+    static int32_t Today() { return DateToLong(QDate::currentDate()); }
+    // The window shows today with its one stored row, and its day list names today and holds
+    // no empty item.
+    static void ExpectTodayShown(W *w)
+    {
+        EXPECT_EQ(ShownDay(w), QString::number(Today()));
+        EXPECT_EQ(w->lblDay->Caption(), DayText(Today()));
+        EXPECT_EQ(w->cmbDays->Text(), DayText(Today()));
+        ExpectNoEmptyItem(w);
+        ASSERT_EQ(w->lstLog->Rows(), 1);
+        EXPECT_EQ(RowOf(w, 0).id.value_or(0), 1.0);
+    }
+    static void ExpectNoEmptyItem(W *w)
+    {
+        ASSERT_GE(w->cmbDays->ListIndex(), 0) << "the list shows an empty item";
+        EXPECT_EQ(w->cmbDays->Text(), w->cmbDays->List(w->cmbDays->ListIndex()));
+        for (int i = 0; i < w->cmbDays->ListCount(); ++i)
+            EXPECT_FALSE(w->cmbDays->List(i).isEmpty()) << i;
+    }
     static int Stored(const QString &where = QStringLiteral("1 = 1"))
     {
         auto rs = DB->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(T::kTable), where));
@@ -338,6 +363,106 @@ TYPED_TEST(DayEditorTest, AfterAnotherWindowsSendTheStoredStatesShowWithTheOpenR
     // Reopened, the kept edit is there to be saved.
     this->OpenRow(w, 0);
     EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("kept"));
+}
+
+// A window opened while the frame holds the editors for another window's request shows no day
+// meanwhile (the request may still change the stored rows), its list on the day it will show;
+// once the hold is let go and the request over, it shows that day with its rows. So does a
+// window without a day that the frame alone holds, once the hold is let go.
+TYPED_TEST(DayEditorTest, AWindowOpenedWhileHeldShowsItsDayOnceTheRequestIsOver)
+{
+    TypeParam::Store(1, this->Today(), 9 * 3600, QString());
+    TypeParam::Store(2, this->m_dayA, 9 * 3600, QString());
+    BoxWatcher boxes;
+    typename TestFixture::W *w = nullptr;
+    {
+        // As the synchronisation window sends rows: its command's guard, the frame's hold.
+        const RequestGuard other(RequestGuard::Command);
+        ASSERT_TRUE(other.Held());
+        frmMain::Get()->HoldEditors(true);
+        w = this->Open();
+        EXPECT_EQ(this->ShownDay(w), QString()) << "no day read while the request is under way";
+        EXPECT_EQ(w->lstLog->Rows(), 0);
+        EXPECT_EQ(w->cmbDays->Text(), this->DayText(this->Today()));
+        this->ExpectNoEmptyItem(w);
+        frmMain::Get()->HoldEditors(false);
+        frmMain::Get()->RefreshEditors();
+        QApplication::processEvents();
+        EXPECT_EQ(this->ShownDay(w), QString()) << "the request is not over yet";
+    }
+    testenv::WaitFor([&] { return !this->ShownDay(w).isEmpty(); }, 2000);
+    this->ExpectTodayShown(w);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The day shown, the list leads to the other day as ever.
+    this->ShowDay(w, this->m_dayA);
+    EXPECT_EQ(w->lstLog->Rows(), 1);
+
+    // The frame's hold alone keeps a window that shows no day (its day deleted) from reading the
+    // day its list chose; letting it go shows that day.
+    {
+        BoxWatcher ok;
+        ok.Answer(QStringLiteral("btnOK"));
+        w->btnDelDate->click();
+    }
+    ASSERT_EQ(this->ShownDay(w), QString());
+    frmMain::Get()->HoldEditors(true);
+    w->cmbDays->SetListIndex(FindComboData(this->Today(), w->cmbDays));
+    QApplication::processEvents();
+    EXPECT_EQ(this->ShownDay(w), QString());
+    EXPECT_EQ(w->cmbDays->Text(), this->DayText(this->Today()));
+    frmMain::Get()->HoldEditors(false);
+    testenv::WaitFor([&] { return !this->ShownDay(w).isEmpty(); }, 2000);
+    this->ExpectTodayShown(w);
+}
+
+// Opened while the day's download at start-up waits for a slow service, the window shows today
+// with its rows once the download is over.
+TYPED_TEST(DayEditorTest, AWindowOpenedDuringTheDaysDownloadShowsTodayOnceItEnds)
+{
+    TypeParam::Store(1, this->Today(), 9 * 3600, QString());
+    if (!Crypto)
+        Crypto = std::make_unique<CCrypto>();
+    testenv::StoreCredentials(QStringLiteral("maria"), QStringLiteral("s3cret"));
+    registry::DeleteSetting(SettingsApp, QString::number(CurrentUserID));
+    const QString data = testsvc::WriteDataFile(R"({ "version": "1.0.0", "accounts": [
+      { "username": "maria", "password": "s3cret", "fullname": "Maria",
+        "categories": [ { "id": 100, "name": "Drawing" }, { "id": 101, "name": "Meetings" } ],
+        "expenseCategories": [ { "id": 3, "name": "Fuel" }, { "id": 4, "name": "Meals" } ],
+        "projects": [ { "id": 1, "name": "Alpha", "expenses": true, "tasks": [
+          { "id": 10, "name": "Design", "categories": [100, 101] } ] } ] } ] })");
+    testsvc::ServiceProcess svc;
+    ASSERT_TRUE(svc.start({QStringLiteral("--http"), QStringLiteral("--data"), data, QStringLiteral("--delay-ms"),
+                           QStringLiteral("800")}))
+        << svc.output().toStdString();
+    svc.pointProgramHere();
+    IsConnected = true;
+    TimeOut = 15;
+
+    // The window opens while the first request waits for its reply.
+    typename TestFixture::W *w = nullptr;
+    bool emptyItem = true;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!RequestGuard::InFlight())
+            return;
+        poll.stop();
+        w = this->Open();
+        emptyItem = w->cmbDays->ListIndex() < 0;
+    });
+    poll.start();
+    BoxWatcher boxes;
+    frmMain::Get()->SynchTables();
+    ASSERT_NE(w, nullptr) << "the download sent no request";
+    EXPECT_EQ(registry::GetSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate")),
+              QString::number(this->Today()))
+        << "the download did not end well";
+    EXPECT_FALSE(emptyItem) << "the day list showed an empty item during the download";
+    testenv::WaitFor([&] { return !this->ShownDay(w).isEmpty(); }, 2000);
+    this->ExpectTodayShown(w);
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 // Each row shows its send state by the one look of both windows: its picture, and its colours in
