@@ -8,6 +8,7 @@
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "options_help/frmHlp.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmStart.h"
@@ -152,8 +153,10 @@ void frmLogin::CreateControls()
     setWindowTitle(QStringLiteral("Tarvelo Desktop"));
     setFixedSize(forms::TwipsToPixels(6300), forms::TwipsToPixels(6240));
 
+    // Every label shows its text as given: the logon name, the full name the service sends and
+    // the lines of start-up are never read as markup.
     auto label = [](QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h) {
-        auto *lb = new QLabel(caption, parent);
+        auto *lb = new forms::Label(caption, parent);
         lb->setObjectName(name);
         forms::Move(lb, l, t, w, h);
         return lb;

@@ -1,7 +1,7 @@
 // The sign-in window against the reference service on loopback: the checks made before
 // anything is sent, the service's answers (pages, unreadable bytes and replies of other
-// requests among them), OK only for the boxes as the last check accepted them, and the profile
-// made on confirmation.
+// requests among them), OK only for the boxes as the last check accepted them, the profile
+// made on confirmation, and the names shown as they are written.
 #include "base/CCrypto.h"
 #include "ui/FMessage.h"
 #include "frame/frmLogin.h"
@@ -17,6 +17,7 @@
 #include "store/modDBchr.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -312,6 +313,46 @@ TEST_F(LoginTest, AReplyWithoutParenthesesIsTakenWhole)
     ASSERT_TRUE(login->btn[0]->isEnabled());
     login->btn_Click(0);
     EXPECT_EQ(UserFullName, QStringLiteral("(Dublin office)"));
+}
+
+// The logon name and the full name the service sends show as they are written, never read as
+// markup, in every line of the window and in the main window's name line.
+TEST_F(LoginTest, NamesShowAsTheyAreWrittenNotAsMarkup)
+{
+    const QString logon = QStringLiteral("<i>maria</i>");
+    // The service stores no name with markup; a service that sends one anyway.
+    const QString name = QStringLiteral("Mallory <b>Boss</b> <img src=x>");
+    testsvc::ServiceProcess marked;
+    ASSERT_TRUE(marked.start({QStringLiteral("--data"), data, QStringLiteral("--only"), QStringLiteral("name"),
+                              QStringLiteral("--reply"),
+                              QStringLiteral("<?xml version=\"1.0\" ?>\n<USER><FULLNAME>%1</FULLNAME></USER>").arg(name)}))
+        << marked.output().toStdString();
+    login->txtPCUserName->setText(logon);
+    forms::SetTag(login->lblInfo, QStringLiteral("1013"));
+    login->ApplyLang();
+    // As start-up tells an offline start in the message lines.
+    login->ShowStep(GetLangString(1010) + QStringLiteral(", ") + logon + QStringLiteral(" ") + GetLangString(1012), logon);
+    Use(marked);
+    Fill(QStringLiteral("mallory"), QStringLiteral("m"), QStringLiteral("m"));
+    login->btnLogin_Click();
+    ASSERT_TRUE(login->btn[0]->isEnabled());
+    EXPECT_EQ(Result(1), GetLangString(625, true) + QStringLiteral(" ") + logon + QStringLiteral(" ") + GetLangString(628, true)
+                             + QStringLiteral(" ") + name);
+    QList<QLabel *> labels = login->findChildren<QLabel *>();
+    labels << frmMain::Peek()->lblUser;
+    int named = 0;
+    for (const QLabel *l : labels) {
+        EXPECT_FALSE(testenv::ReadsMarkup(l)) << l->objectName().toStdString() << ": " << l->text().toStdString();
+        named += l->text().contains(logon) || l->text().contains(name) ? 1 : 0;
+    }
+    EXPECT_EQ(named, 5) << "lblInfo, lblMsg, lblMsg1, lblResult_1 and lblUser";
+
+    // The refusal names the logon name too.
+    Use(*svc);
+    Fill(QStringLiteral("mallory"), QStringLiteral("wrong"), QStringLiteral("wrong"));
+    login->btnLogin_Click();
+    EXPECT_TRUE(Result(2).contains(logon));
+    EXPECT_FALSE(testenv::ReadsMarkup(login->lblResult[2]));
 }
 
 // OK holds only while the last check succeeded with the boxes as it checked them: a failed
