@@ -2,49 +2,128 @@
 #include "base/modMain.h"
 #include "base/BaseLog.h"
 
+#include "base/ReferenceReader.h"
 #include "base/clsTagParser.h"
 #include "base/ServiceRequests.h"
 #include "base/modHttp.h"
 #include "platform/registry/Registry.h"
 
 #include <QDate>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
 
 namespace modMain {
 
-QString CheckName(const QString &user, const QString &password, int32_t kind, Progress *progress)
+namespace {
+
+// The names the service gives the elements of its replies, by request. A reply that holds the
+// names of another request's answer answers that request, not the one that was sent.
+const QStringList kNameReply{QStringLiteral("USER"), QStringLiteral("FULLNAME")};
+const QStringList kVersionReply{QStringLiteral("UPDATE"), QStringLiteral("VERSION")};
+const QStringList kListReplies{QStringLiteral("PROJECTS"),          QStringLiteral("PROJECT"),
+                               QStringLiteral("TASK"),              QStringLiteral("CATEGORY"),
+                               QStringLiteral("EXPENSECATEGORIES"), QStringLiteral("EXPCATEGORY"),
+                               QStringLiteral("RESULT"),            QStringLiteral("OK")};
+
+// Reads the reply of a check, whose answer is the text of its leaf `wanted`. The reply is
+// classified as a whole first (an error of the service, a web server's error page, no reply
+// at all: Rejected with its code); then, without its head, it must be one whole tag tree
+// (Unreadable otherwise: a page, unreadable bytes, a cut reply) without the elements of
+// another request's answer (Mismatched), whose leaf `wanted` holds a text (Unreadable when it
+// is missing or empty). On Read, *answer is that text, trimmed, its line breaks removed.
+reference::ReplyRead ReadCheckReply(const QString &reply, const QString &wanted, const QStringList &foreign,
+                                    QString *answer)
+{
+    reference::ReplyRead read;
+    clsTagParser parser;
+    read.code = parser.CheckInput(reply);
+    if (read.code != ReplyOk) {
+        read.outcome = reference::ReplyRead::Rejected;
+        return read;
+    }
+    int elements = 0;
+    bool other = false;
+    bool found = false;
+    QString value;
+    QObject::connect(&parser, &clsTagParser::InteriorTag, [&](const QString &name, const QString &, int16_t) {
+        ++elements;
+        other = other || foreign.contains(name);
+    });
+    QObject::connect(&parser, &clsTagParser::LeafTag, [&](const QString &name, const QString &text, int16_t) {
+        ++elements;
+        other = other || foreign.contains(name);
+        if (name == wanted && !found) {
+            found = true;
+            value = text;
+        }
+    });
+    QString tree = reply.size() > reference::ReplyHeadLength ? reply.mid(reference::ReplyHeadLength) : QString();
+    const bool whole = !tree.trimmed().isEmpty() && parser.ParseTags(tree) == clsTagParser::Complete && elements > 0;
+    value.remove(QStringLiteral("\r\n"));
+    value = clsTagParser::TrimWhiteSpace(value);
+    if (!whole)
+        read.outcome = reference::ReplyRead::Unreadable;
+    else if (other)
+        read.outcome = reference::ReplyRead::Mismatched;
+    else if (value.isEmpty())
+        read.outcome = reference::ReplyRead::Unreadable;
+    else
+        read.outcome = reference::ReplyRead::Read;
+    if (read.Ok())
+        *answer = value;
+    return read;
+}
+
+// A full name that reads as a number has always been taken for a reply code (a number that
+// fits no code gives 0, which has no text of its own). False for any other name.
+bool NameIsCode(const QString &name, int16_t *code)
+{
+    bool number = false;
+    const double value = QLocale::c().toDouble(name, &number);
+    if (!number)
+        return false;
+    const double whole = std::nearbyint(value);
+    *code = std::isfinite(value) && whole == value && whole >= 1 && whole <= 32767 ? static_cast<int16_t>(whole)
+                                                                                   : int16_t(0);
+    return true;
+}
+
+} // namespace
+
+NameCheck CheckName(const QString &user, const QString &password, int32_t kind, Progress *progress)
 {
     PasswordURL = modHttp::URLEncode(password);
     UserNameURL = modHttp::URLEncode(user);
-    QString reply = modHttp::SendRequest(modHttp::NameRequest(), kind, progress);
-    if (reply.isEmpty())
-        return QString::number(NoReply);
+    const QString reply = modHttp::SendRequest(modHttp::NameRequest(), kind, progress);
 
-    // The parser keeps no state: any instance classifies as the main window's would. Every
-    // reply is classified, so that a web server's error page without the word "Error" (a
-    // plain "404 Not Found" page) is never taken for a successful check with an empty name.
-    const clsTagParser parser;
-    const int16_t code = parser.CheckInput(reply);
-    if (code != ReplyOk)
-        return QString::number(code);
-    return GetBetween(reply, QStringLiteral("<FULLNAME>"), QStringLiteral("</FULLNAME>"), true);
+    NameCheck check;
+    QString name;
+    const reference::ReplyRead read = ReadCheckReply(reply, QStringLiteral("FULLNAME"), kVersionReply + kListReplies, &name);
+    if (!read.Ok()) {
+        check.failure = reference::ReadFailureText(read);
+        return check;
+    }
+    if (int16_t code = 0; NameIsCode(name, &code)) {
+        check.failure = modHttp::GetErrMsg(code);
+        return check;
+    }
+    check.fullName = name;
+    return check;
 }
 
 QString CheckVersion(Progress *progress)
 {
     SetStatus(1000, QString());
-    QString reply = modHttp::SendRequest(modHttp::VersionRequest(), modHttp::KindVersion, progress);
-    int16_t code = ReplyOk;
-    if (reply.isEmpty()) {
-        code = NoReply;
-    } else {
-        // Classified whatever it holds: a web server's error page is a failure too, never a
-        // "new version" without a number. (A reply that merely holds the word "Error" is still
-        // an answer.)
-        const clsTagParser parser;
-        code = parser.CheckInput(reply);
-    }
-    if (code != ReplyOk)
-        return QStringLiteral("#") + modHttp::GetErrMsg(code);
+    const QString reply = modHttp::SendRequest(modHttp::VersionRequest(), modHttp::KindVersion, progress);
+    // Only a reply that names a version is an answer: a page, unreadable bytes, a reply of
+    // another request or one without a version is a failure, never a "new version" without a
+    // number, and nothing of it is remembered.
+    QString version;
+    const reference::ReplyRead read = ReadCheckReply(reply, QStringLiteral("VERSION"), kNameReply + kListReplies, &version);
+    if (!read.Ok())
+        return QStringLiteral("#") + reference::ReadFailureText(read);
 
     // The check's date and a newer version are remembered; a settings file that cannot be
     // written loses only that memory, never the answer.
@@ -54,7 +133,6 @@ QString CheckVersion(Progress *progress)
     } catch (const registry::RegistryError &e) {
         qCWarning(lcBase, "the date of the version check was not stored: %s", e.what());
     }
-    const QString version = GetBetween(reply, QStringLiteral("<VERSION>"), QStringLiteral("</VERSION>"), true);
     if (version != VersionText()) {
         try {
             registry::SaveSetting(SettingsApp, QStringLiteral("updates"), QStringLiteral("versionNew"), version);

@@ -8,6 +8,7 @@
 #include "base/modHttp.h"
 #include "base/modMain.h"
 #include "options_help/frmHlp.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Tag.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmStart.h"
@@ -72,16 +73,6 @@ void MoveCover(int leftTwips)
     frmMain *main = frmMain::Peek();
     if (main && main->picCover)
         forms::Move(main->picCover, leftTwips, forms::Top(main->picCover));
-}
-
-// A service reply that is a number is a reply code.
-bool IsReplyCode(const QString &reply, int *code)
-{
-    bool ok = false;
-    const int value = reply.trimmed().toInt(&ok);
-    if (ok && code)
-        *code = value;
-    return ok;
 }
 
 } // namespace
@@ -162,8 +153,10 @@ void frmLogin::CreateControls()
     setWindowTitle(QStringLiteral("Tarvelo Desktop"));
     setFixedSize(forms::TwipsToPixels(6300), forms::TwipsToPixels(6240));
 
+    // Every label shows its text as given: the logon name, the full name the service sends and
+    // the lines of start-up are never read as markup.
     auto label = [](QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h) {
-        auto *lb = new QLabel(caption, parent);
+        auto *lb = new forms::Label(caption, parent);
         lb->setObjectName(name);
         forms::Move(lb, l, t, w, h);
         return lb;
@@ -211,6 +204,9 @@ void frmLogin::CreateControls()
         box->setEchoMode(QLineEdit::Password);
         box->setStyle(PasswordStyle());
     }
+    // What a check accepted holds only for the boxes as they were checked.
+    for (QLineEdit *box : {txtPCUserName, txtUserName, txtPassw, txtPasswR})
+        connect(box, &QLineEdit::textChanged, this, [this] { Accept(false); });
     btnLogin = new QPushButton(QStringLiteral("Authenticate"), fruser);
     btnLogin->setObjectName("btnLogin");
     forms::SetTag(btnLogin, QStringLiteral("973"));
@@ -256,6 +252,8 @@ void frmLogin::CreateControls()
     forms::SetTag(btn[0], QStringLiteral("901"));
     btn[1]->setText(QStringLiteral("Cancel"));
     forms::SetTag(btn[1], QStringLiteral("906"));
+    // Nothing is checked yet.
+    Accept(false);
 }
 
 void frmLogin::ApplyLang()
@@ -286,6 +284,8 @@ void frmLogin::btnLogin_Click()
     // Nothing is asked while another request is under way: its empty answer is no reply.
     if (m_forReading || RequestGuard::Busy())
         return;
+    // OK waits for this check's success.
+    Accept(false);
     lblResult[1]->setText(QString());
     lblResult[2]->setText(QString());
     if (txtUserName->text().isEmpty() || txtPassw->text().isEmpty()) {
@@ -302,26 +302,38 @@ void frmLogin::btnLogin_Click()
         return;
     }
     m_checkedLogon = txtPCUserName->text();
+    const QString user = txtUserName->text(), password = txtPassw->text();
 
-    const QString reply = modMain::CheckName(txtUserName->text(), txtPassw->text(), 6, ResultLine());
-    int code = 0;
-    if (IsReplyCode(reply, &code)) {
-        lblResult[1]->setText(modHttp::GetErrMsg(static_cast<int16_t>(code)));
+    const modMain::NameCheck check = modMain::CheckName(user, password, 6, ResultLine());
+    if (!check.Ok()) {
+        lblResult[1]->setText(check.failure);
         lblResult[2]->setText(GetLangString(625, true) + QStringLiteral(" ") + m_checkedLogon + QStringLiteral(" ")
                               + GetLangString(626, true));
         return;
     }
-    const qsizetype paren = reply.indexOf(QLatin1Char('('));
-    m_checkedFullName = (paren >= 0 ? reply.left(paren) : reply).trimmed();
+    // The name without the part in parentheses that may follow it (a name that is nothing but
+    // such a part is kept whole: the profile never goes without a name).
+    const qsizetype paren = check.fullName.indexOf(QLatin1Char('('));
+    m_checkedFullName = paren > 0 ? check.fullName.left(paren).trimmed() : QString();
+    if (m_checkedFullName.isEmpty())
+        m_checkedFullName = check.fullName;
     if (frmMain *main = frmMain::Peek())
         main->lblUser->setText(QStringLiteral(" ") + GetLangString(627) + QStringLiteral(" ") + m_checkedFullName);
     lblResult[1]->setText(GetLangString(625, true) + QStringLiteral(" ") + m_checkedLogon + QStringLiteral(" ")
                           + GetLangString(628, true) + QStringLiteral(" ") + m_checkedFullName);
     lblResult[2]->setText(GetLangString(630, true));
     m_profileLogon = m_checkedLogon;
-    m_checkedUser = txtUserName->text();
-    m_checkedPassword = txtPassw->text();
-    btn[0]->setEnabled(true);
+    m_checkedUser = user;
+    m_checkedPassword = password;
+    // The boxes may have changed while the service was asked: the answer holds for what was sent.
+    Accept(txtPCUserName->text() == m_profileLogon && txtUserName->text() == user && txtPassw->text() == password
+           && txtPasswR->text() == password);
+}
+
+void frmLogin::Accept(bool accepted)
+{
+    m_accepted = accepted;
+    btn[0]->setEnabled(accepted);
 }
 
 void frmLogin::btn_Click(int index)
@@ -333,11 +345,12 @@ void frmLogin::btn_Click(int index)
         return;
     }
     if (index == 0) {
+        // A profile is made only of what the last check accepted, with the boxes as checked.
+        if (!m_accepted)
+            return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (!Crypto)
             Crypto = std::make_unique<CCrypto>();
-        // The profile keeps the credentials the service accepted, even when the boxes were
-        // changed (or failed a later check) since.
         StoredUserName = Crypto->Encrypt(m_checkedUser, CryptoPassPhrase, false, CCrypto::TypeRC2);
         StoredPassword = Crypto->Encrypt(m_checkedPassword, CryptoPassPhrase, false, CCrypto::TypeRC2);
         PCUserName = m_profileLogon;
@@ -391,7 +404,7 @@ void frmLogin::OpenForReading()
 {
     m_forReading = true;
     btnLogin->setEnabled(false);
-    btn[0]->setEnabled(false);
+    Accept(false);
     btn[1]->setEnabled(true);
     // The caption follows the language as "Close".
     forms::SetTag(btn[1], QStringLiteral("905"));

@@ -89,6 +89,8 @@ private:
     };
 
     void CreateControls();
+    // OK is enabled exactly while the last check succeeded and the boxes are as it checked them.
+    void Accept(bool accepted);
     // Unloads the window from one of its own handlers (the object goes once they return).
     void UnloadSelf();
     void closeEvent(QCloseEvent *e) override;
@@ -99,6 +101,7 @@ private:
     QString m_profileLogon;
     QString m_checkedUser;
     QString m_checkedPassword;
+    bool m_accepted = false;
     bool m_forReading = false;
     LabelLine m_resultLine;
 };

@@ -1,9 +1,7 @@
 #include "options_help/OptionsRules.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-#include <cmath>
 
 namespace optrules {
 
@@ -209,27 +207,6 @@ Capture CaptureKey(int keyCode, int shift)
         c.kind = Capture::Refused;
     }
     return c;
-}
-
-Verification ClassifyVerification(const QString &result)
-{
-    Verification v;
-    const QString name = result.trimmed();
-    if (name.isEmpty()) {
-        v.code = NoFullName;
-        return v;
-    }
-    bool number = false;
-    const double value = QLocale::c().toDouble(name, &number);
-    if (number) {
-        const double whole = std::nearbyint(value);
-        v.code = std::isfinite(value) && whole == value && whole >= 1 && whole <= 32767
-                     ? static_cast<int16_t>(whole) : int16_t(0);
-        return v;
-    }
-    v.ok = true;
-    v.fullName = name;
-    return v;
 }
 
 } // namespace optrules

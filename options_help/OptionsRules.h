@@ -124,18 +124,4 @@ struct Capture {
 // What one key press in the new-key box does.
 Capture CaptureKey(int keyCode, int shift);
 
-// ---- verification --------------------------------------------------------------------------
-
-struct Verification {
-    bool ok = false;
-    QString fullName;   // when ok
-    int16_t code = 0;   // when not ok: the reply code, or NoFullName
-};
-// A reply that names nobody (an empty name, or a page that is no answer of the service).
-constexpr int16_t NoFullName = -1;
-// Classifies what the credential check returned: a full name, or a reply code in digits
-// ("100" when no reply came). A name that reads as a number is a reply code (one that does not
-// fit a code gives 0, which has no text of its own); an empty one names nobody.
-Verification ClassifyVerification(const QString &result);
-
 } // namespace optrules

@@ -773,15 +773,13 @@ void frmOptions::btnVerify_Click()
     const QString userURL = UserNameURL, passwordURL = PasswordURL;
     const QString user = txtUserName->text(), password = txtPassw->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString result = CheckName(user, password, modHttp::KindStatusLine);
+    const NameCheck check = CheckName(user, password, modHttp::KindStatusLine);
     QApplication::restoreOverrideCursor();
-    const optrules::Verification v = optrules::ClassifyVerification(result);
-    if (!v.ok) {
+    if (!check.Ok()) {
         // Refused: the credentials in use and the stored password come back.
         UserNameURL = userURL;
         PasswordURL = passwordURL;
-        const QString text = v.code == optrules::NoFullName ? GetLangString(761) : modHttp::GetErrMsg(v.code);
-        ShowMsg(text, 16);
+        ShowMsg(check.failure, 16);
         SetStatus(754);
         txtPassw->setText(storedPassword);
         txtPasswR->clear();
@@ -792,9 +790,9 @@ void frmOptions::btnVerify_Click()
     m_verifiedUser = user;
     m_verifiedPassword = password;
     SetStatus(753);
-    UserFullName = v.fullName;
+    UserFullName = check.fullName;
     try {
-        registry::SaveSetting(SettingsApp, QStringLiteral("user"), QStringLiteral("fullname"), v.fullName);
+        registry::SaveSetting(SettingsApp, QStringLiteral("user"), QStringLiteral("fullname"), check.fullName);
     } catch (const registry::RegistryError &e) {
         ShowMsg(GetLangString(753) + QStringLiteral("\r\n") + GetLangString(755) + QStringLiteral("\r\n\r\n")
                     + GetLangString(762) + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()),

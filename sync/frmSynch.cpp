@@ -430,7 +430,7 @@ void frmSynch::UpdateLog(const QString &text, int32_t kind)
     if (QTableWidgetItem *cell = lstLog->item(row, 0)) {
         const QFontMetrics metrics(cell->font());
         const int room = lstLog->columnWidth(0) - 2 * lstLog->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstLog) - 2;
-        cell->setToolTip(metrics.horizontalAdvance(line) > room ? line : QString());
+        cell->setToolTip(metrics.horizontalAdvance(line) > room ? forms::PlainTip(line) : QString());
     }
     lstLog->SetTopRow(row);
     lstLog->repaint();

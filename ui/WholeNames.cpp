@@ -13,7 +13,7 @@ void ShowWholeName(forms::Label *label, const QString &name)
 {
     label->SetCaption(name);
     const bool tooLong = QFontMetrics(label->font()).horizontalAdvance(name) > label->contentsRect().width();
-    label->setToolTip(tooLong ? name : QString());
+    label->setToolTip(tooLong ? forms::PlainTip(name) : QString());
 }
 
 void TipLongNodes(forms::TreeView *tree)
@@ -32,7 +32,7 @@ void TipLongNodes(forms::TreeView *tree)
         const int indent = (depth + (tree->rootIsDecorated() ? 1 : 0)) * tree->indentation();
         const int picture = node->icon(0).isNull() ? 0 : tree->iconSize().width();
         const int needed = indent + picture + padding + QFontMetrics(node->font(0)).horizontalAdvance(node->Text());
-        node->setToolTip(0, needed > room ? node->Text() : QString());
+        node->setToolTip(0, needed > room ? forms::PlainTip(node->Text()) : QString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/forms/Units.h"
 
 #include <QMouseEvent>
+#include <QTextDocument>
 
 namespace forms {
 
@@ -62,6 +63,13 @@ void Label::mouseDoubleClickEvent(QMouseEvent *e)
     QLabel::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
         emit DblClick();
+}
+
+QString PlainTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 } // namespace forms

@@ -38,4 +38,9 @@ private:
     bool m_pressed = false;
 };
 
+// The text of a tooltip that shows text as given. A tooltip reads its text as markup when the
+// text looks like markup (a name such as "<b>Mallory</b>" would show bold): such a text is
+// handed over escaped, every other text as it is.
+QString PlainTip(const QString &text);
+
 } // namespace forms

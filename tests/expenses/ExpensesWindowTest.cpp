@@ -13,6 +13,7 @@
 #include "store/modDBchr.h"
 #include "tests/support/SendStates.h"
 #include "tests/support/ShownRows.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/ReferenceBatch.h"
 #include "timelog/frmDaily.h"
 #include "ui/WindowHelpers.h"
@@ -792,6 +793,40 @@ TEST_F(ExpensesTest, ProjectAndTaskNamesShowWholeOrAsATooltip)
         checked += tooLong ? 1 : 0;
     }
     EXPECT_EQ(checked, 2);
+}
+
+// Names from the service show as they are written, in the editor's labels, in their tooltips
+// and in the tree's, never read as markup.
+TEST_F(ExpensesTest, MarkedUpNamesShowAsTheyAreWritten)
+{
+    const QString project = QStringLiteral("<b>Bold</b> & Sons: renovation of the east wing <img src=x>").left(60);
+    const QString task = QStringLiteral("Mallory <i>survey</i> of the courtyard roofs and the gutters").left(60);
+    using namespace testdata;
+    ASSERT_EQ(modDBchr::SaveReferenceDownload(
+                  Batch({Project(6, project.toStdString().c_str(), "TRUE", {Task(60, task.toStdString().c_str(), "TRUE")})}, {}),
+                  false),
+              0);
+    AddExpense(1, Today(), 0, QStringLiteral("Shop"), QStringLiteral("2.00"), QVariant(), QString(), 36000, 60, 6);
+    frmDailyExp *w = Open();
+    SelectRow(w, 0);
+    for (forms::Label *l : {w->lProj, w->lTask}) {
+        EXPECT_FALSE(testenv::ReadsMarkup(l)) << l->objectName().toStdString();
+        ASSERT_FALSE(l->toolTip().isEmpty()) << "too long for its room";
+        EXPECT_EQ(testenv::TipShows(l->toolTip()), l->Caption());
+    }
+    EXPECT_EQ(w->lProj->Caption(), project);
+    EXPECT_EQ(w->lTask->Caption(), task);
+
+    w->btnDown_Click();
+    int tipped = 0;
+    for (int i = 1; i <= w->MyTree->Count(); ++i) {
+        const forms::Node *n = w->MyTree->Nodes(i);
+        if (n->toolTip(0).isEmpty())
+            continue;
+        EXPECT_EQ(testenv::TipShows(n->toolTip(0)), n->Text());
+        ++tipped;
+    }
+    EXPECT_EQ(tipped, 2);
 }
 
 TEST_F(ExpensesTest, UnloadingClearsTheLoadedFlag)

@@ -1,5 +1,7 @@
 // The sign-in window against the reference service on loopback: the checks made before
-// anything is sent, the service's answers, and the profile made on confirmation.
+// anything is sent, the service's answers (pages, unreadable bytes and replies of other
+// requests among them), OK only for the boxes as the last check accepted them, the profile
+// made on confirmation, and the names shown as they are written.
 #include "base/CCrypto.h"
 #include "ui/FMessage.h"
 #include "frame/frmLogin.h"
@@ -15,6 +17,7 @@
 #include "store/modDBchr.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -42,7 +45,8 @@ const char *const kAccounts = R"json({
   "version": "1.0.0",
   "accounts": [
     { "username": "sean", "password": "Gr33n-Fields", "fullname": "Seán O'Neill (Dublin office)" },
-    { "username": "eleni", "password": "pass word", "fullname": "Eléni Papadáki" }
+    { "username": "eleni", "password": "pass word", "fullname": "Eléni Papadáki" },
+    { "username": "office", "password": "o", "fullname": "(Dublin office)" }
   ]
 })json";
 
@@ -68,7 +72,7 @@ protected:
     static void SetUpTestSuite()
     {
         svc = new testsvc::ServiceProcess;
-        const QString data = testenv::MakeTempDir(QStringLiteral("accounts")) + QStringLiteral("/accounts.json");
+        data = testenv::MakeTempDir(QStringLiteral("accounts")) + QStringLiteral("/accounts.json");
         QFile f(data);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kAccounts);
@@ -132,7 +136,27 @@ protected:
     qsizetype NewRequests() const { return svc->requests().size() - m_requestsBefore; }
     QString Result(int i) const { return login->lblResult[i]->text(); }
 
+    // Points the program at service.
+    static void Use(const testsvc::ServiceProcess &service)
+    {
+        testenv::PutEnv("TARV_SERVICE_ENDPOINT", service.baseUrl().toUtf8());
+        testenv::PutEnv("TARV_CA_FILE", QFile::encodeName(service.caFile()));
+    }
+    // What a sign-in leaves when it made no profile.
+    void ExpectNoProfile()
+    {
+        EXPECT_EQ(CurrentUserID, -1);
+        EXPECT_EQ(frmLogin::Peek(), login);
+        EXPECT_EQ(frmStart::Peek(), nullptr);
+        EXPECT_TRUE(registry::GetSetting(SettingsApp, "user", "pcuser", QString()).isEmpty());
+        std::unique_ptr<dao::Recordset> rs = DB->OpenRecordset(QStringLiteral("SELECT * FROM tblUsers"));
+        EXPECT_EQ(rs->RecordCount(), 0);
+        rs->Close();
+        EXPECT_EQ(g_ends, 0);
+    }
+
     static inline testsvc::ServiceProcess *svc = nullptr;
+    static inline QString data;   // the accounts file of the service
     frmLogin *login = nullptr;
     QString m_dir;
     qsizetype m_requestsBefore = 0;
@@ -280,21 +304,155 @@ TEST_F(LoginTest, AReplyWithoutParenthesesIsTakenWhole)
     login->btnLogin_Click();
     EXPECT_EQ(login->CheckedFullName(), QStringLiteral("Eléni Papadáki"));
     EXPECT_TRUE(login->btn[0]->isEnabled());
+
+    // A name that is nothing but a part in parentheses is kept whole: the profile never goes
+    // without a name.
+    Fill(QStringLiteral("office"), QStringLiteral("o"), QStringLiteral("o"));
+    login->btnLogin_Click();
+    EXPECT_EQ(login->CheckedFullName(), QStringLiteral("(Dublin office)"));
+    ASSERT_TRUE(login->btn[0]->isEnabled());
+    login->btn_Click(0);
+    EXPECT_EQ(UserFullName, QStringLiteral("(Dublin office)"));
 }
 
-TEST_F(LoginTest, TheProfileKeepsTheCredentialsTheServiceAccepted)
+// The logon name and the full name the service sends show as they are written, never read as
+// markup, in every line of the window and in the main window's name line.
+TEST_F(LoginTest, NamesShowAsTheyAreWrittenNotAsMarkup)
+{
+    const QString logon = QStringLiteral("<i>maria</i>");
+    // The service stores no name with markup; a service that sends one anyway.
+    const QString name = QStringLiteral("Mallory <b>Boss</b> <img src=x>");
+    testsvc::ServiceProcess marked;
+    ASSERT_TRUE(marked.start({QStringLiteral("--data"), data, QStringLiteral("--only"), QStringLiteral("name"),
+                              QStringLiteral("--reply"),
+                              QStringLiteral("<?xml version=\"1.0\" ?>\n<USER><FULLNAME>%1</FULLNAME></USER>").arg(name)}))
+        << marked.output().toStdString();
+    login->txtPCUserName->setText(logon);
+    forms::SetTag(login->lblInfo, QStringLiteral("1013"));
+    login->ApplyLang();
+    // As start-up tells an offline start in the message lines.
+    login->ShowStep(GetLangString(1010) + QStringLiteral(", ") + logon + QStringLiteral(" ") + GetLangString(1012), logon);
+    Use(marked);
+    Fill(QStringLiteral("mallory"), QStringLiteral("m"), QStringLiteral("m"));
+    login->btnLogin_Click();
+    ASSERT_TRUE(login->btn[0]->isEnabled());
+    EXPECT_EQ(Result(1), GetLangString(625, true) + QStringLiteral(" ") + logon + QStringLiteral(" ") + GetLangString(628, true)
+                             + QStringLiteral(" ") + name);
+    QList<QLabel *> labels = login->findChildren<QLabel *>();
+    labels << frmMain::Peek()->lblUser;
+    int named = 0;
+    for (const QLabel *l : labels) {
+        EXPECT_FALSE(testenv::ReadsMarkup(l)) << l->objectName().toStdString() << ": " << l->text().toStdString();
+        named += l->text().contains(logon) || l->text().contains(name) ? 1 : 0;
+    }
+    EXPECT_EQ(named, 5) << "lblInfo, lblMsg, lblMsg1, lblResult_1 and lblUser";
+
+    // The refusal names the logon name too.
+    Use(*svc);
+    Fill(QStringLiteral("mallory"), QStringLiteral("wrong"), QStringLiteral("wrong"));
+    login->btnLogin_Click();
+    EXPECT_TRUE(Result(2).contains(logon));
+    EXPECT_FALSE(testenv::ReadsMarkup(login->lblResult[2]));
+}
+
+// OK holds only while the last check succeeded with the boxes as it checked them: a failed
+// check or an edit of a box after a success turns it off, and OK then makes no profile (it
+// would store the credentials of the failed check under the name of the earlier one).
+TEST_F(LoginTest, OKHoldsOnlyForTheBoxesAsTheLastCheckAcceptedThem)
 {
     Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
     login->btnLogin_Click();
     ASSERT_TRUE(login->btn[0]->isEnabled());
-    // A later check that fails leaves OK as it was, but must not put its password in the profile.
     Fill(QStringLiteral("sean"), QStringLiteral("typo"), QStringLiteral("typo"));
     login->btnLogin_Click();
     EXPECT_EQ(Result(1), modHttp::GetErrMsg(2));
+    EXPECT_FALSE(login->btn[0]->isEnabled()) << "a failed check turns OK off";
+    login->btn_Click(0);
+    ExpectNoProfile();
+
+    // An edit of any of the four boxes after a success, even back to what was checked.
+    for (QLineEdit *box : {login->txtPCUserName, login->txtUserName, login->txtPassw, login->txtPasswR}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
+        login->btnLogin_Click();
+        ASSERT_TRUE(login->btn[0]->isEnabled());
+        const QString checked = box->text();
+        box->setText(checked + QStringLiteral("x"));
+        EXPECT_FALSE(login->btn[0]->isEnabled());
+        box->setText(checked);
+        EXPECT_FALSE(login->btn[0]->isEnabled()) << "a new check is needed";
+        login->btn_Click(0);
+        ExpectNoProfile();
+    }
+
+    // A box changed while the service was asked: the answer holds for what was sent only.
+    Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
+    bool edited = false;
+    QTimer::singleShot(0, login, [&] {
+        login->txtPCUserName->setText(QStringLiteral("someone.else"));
+        edited = true;
+    });
+    login->btnLogin_Click();
+    ASSERT_TRUE(edited);
+    EXPECT_FALSE(login->btn[0]->isEnabled());
+
+    // Checked again as they stand: OK makes the profile of what the service accepted.
+    login->txtPCUserName->setText(QStringLiteral("maria"));
+    login->btnLogin_Click();
     ASSERT_TRUE(login->btn[0]->isEnabled());
     login->btn_Click(0);
+    EXPECT_EQ(CurrentUserID, 1);
+    EXPECT_EQ(PCUserName, QStringLiteral("maria"));
     EXPECT_EQ(Crypto->Decrypt(StoredPassword, CryptoPassPhrase, false, CCrypto::TypeRC2), QStringLiteral("Gr33n-Fields"));
     EXPECT_EQ(PasswordURL, QStringLiteral("Gr33n%2DFields"));
+}
+
+// A reply that is no name reply holding a full name fails the check, whether or not one
+// succeeded before: its text is told, OK is off and makes no profile.
+TEST_F(LoginTest, APageOrAReplyOfAnotherKindFailsTheCheckAndMakesNoProfile)
+{
+    const QString head = QStringLiteral("<?xml version=\"1.0\" ?>\n");
+    const struct {
+        const char *what;
+        QStringList options;
+        int16_t told;
+    } cases[] = {
+        // A guest network's sign-in page, with status 200.
+        {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, 1962},
+        {"unreadable bytes", {QStringLiteral("--garbage")}, 1962},
+        {"the version reply", {QStringLiteral("--reply"), head + QStringLiteral("<UPDATE><VERSION>1.0.0</VERSION></UPDATE>")}, 1967},
+        {"a projects list",
+         {QStringLiteral("--reply"),
+          head + QStringLiteral("<PROJECTS><PROJECT><ID>1</ID><NAME>Open</NAME><EXPENSES>TRUE</EXPENSES></PROJECT></PROJECTS>")},
+         1967},
+        {"an empty full name", {QStringLiteral("--reply"), head + QStringLiteral("<USER><FULLNAME></FULLNAME></USER>")}, 1962},
+        {"no full name", {QStringLiteral("--reply"), head + QStringLiteral("<USER></USER>")}, 1962},
+    };
+    const QString refused = GetLangString(625, true) + QStringLiteral(" maria ") + GetLangString(626, true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsvc::ServiceProcess wrong;
+        ASSERT_TRUE(wrong.start(QStringList{QStringLiteral("--data"), data, QStringLiteral("--only"), QStringLiteral("name")}
+                                + c.options))
+            << wrong.output().toStdString();
+        Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
+        for (bool afterSuccess : {false, true}) {
+            if (afterSuccess) {
+                Use(*svc);
+                login->btnLogin_Click();
+                ASSERT_TRUE(login->btn[0]->isEnabled());
+            }
+            Use(wrong);
+            BoxWatcher boxes;
+            login->btnLogin_Click();
+            EXPECT_TRUE(Texts(boxes).isEmpty());
+            EXPECT_EQ(Result(1), GetLangString(c.told)) << afterSuccess;
+            EXPECT_EQ(Result(2), refused);
+            EXPECT_FALSE(login->btn[0]->isEnabled()) << afterSuccess;
+            login->btn_Click(0);
+            ExpectNoProfile();
+        }
+    }
 }
 
 TEST_F(LoginTest, AProfileThatCannotBeWrittenEndsTheProgramWithoutSavingTheSettings)

@@ -289,35 +289,127 @@ TEST_F(ClientTest, ErrorPagesAreHandedOnAndOtherFailedStatusesAreNot)
     }
 }
 
-TEST_F(ClientTest, CheckNameGivesTheFullNameOrTheReplyCode)
+TEST_F(ClientTest, CheckNameGivesTheFullNameOrTheFailure)
 {
     ServiceProcess svc;
     Start(svc);
     const struct {
-        const char *user, *password, *result;
+        const char *user, *password;
+        const char *fullName;   // "" for a failure
+        QString failure;
     } cases[] = {
-        {"anna", "pässwörd", "Anna O'Hara"},
-        {"nobody", "pässwörd", "1"},
-        {"anna", "password", "2"},
-        {"carl", "carl", "4"},
+        {"anna", "pässwörd", "Anna O'Hara", QString()},
+        {"nobody", "pässwörd", "", modHttp::GetErrMsg(1)},
+        {"anna", "password", "", modHttp::GetErrMsg(2)},
+        {"carl", "carl", "", modHttp::GetErrMsg(4)},
     };
     for (const auto &c : cases) {
         UserNameURL.clear();
         PasswordURL.clear();
-        EXPECT_EQ(CheckName(QString::fromUtf8(c.user), QString::fromUtf8(c.password), 6), QString::fromUtf8(c.result)) << c.user;
+        const NameCheck check = CheckName(QString::fromUtf8(c.user), QString::fromUtf8(c.password), 6);
+        EXPECT_EQ(check.fullName, QString::fromUtf8(c.fullName)) << c.user;
+        EXPECT_EQ(check.failure, c.failure) << c.user;
+        EXPECT_EQ(check.Ok(), c.failure.isEmpty()) << c.user;
         EXPECT_EQ(UserNameURL, modHttp::URLEncode(QString::fromUtf8(c.user)));
         EXPECT_EQ(PasswordURL, modHttp::URLEncode(QString::fromUtf8(c.password)));
     }
 
     ServiceProcess notFound;
     Start(notFound, {QStringLiteral("--error-page"), QStringLiteral("404")});
-    EXPECT_EQ(CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 8), QStringLiteral("404"))
-        << "an error page is never a successful check";
+    const NameCheck page = CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 8);
+    EXPECT_FALSE(page.Ok()) << "an error page is never a successful check";
+    EXPECT_EQ(page.failure, modHttp::GetErrMsg(404));
 
     testenv::PutEnv("TARV_SERVICE_ENDPOINT", QStringLiteral("https://127.0.0.1:%1").arg(testsvc::ClosedPort()).toLocal8Bit());
-    EXPECT_EQ(CheckName(QStringLiteral("x y"), QStringLiteral("a&b"), 8), QStringLiteral("100"));
+    const NameCheck none = CheckName(QStringLiteral("x y"), QStringLiteral("a&b"), 8);
+    EXPECT_FALSE(none.Ok());
+    EXPECT_EQ(none.failure, modHttp::GetErrMsg(100));
     EXPECT_EQ(UserNameURL, QStringLiteral("x+y"));
     EXPECT_EQ(PasswordURL, QStringLiteral("a%26b"));
+}
+
+namespace {
+
+// The head the service writes before the tree of every reply.
+const QString Head = QStringLiteral("<?xml version=\"1.0\" ?>\n");
+
+// A reply of the service that is no answer of one check or the other, with what each check tells
+// of it: the text of an unreadable reply (1962) or of a reply of another request (1967), or
+// nothing when it is that check's answer.
+struct WrongReply {
+    const char *what;
+    QStringList options;   // of the service
+    int16_t toName, toVersion;
+};
+const QList<WrongReply> &WrongReplies()
+{
+    auto reply = [](const QString &tree) { return QStringList{QStringLiteral("--reply"), Head + tree}; };
+    static const QList<WrongReply> list = {
+        // A guest network's sign-in page, with status 200.
+        {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, 1962, 1962},
+        {"unreadable bytes", {QStringLiteral("--garbage")}, 1962, 1962},
+        {"a reply cut short", {QStringLiteral("--truncate"), QStringLiteral("40")}, 1962, 1962},
+        {"the head alone", reply(QString()), 1962, 1962},
+        {"the name reply", reply(QStringLiteral("<USER><FULLNAME>Anna O'Hara</FULLNAME></USER>")), 0, 1967},
+        {"the version reply", reply(QStringLiteral("<UPDATE><VERSION>2.3.4</VERSION></UPDATE>")), 1967, 0},
+        {"a projects list",
+         reply(QStringLiteral("<PROJECTS>\n<PROJECT><ID>1</ID><NAME>Open</NAME><EXPENSES>TRUE</EXPENSES></PROJECT>\n</PROJECTS>")),
+         1967, 1967},
+        {"an expense categories list",
+         reply(QStringLiteral("<EXPENSECATEGORIES><EXPCATEGORY><ID>7</ID><NAME>Fuel</NAME></EXPCATEGORY></EXPENSECATEGORIES>")),
+         1967, 1967},
+        {"an upload's reply", reply(QStringLiteral("<RESULT><ID>12</ID></RESULT>")), 1967, 1967},
+        {"an empty full name", reply(QStringLiteral("<USER><FULLNAME> \r\n </FULLNAME></USER>")), 1962, 1967},
+        {"no full name", reply(QStringLiteral("<USER><NAME>Anna</NAME></USER>")), 1962, 1967},
+        {"a name reply without its elements", reply(QStringLiteral("<USER></USER>")), 1962, 1967},
+        {"an empty version", reply(QStringLiteral("<UPDATE><VERSION></VERSION></UPDATE>")), 1967, 1962},
+        {"a name and a version", reply(QStringLiteral("<USER><FULLNAME>Anna</FULLNAME><VERSION>2.3.4</VERSION></USER>")),
+         1967, 1967},
+    };
+    return list;
+}
+
+} // namespace
+
+TEST_F(ClientTest, CheckNameSucceedsOnlyOnANameReplyThatHoldsAFullName)
+{
+    for (const WrongReply &c : WrongReplies()) {
+        SCOPED_TRACE(c.what);
+        ServiceProcess svc;
+        Start(svc, c.options);
+        UserNameURL.clear();
+        const NameCheck check = CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 6);
+        if (c.toName == 0) {
+            EXPECT_EQ(check.fullName, QStringLiteral("Anna O'Hara"));
+            EXPECT_TRUE(check.failure.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(check.Ok());
+        EXPECT_TRUE(check.fullName.isEmpty());
+        EXPECT_EQ(check.failure, GetLangString(c.toName));
+        EXPECT_EQ(UserNameURL, QStringLiteral("anna")) << "the checked credentials are in use whatever the outcome";
+    }
+
+    // A name spread over lines is one line; a name that reads as a number has always been taken
+    // for a reply code (one that fits no code has the text of an unknown code).
+    const struct {
+        const char *name;
+        QString fullName, failure;
+    } names[] = {
+        {"\r\n  Anna\r\n O'Hara  \r\n", QStringLiteral("Anna O'Hara"), QString()},
+        {"3", QString(), modHttp::GetErrMsg(3)},
+        {"12345", QString(), modHttp::GetErrMsg(0)},
+        {"1e3", QString(), modHttp::GetErrMsg(1000)},
+        {"Agent 007", QStringLiteral("Agent 007"), QString()},
+    };
+    for (const auto &n : names) {
+        ServiceProcess svc;
+        Start(svc, {QStringLiteral("--reply"),
+                    Head + QStringLiteral("<USER><FULLNAME>%1</FULLNAME></USER>").arg(QString::fromUtf8(n.name))});
+        const NameCheck check = CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 6);
+        EXPECT_EQ(check.fullName, n.fullName) << n.name;
+        EXPECT_EQ(check.failure, n.failure) << n.name;
+    }
 }
 
 TEST_F(ClientTest, CheckVersionReportsAndRemembersEachOutcome)
@@ -358,4 +450,29 @@ TEST_F(ClientTest, CheckVersionReportsAndRemembersEachOutcome)
     Start(page, {QStringLiteral("--error-page"), QStringLiteral("404")});
     EXPECT_EQ(CheckVersion(), QStringLiteral("#") + GetLangString(1413));
     EXPECT_EQ(updates("versionNew"), QStringLiteral("(none)"));
+}
+
+TEST_F(ClientTest, CheckVersionAnswersOnlyAReplyThatNamesAVersion)
+{
+    auto updates = [](const char *key) {
+        return registry::GetSetting(SettingsApp, QStringLiteral("updates"), QString::fromLatin1(key), QStringLiteral("(none)"));
+    };
+    for (const WrongReply &c : WrongReplies()) {
+        SCOPED_TRACE(c.what);
+        registry::DeleteSetting(SettingsApp, QStringLiteral("updates"));
+        m_main->lblMsg->SetCaption(QString());
+        ServiceProcess svc;
+        Start(svc, c.options);
+        const QString result = CheckVersion();
+        if (c.toVersion == 0) {
+            EXPECT_EQ(result, QStringLiteral("2.3.4"));
+            EXPECT_EQ(updates("versionNew"), QStringLiteral("2.3.4"));
+            continue;
+        }
+        // Neither a new version nor the latest one, and nothing remembered of it.
+        EXPECT_EQ(result, QStringLiteral("#") + GetLangString(c.toVersion));
+        EXPECT_NE(Status(), QStringLiteral(" ") + GetLangString(1001, true));
+        EXPECT_EQ(updates("versionNew"), QStringLiteral("(none)"));
+        EXPECT_EQ(updates("DateCheckedforUpdates"), QStringLiteral("(none)"));
+    }
 }

@@ -231,24 +231,3 @@ TEST(OptionsRules, CaptureTakesOnlyAFunctionKeyWithAModifier)
     }
 }
 
-TEST(OptionsRules, AVerificationSucceedsOnlyWithAFullName)
-{
-    Verification v = ClassifyVerification("  Maria Ortiz ");
-    EXPECT_TRUE(v.ok);
-    EXPECT_EQ(v.fullName, "Maria Ortiz");
-    EXPECT_TRUE(ClassifyVerification("Agent 007").ok);
-
-    struct Case { const char *result; int16_t code; };
-    const Case failures[] = {
-        {"2", 2}, {"100", 100}, {"404", 404}, {" 500 ", 500},
-        {"", NoFullName}, {"   ", NoFullName},
-        // a name that reads as a number is a code, even one without a text of its own
-        {"12345", 12345}, {"1e3", 1000}, {"99999", 0}, {"1.5", 0}, {"-3", 0},
-    };
-    for (const Case &c : failures) {
-        v = ClassifyVerification(c.result);
-        EXPECT_FALSE(v.ok) << c.result;
-        EXPECT_EQ(v.code, c.code) << c.result;
-        EXPECT_TRUE(v.fullName.isEmpty()) << c.result;
-    }
-}

@@ -1,6 +1,7 @@
 // The credential check of the options window against the reference service: the full name
-// stored after the right credentials; a wrong password, a reply without a full name, a full
-// name that reads as a number, no reply and a web page told; the credentials in use after each.
+// stored after the right credentials; a wrong password, a reply without a full name, the reply
+// of another request, a full name that reads as a number, no reply and a web page told; the
+// credentials in use after each.
 #include "tests/options/OptionsFixture.h"
 
 #include "frame/frmMain.h"
@@ -165,9 +166,15 @@ TEST_F(OptionsVerify, EveryReplyThatIsNoAcceptanceLeavesTheCredentialsInUse)
     };
     const Case cases[] = {
         {"a full name that reads as a number", {}, "agent", "x", 15, 1416},
-        {"a reply without a full name", {QStringLiteral("--garbage")}, "maria.n", "n3w pass", 15, 761},
+        {"unreadable bytes", {QStringLiteral("--garbage")}, "maria.n", "n3w pass", 15, 1962},
         // A guest network's sign-in page, with status 200.
-        {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, "maria.n", "n3w pass", 15, 761},
+        {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, "maria.n", "n3w pass", 15, 1962},
+        {"a name reply without a full name",
+         {QStringLiteral("--reply"), QStringLiteral("<?xml version=\"1.0\" ?>\n<USER><FULLNAME> </FULLNAME></USER>")},
+         "maria.n", "n3w pass", 15, 1962},
+        {"the version reply",
+         {QStringLiteral("--reply"), QStringLiteral("<?xml version=\"1.0\" ?>\n<UPDATE><VERSION>9.9.9</VERSION></UPDATE>")},
+         "maria.n", "n3w pass", 15, 1967},
         {"a web server's error page", {QStringLiteral("--error-page"), QStringLiteral("404")}, "maria.n", "n3w pass", 15, 1413},
         {"no reply", {QStringLiteral("closed")}, "maria.n", "n3w pass", 15, 1411},
         {"no reply within the time-out", {QStringLiteral("--delay-ms"), QStringLiteral("4000")}, "maria.n", "n3w pass", 1, 1411},

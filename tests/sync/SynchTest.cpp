@@ -15,6 +15,7 @@
 #include "tests/service/ServiceProcess.h"
 #include "tests/service/TestCertificates.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -342,6 +343,21 @@ TEST_F(SynchTest, AStoreWriteThatFailsLeavesTheCatalogueAsItWasAndSetsNoDate)
     EXPECT_FALSE(log.contains(QStringLiteral("=============Result Summary==========================")));
     EXPECT_TRUE(log.last().startsWith(FailedText())) << log.last().toStdString();
     EXPECT_TRUE(log.last().contains(QStringLiteral("cExpName"))) << "the engine's own text: " << log.last().toStdString();
+}
+
+// A row of the log too long for it shows whole as its tooltip, as it is written: names from the
+// service in it are never read as markup.
+TEST_F(SynchTest, ALongRowsTooltipShowsItsTextAsWritten)
+{
+    frmSynch *w = frmSynch::Get();
+    const QString line = QStringLiteral("<b>Bold</b> & Sons: renovation of the east wing <img src=x> and the courtyard "
+                                        "roofs, the gutters and the garden walls");
+    w->UpdateLog(line, 0);
+    QTableWidgetItem *cell = w->lstLog->item(w->lstLog->Rows() - 1, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->text(), line);
+    ASSERT_FALSE(cell->toolTip().isEmpty()) << "too long for the log";
+    EXPECT_EQ(testenv::TipShows(cell->toolTip()), line);
 }
 
 // A download answered with an error page or with no reply at all: "Request failed:" and the

@@ -421,6 +421,14 @@ TEST_F(VersionReportTest, EveryOutcomeFromTheMenuAndOnlyANewerOneAtStart)
         {"newer, start, no", QStringLiteral("9.9.9"), {}, false, QStringLiteral("btnNo"), BoxText(1002), 32, false},
         {"failed, menu", VersionText(), {"--error-page", "500", "--only", "version"}, true, {}, QStringLiteral("*"), 16, false},
         {"failed, start", VersionText(), {"--error-page", "500", "--only", "version"}, false, {}, {}, 0, false},
+        // A guest network's sign-in page (status 200), unreadable bytes or the reply of another
+        // request name no version: neither a new version nor the latest one.
+        {"a sign-in page, menu", VersionText(), {"--error-page", "portal", "--only", "version"}, true, {}, BoxText(1962), 16, false},
+        {"a sign-in page, start", VersionText(), {"--error-page", "portal", "--only", "version"}, false, {}, {}, 0, false},
+        {"unreadable bytes, start", VersionText(), {"--garbage", "--only", "version"}, false, {}, {}, 0, false},
+        {"the name reply, menu", VersionText(),
+         {"--reply", "<?xml version=\"1.0\" ?>\n<USER><FULLNAME>Demo</FULLNAME></USER>", "--only", "version"}, true, {},
+         BoxText(1967), 16, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
