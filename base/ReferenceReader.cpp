@@ -3,31 +3,71 @@
 #include "base/clsTagParser.h"
 #include "base/modHttp.h"
 #include "base/modMain.h"
+#include "base/RowTypes.h"
 
 #include <QStringList>
 
-#include <cmath>
+#include <map>
+#include <utility>
 
 namespace reference {
 
 namespace {
 
-// A service id: a finite number written in decimal.
+// A service id: a whole number the tables hold exactly (rowtypes::IdFromText), so that a row
+// stored from it is sent back with the very id the service gave.
 bool ReadId(const QString &text, double *id)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<rowtypes::RowId> value = rowtypes::IdFromText(text);
+    if (!value)
         return false;
-    *id = value;
+    *id = *value;
     return true;
 }
 
-// The walk shared by both replies: classifies the whole reply, drops its head and walks the
-// rest, handing each event at levels 1 to 4 to the reply's own reader. onItem is told of each
-// level-1 element that holds elements; onLeaf of each leaf below level 1 (level, name, value);
-// onInterior of each element that holds elements below level 1. Any of them may return false
-// to mark the reply unreadable.
+// Whether every key met more than once came with the same contents each time: a reply that
+// gives one id two names or two flags contradicts itself, and no row could say which is meant.
+template <typename Key, typename Contents>
+class SameEachTime {
+public:
+    void Meet(const Key &key, const Contents &contents)
+    {
+        const auto [at, added] = m_seen.emplace(key, contents);
+        if (!added && at->second != contents)
+            m_same = false;
+    }
+    bool Same() const { return m_same; }
+
+private:
+    std::map<Key, Contents> m_seen;
+    bool m_same = true;
+};
+
+bool Consistent(const QList<ReceivedProject> &projects)
+{
+    SameEachTime<double, std::pair<QString, QString>> sameProjects;
+    // A task is one task of one project: the same id under two projects is two tasks.
+    SameEachTime<std::pair<double, double>, std::pair<QString, QString>> sameTasks;
+    SameEachTime<double, QString> sameCategories;
+    for (const ReceivedProject &p : projects) {
+        sameProjects.Meet(p.id, {p.name, p.expFlag});
+        for (const ReceivedTask &t : p.tasks) {
+            sameTasks.Meet({p.id, t.id}, {t.name, t.expFlag});
+            for (const ReceivedCategory &c : t.categories)
+                sameCategories.Meet(c.id, c.name);
+        }
+    }
+    return sameProjects.Same() && sameTasks.Same() && sameCategories.Same();
+}
+
+bool Consistent(const QList<ReceivedExpCategory> &categories)
+{
+    SameEachTime<double, QString> same;
+    for (const ReceivedExpCategory &c : categories)
+        same.Meet(c.id, c.name);
+    return same.Same();
+}
+
 // The names the service gives the trees and items of the two replies.
 struct Names {
     QStringList foreign;     // the other reply's tree and item names: the reply is Mismatched
@@ -39,6 +79,23 @@ const Names kExpensesNames{{QStringLiteral("PROJECTS"), QStringLiteral("PROJECT"
                             QStringLiteral("CATEGORY")},
                            {}};
 
+// What the answers to the other requests are made of (the person's name, the program's version,
+// an accepted upload). Where a download's items belong, such an element or leaf makes the reply
+// the answer of another request, whatever its enclosing element is called; a name reply holds
+// no item and would otherwise read as a download that lists nothing.
+const QStringList kOtherAnswerElements{QStringLiteral("USER"), QStringLiteral("VERSION")};
+const QStringList kOtherAnswerLeaves{QStringLiteral("FULLNAME"), QStringLiteral("VERSION"), QStringLiteral("OK")};
+
+// The walk shared by both replies: classifies the whole reply, drops its head and walks the
+// rest, handing each event at levels 1 to 4 to the reply's own reader. onItem is told of each
+// level-1 element that holds elements; onLeaf of each leaf below level 1 (level, name, value);
+// onInterior of each element that holds elements below level 1. Any of them may return false
+// to mark the reply unreadable.
+//
+// The outcome: no whole tree is Unreadable; a tree that answers another request is Mismatched
+// (even when its items could not be read either: what it answers is the first thing to tell);
+// then an item that could not be read, or an enclosing element that holds a text in place of
+// items, is Unreadable. An empty enclosing element is a reply that lists nothing.
 template <typename Item, typename Leaf, typename Interior>
 ReplyRead Walk(const QString &reply, int *items, const Names &names, Item onItem, Leaf onLeaf, Interior onInterior)
 {
@@ -59,6 +116,8 @@ ReplyRead Walk(const QString &reply, int *items, const Names &names, Item onItem
     QObject::connect(&parser, &clsTagParser::InteriorTag, [&](const QString &name, const QString &, int16_t level) {
         if (level <= 1 && names.foreign.contains(name))
             foreign = true;
+        if (level == 1 && kOtherAnswerElements.contains(name))
+            foreign = true;
         if (level == 1 && names.misplaced.contains(name))
             readable = false;
         if (level == 0)
@@ -69,8 +128,12 @@ ReplyRead Walk(const QString &reply, int *items, const Names &names, Item onItem
             readable = onInterior(level, name) && readable;
     });
     QObject::connect(&parser, &clsTagParser::LeafTag, [&](const QString &name, const QString &value, int16_t level) {
+        if (level <= 1 && kOtherAnswerLeaves.contains(name))
+            foreign = true;
         if (level == 0) {
             ++topElements;
+            if (!value.isEmpty())
+                readable = false;
         } else if (level == 1) {
             if (name == u"CODE")
                 read.reports << ReplyRead::Report{value, *items};
@@ -81,10 +144,12 @@ ReplyRead Walk(const QString &reply, int *items, const Names &names, Item onItem
     QString text = reply.mid(ReplyHeadLength);
     const clsTagParser::ParseResult walked = parser.ParseTags(text);
     // The whole reply passed, so the walk can only refuse a reply that is nothing but its head.
-    if (walked != clsTagParser::Complete || topElements == 0 || !readable)
+    if (walked != clsTagParser::Complete || topElements == 0)
         read.outcome = ReplyRead::Unreadable;
     else if (foreign)
         read.outcome = ReplyRead::Mismatched;
+    else if (!readable)
+        read.outcome = ReplyRead::Unreadable;
     else if (!read.reports.isEmpty())
         read.outcome = ReplyRead::ErrorReported;
     else
@@ -153,7 +218,7 @@ ReplyRead ReadProjects(const QString &reply, QList<ReceivedProject> &projects)
         return true;
     };
     ReplyRead read = Walk(reply, &items, kProjectsNames, onItem, onLeaf, onInterior);
-    if (read.outcome == ReplyRead::Read && !done())
+    if (read.outcome == ReplyRead::Read && (!done() || !Consistent(projects)))
         read.outcome = ReplyRead::Unreadable;
     return read;
 }
@@ -183,7 +248,7 @@ ReplyRead ReadExpenses(const QString &reply, QList<ReceivedExpCategory> &categor
         return true;
     };
     ReplyRead read = Walk(reply, &items, kExpensesNames, onItem, onLeaf, onInterior);
-    if (read.outcome == ReplyRead::Read && !hasId)
+    if (read.outcome == ReplyRead::Read && (!hasId || !Consistent(categories)))
         read.outcome = ReplyRead::Unreadable;
     return read;
 }

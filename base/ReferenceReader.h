@@ -17,7 +17,16 @@
 // The service names each reply's tree (PROJECTS of PROJECT items, EXPENSECATEGORIES of
 // EXPCATEGORY items): a reply whose tree or items carry the other reply's names answers another
 // request and is refused whole, and a task or a category standing as an item of the projects
-// reply (outside any project) makes it unreadable.
+// reply (outside any project) makes it unreadable. A reply that holds, where the items belong,
+// what the other requests are answered with (a USER or VERSION element, a FULLNAME, VERSION or
+// OK leaf) answers another request too and is refused whole: the name reply would otherwise
+// read as a download that lists nothing, and a download that sweeps would empty the tables.
+// The enclosing element's own name is free, and an empty one is a reply that lists nothing (the
+// person has no projects); one that holds a text in place of items is unreadable.
+//
+// Every id is a whole number the tables hold exactly (rowtypes::IdFromText), and a reply must
+// agree with itself: the same project, the same task of one project, the same category or
+// expense category may come more than once, but always with the same name and flag.
 #include "base/ReceivedBatch.h"
 
 #include <QList>
@@ -33,10 +42,12 @@ struct ReplyRead {
     enum Outcome {
         Read,           // a whole tree; the items are in the caller's list
         Rejected,       // the reply's code is not 0 (100 for no reply at all): see code
-        Unreadable,     // too short, no whole tag tree, or an item without a readable id
+        Unreadable,     // too short, no whole tag tree, a text in place of the items, an item
+                        // without a readable id, or one id given two names or two flags
         ErrorReported,  // the tree holds error reports (CODE leaves): see reports
         Mismatched,     // a whole tree, but of the other download (projects for expense
-                        // categories, or the other way round)
+                        // categories, or the other way round) or of another request (the
+                        // person's name, the version, an upload)
     };
     // An error report of the service inside the tree, in document order.
     struct Report {

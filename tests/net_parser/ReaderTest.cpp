@@ -205,6 +205,131 @@ TEST(ReferenceReader, AReplyOfTheOtherDownloadIsRefusedWhole)
     EXPECT_EQ(reference::ReadExpenses(expenses, e).outcome, ReplyRead::Read);
 }
 
+// What another request is answered with, returned to a download: refused whole as the answer of
+// another request, never read as a download that lists nothing. The trees around them are
+// named freely; an empty tree, whatever its name, is still a download that lists nothing.
+TEST(ReferenceReader, TheAnswerOfAnotherRequestIsNoDownload)
+{
+    const struct {
+        const char *what;
+        const char *tree;
+        ReplyRead::Outcome outcome;
+    } cases[] = {
+        {"the name reply", "<USER><FULLNAME>Anna Berg</FULLNAME></USER>", ReplyRead::Mismatched},
+        {"the name reply, empty name", "<USER><FULLNAME></FULLNAME></USER>", ReplyRead::Mismatched},
+        {"the version reply", "<UPDATE><VERSION>2.4.1</VERSION></UPDATE>", ReplyRead::Mismatched},
+        {"an upload's acknowledgement", "<RESULT><OK>TRUE</OK></RESULT>", ReplyRead::Mismatched},
+        {"a full name alone", "<FULLNAME>Anna Berg</FULLNAME>", ReplyRead::Mismatched},
+        {"a user element among the items", "<REPLY><USER><FULLNAME>Anna</FULLNAME><ID>3</ID></USER></REPLY>",
+         ReplyRead::Mismatched},
+        {"a version element among the items", "<REPLY><VERSION><MAJOR>2</MAJOR></VERSION></REPLY>", ReplyRead::Mismatched},
+        {"a version leaf beside a project",
+         "<PROJECTS><VERSION>2.4.1</VERSION><PROJECT><ID>1</ID><NAME>A</NAME></PROJECT></PROJECTS>", ReplyRead::Mismatched},
+        // A text where the items belong is no list at all.
+        {"a text in place of the items", "<PROJECTS>none</PROJECTS>", ReplyRead::Unreadable},
+        // Still a download: an empty tree of any name, and the same names deeper down, where
+        // they are a project's flag or a category's id.
+        {"an empty tree", "<PROJECTS></PROJECTS>", ReplyRead::Read},
+        {"an empty tree named otherwise", "<USER></USER>", ReplyRead::Read},
+        {"the names inside an item",
+         "<USER><PROJECT><ID>1</ID><NAME>A</NAME><VERSION>TRUE</VERSION><T><NAME>a</NAME><ID>10</ID>"
+         "<C><OK>100</OK><NAME>x</NAME></C></T></PROJECT></USER>",
+         ReplyRead::Read},
+    };
+    for (const auto &c : cases) {
+        QList<ReceivedProject> projects;
+        EXPECT_EQ(reference::ReadProjects(Head + QString::fromUtf8(c.tree), projects).outcome, c.outcome) << c.what;
+        // The expense categories refuse the same (the trees that stay valid above are named
+        // after the projects, which the expense categories refuse for that).
+        QList<ReceivedExpCategory> categories;
+        if (c.outcome != ReplyRead::Read) {
+            EXPECT_EQ(reference::ReadExpenses(Head + QString::fromUtf8(c.tree), categories).outcome, c.outcome)
+                << c.what << " (expense categories)";
+        }
+    }
+}
+
+// Ids the tables cannot hold exactly, and a reply that gives one id two contents, cannot be
+// stored: a row would carry another id than the service's, or one of two names at random.
+TEST(ReferenceReader, IdsMustBeHeldExactlyAndAReplyMustAgreeWithItself)
+{
+    const QString project = QStringLiteral("<PROJECT><ID>%1</ID><NAME>%2</NAME><EXPENSES>%3</EXPENSES>%4</PROJECT>");
+    const QString task = QStringLiteral("<TASK><NAME>%2</NAME><ID>%1</ID><EXPENSES>%3</EXPENSES>%4</TASK>");
+    const QString categ = QStringLiteral("<CATEGORY><ID>%1</ID><NAME>%2</NAME></CATEGORY>");
+    const auto p = [&](const QString &id, const QString &name, const QString &flag, const QString &inner = QString()) {
+        return project.arg(id, name, flag, inner);
+    };
+    const auto t = [&](const QString &id, const QString &name, const QString &flag, const QString &inner = QString()) {
+        return task.arg(id, name, flag, inner);
+    };
+    const auto c = [&](const QString &id, const QString &name) { return categ.arg(id, name); };
+    const struct {
+        const char *what;
+        QString items;
+        ReplyRead::Outcome outcome;
+    } cases[] = {
+        {"a task id beyond 2^53", p("1", "A", "TRUE", t("99999999999999999999", "a", "TRUE")), ReplyRead::Unreadable},
+        {"a project id one past 2^53", p("9007199254740993", "A", "TRUE"), ReplyRead::Unreadable},
+        {"a category id with a fraction", p("1", "A", "TRUE", t("10", "a", "TRUE", c("1.5", "x"))), ReplyRead::Unreadable},
+        {"an id with an exponent", p("1e3", "A", "TRUE"), ReplyRead::Unreadable},
+        {"an id with a plus", p("+7", "A", "TRUE"), ReplyRead::Unreadable},
+        {"an empty id", p("", "A", "TRUE"), ReplyRead::Unreadable},
+        {"a project twice with two names", p("1", "A", "TRUE") + p("1", "B", "TRUE"), ReplyRead::Unreadable},
+        {"a project twice with two flags", p("1", "A", "TRUE") + p("1", "A", "FALSE"), ReplyRead::Unreadable},
+        {"a task twice in one project with two names", p("1", "A", "TRUE", t("10", "a", "TRUE") + t("10", "b", "TRUE")),
+         ReplyRead::Unreadable},
+        {"a task in two copies of a project with two flags",
+         p("1", "A", "TRUE", t("10", "a", "TRUE")) + p("1", "A", "TRUE", t("10", "a", "FALSE")), ReplyRead::Unreadable},
+        {"a category under two tasks with two names",
+         p("1", "A", "TRUE", t("10", "a", "TRUE", c("100", "x")) + t("11", "b", "TRUE", c("100", "y"))),
+         ReplyRead::Unreadable},
+        // What the tables hold as written, and repetitions that agree.
+        {"the largest id held exactly", p("9007199254740992", "A", "TRUE"), ReplyRead::Read},
+        {"a negative id", p("-4", "A", "TRUE"), ReplyRead::Read},
+        {"a project twice alike", p("1", "A", "TRUE", t("10", "a", "TRUE")) + p("1", "A", "TRUE", t("11", "b", "TRUE")),
+         ReplyRead::Read},
+        {"one task id in two projects", p("1", "A", "TRUE", t("10", "a", "TRUE")) + p("2", "B", "TRUE", t("10", "z", "FALSE")),
+         ReplyRead::Read},
+        {"a category under two tasks alike",
+         p("1", "A", "TRUE", t("10", "a", "TRUE", c("100", "x")) + t("11", "b", "TRUE", c("100", "x"))), ReplyRead::Read},
+    };
+    for (const auto &k : cases) {
+        QList<ReceivedProject> projects;
+        EXPECT_EQ(reference::ReadProjects(Head + QStringLiteral("<PROJECTS>") + k.items + QStringLiteral("</PROJECTS>"), projects)
+                      .outcome,
+                  k.outcome)
+            << k.what;
+    }
+    QList<ReceivedProject> projects;
+    ASSERT_TRUE(reference::ReadProjects(Head + QStringLiteral("<PROJECTS>") + p("9007199254740992", "A", "TRUE")
+                                            + QStringLiteral("</PROJECTS>"),
+                                        projects)
+                    .Ok());
+    EXPECT_EQ(projects[0].id, 9007199254740992.0);
+
+    // The expense categories alike.
+    const QString expense = QStringLiteral("<EXPCATEGORY><ID>%1</ID><NAME>%2</NAME></EXPCATEGORY>");
+    const struct {
+        const char *what;
+        QString items;
+        ReplyRead::Outcome outcome;
+    } expenses[] = {
+        {"an id beyond 2^53", expense.arg("99999999999999999999", "Taxi"), ReplyRead::Unreadable},
+        {"an id with a fraction", expense.arg("7.5", "Taxi"), ReplyRead::Unreadable},
+        {"one id with two names", expense.arg("7", "Taxi") + expense.arg("7", "Hotel"), ReplyRead::Unreadable},
+        {"one id twice alike", expense.arg("7", "Taxi") + expense.arg("7", "Taxi"), ReplyRead::Read},
+    };
+    for (const auto &k : expenses) {
+        QList<ReceivedExpCategory> categories;
+        EXPECT_EQ(reference::ReadExpenses(Head + QStringLiteral("<EXPENSECATEGORIES>") + k.items
+                                              + QStringLiteral("</EXPENSECATEGORIES>"),
+                                          categories)
+                      .outcome,
+                  k.outcome)
+            << k.what;
+    }
+}
+
 TEST(RequestGuard, OneRequestAtATimeAndNoCommandInsideAnother)
 {
     QList<bool> changes;

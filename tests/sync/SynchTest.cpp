@@ -464,6 +464,48 @@ TEST_F(SynchTest, AReplyThatCannotBeReadOrAnswersAnotherRequestIsToldSoAndNothin
     }
 }
 
+// Update Tables sweeps what a download does not list, so a reply that is no list of this
+// person's catalogue must leave it untouched: the answer of another request (the name reply
+// reads as "no projects"), ids the tables cannot hold, one id given two names. Each is told
+// with its reason, and nothing is stored, swept or dated.
+TEST_F(SynchTest, UpdateTablesKeepsTheCatalogueWhenTheReplyIsNoListOfIt)
+{
+    Receive(FullData);
+    const QStringList before = Catalogue();
+    ASSERT_EQ(before.size(), 2 + 3 + 3 + 5 + 2);
+    registry::DeleteSetting(SettingsApp, QString::number(CurrentUserID));
+
+    const QString head = QStringLiteral("<?xml version=\"1.0\" ?>\n");
+    const QString project = QStringLiteral("<PROJECT><ID>%1</ID><NAME>%2</NAME><EXPENSES>TRUE</EXPENSES>%3</PROJECT>");
+    const QString task = QStringLiteral("<TASK><NAME>Logo</NAME><ID>%1</ID><EXPENSES>TRUE</EXPENSES></TASK>");
+    const QString kept = project.arg(QStringLiteral("1"), QStringLiteral("Café"), task.arg(10));
+    const struct {
+        const char *what;
+        QString reply;
+        const char *only;
+        int16_t told;
+    } cases[] = {
+        {"the name reply for the projects", head + "<USER><FULLNAME>Anna</FULLNAME></USER>\n", "projects", 1967},
+        {"the version reply for the projects", head + "<UPDATE><VERSION>2.0.0</VERSION></UPDATE>\n", "projects", 1967},
+        {"the name reply for the expense categories", head + "<USER><FULLNAME>Anna</FULLNAME></USER>\n", "expenses", 1967},
+        {"a task id beyond what the tables hold",
+         head + "<PROJECTS>" + project.arg("1", "Café", task.arg("99999999999999999999")) + "</PROJECTS>", "projects", 1962},
+        {"a project listed twice with two names",
+         head + "<PROJECTS>" + kept + project.arg("1", "Café (old)", QString()) + "</PROJECTS>", "projects", 1962},
+    };
+    for (const auto &c : cases) {
+        Receive(FullData, {QStringLiteral("--reply"), c.reply, QStringLiteral("--only"), QString::fromLatin1(c.only)});
+        const QStringList log = Log();
+        EXPECT_EQ(Catalogue(), before) << c.what;
+        EXPECT_TRUE(log.contains(Failed(OneLine(GetLangString(c.told))))) << c.what << ": " << log.join(u'/').toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("You have been unAssigned from the following Projects: "))) << c.what;
+        EXPECT_FALSE(log.contains(GetLangString(846))) << c.what;
+        EXPECT_EQ(registry::GetSetting(SettingsApp, QString::number(CurrentUserID), QStringLiteral("CheckTablesDate")),
+                  QString())
+            << c.what;
+    }
+}
+
 TEST_F(SynchTest, ACertificateTheProgramDoesNotTrustIsToldWithTheCheckThatFailed)
 {
     testsvc::TestCertificates certs;
