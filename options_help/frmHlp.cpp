@@ -409,10 +409,9 @@ void frmHlp::PlayVideo(const QString &name)
         lblMsg->setText(GetLangString(1206));
         return;
     }
-    frmVideo *v = frmVideo::Get();
-    v->flash->LoadMovie(0, AppPath() + QStringLiteral("/") + name);
-    ChildWindow::BringToFront(v);
-    v->flash->Play();
+    // The video plays as every help video does, in the video's layout whatever the window
+    // showed before (the about panel).
+    frmVideo::PlayHelpVideo(name);
 }
 
 // ---- progress ---------------------------------------------------------------------------------
