@@ -409,8 +409,11 @@ void frmHlp::PlayVideo(const QString &name)
         lblMsg->setText(GetLangString(1206));
         return;
     }
-    // The video plays as every help video does, in the video's layout whatever the window
-    // showed before (the about panel).
+    // The video window lives in the main window: that comes back first when it is minimised
+    // or in the tray. The video then plays as every help video does, in the video's layout
+    // whatever the window showed before (the about panel).
+    if (ui::Frame *main = ui::TheFrame())
+        main->ToFront();
     frmVideo::PlayHelpVideo(name);
 }
 
