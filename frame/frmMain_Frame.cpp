@@ -56,6 +56,13 @@ QIcon frmMain::Icon() const
 
 void frmMain::ToFront()
 {
+    // Minimised on the taskbar or hidden to the tray, the window comes back first: raising a
+    // window the person cannot see shows nothing. One not shown yet (before the sign-in is
+    // over) stays as it is.
+    if (m_inTray || (isVisible() && isMinimized())) {
+        ShowFromTray(true);
+        return;
+    }
     if (isVisible()) {
         raise();
         activateWindow();

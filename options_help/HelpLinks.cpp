@@ -54,12 +54,11 @@ bool OpenProgramWindow(const QString &name)
     if (!window)
         return false;
     // The main window opens every window a link names, through the same path and with the
-    // same refusals as its menus and toolbar.
+    // same refusals as its menus and toolbar; minimised or in the tray, it comes back first,
+    // so that the window opens where the person sees it (and so does a refusal).
     ui::Frame *main = ui::TheFrame();
-    const bool opened = main->OpenWindow(*window);
-    if (opened)
-        main->ToFront();
-    return opened;
+    main->ToFront();
+    return main->OpenWindow(*window);
 }
 
 } // namespace helplinks

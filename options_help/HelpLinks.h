@@ -29,7 +29,8 @@ std::optional<ui::WindowId> WindowNamed(const QString &name);
 
 // Brings the named window to the front, or opens it through the same path as its menu or
 // toolbar entry, with the same refusals and questions (the sign-in window opened for reading
-// only). False for a name that is no window.
+// only), the main window brought back first when it is minimised or in the tray. False for a
+// name that is no window.
 bool OpenProgramWindow(const QString &name);
 
 } // namespace helplinks

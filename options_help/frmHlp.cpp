@@ -409,10 +409,12 @@ void frmHlp::PlayVideo(const QString &name)
         lblMsg->setText(GetLangString(1206));
         return;
     }
-    frmVideo *v = frmVideo::Get();
-    v->flash->LoadMovie(0, AppPath() + QStringLiteral("/") + name);
-    ChildWindow::BringToFront(v);
-    v->flash->Play();
+    // The video window lives in the main window: that comes back first when it is minimised
+    // or in the tray. The video then plays as every help video does, in the video's layout
+    // whatever the window showed before (the about panel).
+    if (ui::Frame *main = ui::TheFrame())
+        main->ToFront();
+    frmVideo::PlayHelpVideo(name);
 }
 
 // ---- progress ---------------------------------------------------------------------------------

@@ -61,12 +61,14 @@ QString TextOf(const QWidget *w)
 }
 
 void Line(QStringList &out, const QString &kind, const QString &path, const QString &cls, QRect r,
-          bool enabled, const QString &text, const QString &extra = QString())
+          bool enabled, const QString &text, const QString &extra = QString(), const QString &state = QString())
 {
-    out << QStringList{kind, path, cls, QString::number(r.x()), QString::number(r.y()),
-                       QString::number(r.width()), QString::number(r.height()),
-                       enabled ? QStringLiteral("1") : QStringLiteral("0"), Clean(text), Clean(extra)}
-               .join(QLatin1Char('\t'));
+    QStringList columns{kind, path, cls, QString::number(r.x()), QString::number(r.y()),
+                        QString::number(r.width()), QString::number(r.height()),
+                        enabled ? QStringLiteral("1") : QStringLiteral("0"), Clean(text), Clean(extra)};
+    if (!state.isEmpty())
+        columns << state;
+    out << columns.join(QLatin1Char('\t'));
 }
 
 QString PathOf(const QWidget *w)
@@ -89,9 +91,12 @@ void Describe(QStringList &out, QWidget *w)
         return;
     const QString path = PathOf(w);
     if (!w->objectName().isEmpty() || w->isWindow()) {
+        // A window, or a frame of a document area, minimised to the taskbar or to a bar: still
+        // "visible" to Qt, so the map says it.
         Line(out, w->isWindow() ? QStringLiteral("window") : QStringLiteral("widget"), path,
              QString::fromLatin1(w->metaObject()->className()), GlobalRect(w, w->rect()), w->isEnabled(),
-             TextOf(w), w->isWindow() ? QString::number(qulonglong(w->winId())) : QString());
+             TextOf(w), w->isWindow() ? QString::number(qulonglong(w->winId())) : QString(),
+             w->isMinimized() ? QStringLiteral("minimized") : QString());
     }
     if (auto *tree = qobject_cast<QTreeWidget *>(w)) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {

@@ -62,7 +62,11 @@ void ChildWindow::BringToFront(QWidget *window)
         window->raise();
         return;
     }
-    sub->show();
+    // A frame the person minimised to a bar comes back to its size.
+    if (sub->isMinimized())
+        sub->showNormal();
+    else
+        sub->show();
     window->show();
     sub->raise();
     if (QMdiArea *mdi = sub->mdiArea())

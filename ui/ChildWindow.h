@@ -22,9 +22,10 @@ public:
     static void WatchActivation(QWidget *owner, QMdiSubWindow *sub, std::function<void()> activated);
 
     // Shows the window and brings it to the front, whether it was loaded already or not: a
-    // window in a frame of the main window's document area has its frame shown, raised above
-    // the other frames and made the active one; a window of its own comes back from being
-    // minimised and is raised above the program's other windows.
+    // window in a frame of the main window's document area has its frame shown (back to its
+    // size when it was minimised to a bar), raised above the other frames and made the active
+    // one; a window of its own comes back from being minimised and is raised above the
+    // program's other windows.
     static void BringToFront(QWidget *window);
 
     // Asked before the window closes (its close box, CloseAfterAsking, the program's end); false

@@ -42,7 +42,8 @@ public:
     virtual void SetTitle(const QString &title) = 0;
     // Its icon, which the tray icon shows as well.
     virtual QIcon Icon() const = 0;
-    // Raises and activates it when it is shown.
+    // Raises and activates it; minimised or hidden to the tray, it comes back in its normal
+    // state first. A main window not shown yet stays hidden.
     virtual void ToFront() = 0;
     // As the tray menu asks: shown in its normal state (toFront also raises and activates it),
     // or hidden to the tray.

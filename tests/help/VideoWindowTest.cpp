@@ -14,6 +14,8 @@
 #include "sync/frmSynch.h"
 #include "timelog/frmDaily.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UiMapReader.h"
+#include "testhooks/UiMap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +33,17 @@ using namespace modMain;
 
 namespace {
 
-class VideoWindow : public HelpTest {};
+class VideoWindow : public HelpTest {
+protected:
+    // The window map as the program writes it for the tests that drive it from outside.
+    uimap::UiMap MapNow() const
+    {
+        QApplication::processEvents();
+        const QString file = m_dir + QStringLiteral("/ui.map");
+        uimap::WriteMap(file);
+        return uimap::ReadUiMap(file);
+    }
+};
 
 TEST_F(VideoWindow, EachHelpVideoLoadsAndPlaysItsFrames)
 {
@@ -220,6 +232,61 @@ TEST_F(VideoWindow, EveryWayInBringsItsWindowToTheFront)
         p.open();
         EXPECT_EQ(frmHlp::Peek(), h);
         EXPECT_TRUE(testenv::WaitFor([h] { return h->isVisible() && !h->isMinimized(); }));
+    }
+}
+
+// A help page's video link plays in the video's layout (the player over the whole window under
+// its menu, the about panel out of view), at the window's size and in front, whatever the
+// window showed before: the about panel, or a bar because the person had minimised it.
+TEST_F(VideoWindow, AHelpLinkPlaysInTheVideoLayoutWhateverWasShownBefore)
+{
+    frmMain *main = frmMain::Get();
+    main->show();
+    frmStart *t = frmStart::Get();
+    t->ShowForm();
+    // Minimised as the button of its frame's title bar does it.
+    const auto minimise = [] { frmVideo::Peek()->parentWidget()->showMinimized(); };
+    const struct {
+        const char *before;
+        std::function<void()> leave;
+        bool minimised;
+    } cases[] = {
+        {"the about panel", [t] { t->mnuFile_About->trigger(); }, false},
+        {"the about panel under the timers window", [t] { t->mnuFile_About->trigger(); t->ShowForm(); }, false},
+        {"the about panel, minimised", [t, minimise] { t->mnuFile_About->trigger(); minimise(); }, true},
+        {"a video, minimised", [t, minimise] { t->mnuHelp_video->trigger(); minimise(); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        frmVideo::Unload();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        c.leave();
+        if (c.minimised) {
+            const uimap::UiMap map = MapNow();
+            const uimap::UiItem *bar = map.Widget(QStringLiteral("frmVideoSub"));
+            ASSERT_TRUE(bar && bar->minimized) << map.Dump().toStdString();
+            ASSERT_FALSE(map.Has(QStringLiteral("frmVideo/flash")));
+        }
+
+        frmHlp::Get()->Navigate(In("[]hlp_RecordTime.gif"));
+        const uimap::UiMap map = MapNow();
+        const uimap::UiItem *frame = map.Widget(QStringLiteral("frmVideoSub"));
+        const uimap::UiItem *video = map.Widget(QStringLiteral("frmVideoSub/frmVideo"));
+        const uimap::UiItem *menu = map.Widget(QStringLiteral("frmVideo/mnuBar"));
+        const uimap::UiItem *flash = map.Widget(QStringLiteral("frmVideo/flash"));
+        ASSERT_TRUE(frame && video && menu && flash) << map.Dump().toStdString();
+        EXPECT_FALSE(frame->minimized);
+        EXPECT_EQ(video->rect.size(), frmVideo::Peek()->sizeHint());
+        // The player fills the window under its menu; the about panel is nowhere to be seen.
+        EXPECT_EQ(flash->rect, QRect(QPoint(video->rect.left(), menu->rect.bottom() + 1), video->rect.bottomRight()))
+            << map.Dump().toStdString();
+        if (const uimap::UiItem *about = map.Widget(QStringLiteral("frmVideo/frAbout"))) {
+            EXPECT_TRUE(map.VisibleRect(*about).isEmpty()) << map.Dump().toStdString();
+        }
+        const uimap::UiItem *over = map.Covering(*flash);
+        EXPECT_EQ(over, nullptr) << (over ? over->path.toStdString() : std::string());
+        EXPECT_EQ(frmVideo::Peek()->flash->MovieFile(), In("hlp_RecordTime.gif"));
+        EXPECT_TRUE(frmVideo::Peek()->flash->Playing());
     }
 }
 

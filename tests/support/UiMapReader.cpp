@@ -187,6 +187,28 @@ QRect UiMap::VisibleRect(const UiItem &item) const
     return r;
 }
 
+const UiItem *UiMap::Covering(const UiItem &item) const
+{
+    const qsizetype at = &item - items.constData();
+    if (at < 0 || at >= items.size())
+        return nullptr;
+    const QRect shown = VisibleRect(item);
+    // The map lists a parent's widgets from the bottom up, each followed by its own: a widget
+    // after item whose parent is an ancestor of item is stacked above item's branch.
+    for (qsizetype i = at + 1; i < items.size(); ++i) {
+        const UiItem &a = items[i];
+        if (a.kind != QLatin1String("widget"))
+            continue;
+        const QString parent = a.path.section(QLatin1Char('/'), 0, -2);
+        if (parent.isEmpty() || !item.path.startsWith(parent + QLatin1Char('/'))
+            || a.path.startsWith(item.path + QLatin1Char('/')))
+            continue;
+        if (a.rect.intersects(shown))
+            return &a;
+    }
+    return nullptr;
+}
+
 QString UiMap::ScrollAreaOf(const UiItem &item) const
 {
     QString best;
@@ -211,13 +233,14 @@ QString UiMap::Dump() const
                .arg(written.toString(QStringLiteral("HH:mm:ss.zzz")),
                     stale ? QStringLiteral("; none written since the last action: the program is busy") : QString());
     for (const UiItem &i : items)
-        out << QStringLiteral("%1 %2 [%3] (%4,%5 %6x%7)%8 \"%9\" %10")
+        out << QStringLiteral("%1 %2 [%3] (%4,%5 %6x%7)%8 \"%9\" %10%11")
                    .arg(i.kind, i.path, i.cls)
                    .arg(i.rect.x())
                    .arg(i.rect.y())
                    .arg(i.rect.width())
                    .arg(i.rect.height())
-                   .arg(i.enabled ? QString() : QStringLiteral(" disabled"), i.text, i.extra);
+                   .arg(i.enabled ? QString() : QStringLiteral(" disabled"), i.text, i.extra,
+                        i.minimized ? QStringLiteral(" minimized") : QString());
     return out.join(QLatin1Char('\n'));
 }
 
@@ -242,6 +265,7 @@ UiMap ReadUiMap(const QString &file)
         i.enabled = p[7] == QLatin1String("1");
         i.text = p[8];
         i.extra = p.size() > 9 ? p[9] : QString();
+        i.minimized = p.size() > 10 && p[10] == QLatin1String("minimized");
         map.items << i;
     }
     return map;

@@ -22,6 +22,7 @@ struct UiItem {
     bool enabled = false;
     QString text;
     QString extra;  // window id, the action's objectName; tree rows: "selected", "checked"
+    bool minimized = false; // a window minimised to the taskbar, a document area's frame to a bar
     int depth = 0;  // tree rows: 0 for a top node, 1 below it ... (worked out from the indent)
     QString treePath; // tree rows: the texts from the top node down, joined by " / "
 
@@ -61,6 +62,10 @@ public:
     // The part of item that is not cut off by the windows and areas it lies in (its
     // ancestors in the map, less the scroll bars of a scrolled area). Empty when none.
     QRect VisibleRect(const UiItem &item) const;
+    // The first widget drawn over the part of item in view, within its window: one stacked
+    // above it or above one of its ancestors (nullptr when nothing covers it). item is one of
+    // this map's items.
+    const UiItem *Covering(const UiItem &item) const;
     // The scrolled area around item whose scroll bars move it into view ("" when none).
     QString ScrollAreaOf(const UiItem &item) const;
     // The whole map as text, for failure messages.
