@@ -39,8 +39,11 @@ void frmDailyExp::AddNewExp()
     NewEntryMode = true;
     // The time a new row starts with, to the minute.
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    const int row = m_day.AddRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")).value_or(0));
-    lstLog->AddItem(QString());
+    // The day's new row nothing was typed into yet, if it has one: never a second empty row.
+    const int before = m_day.Rows();
+    const int row = m_day.NewRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")).value_or(0));
+    if (m_day.Rows() != before)
+        lstLog->AddItem(QString());
     lstLog->SetRow(row);
     SetColorsAndPics(-1);
     if (lstLog->Rows() >= 4)
