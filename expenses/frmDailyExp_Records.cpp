@@ -414,6 +414,29 @@ bool frmDailyExp::txtAmount_KeyPress(QKeyEvent *key)
     return false;
 }
 
+void frmDailyExp::txtAmount_Edited()
+{
+    // The part of the text that is new: what lies between the part it shares with the text
+    // before at its start and the part it shares at its end.
+    const QString before = m_amountText;
+    const QString now = txtAmount->text();
+    qsizetype head = 0;
+    while (head < before.size() && head < now.size() && before[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head
+           && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const QString added = now.mid(head, now.size() - head - tail);
+    const QString kept = expenserules::AmountText(added);
+    if (kept == added)
+        return;   // typed keys, already put in as they go in
+    // Nothing of it goes in: the box keeps what it held, as it does for a dropped key.
+    const QString middle = kept.isEmpty() ? before.mid(head, before.size() - head - tail) : kept;
+    txtAmount->setText(now.left(head) + middle + now.right(tail));
+    txtAmount->setCursorPosition(int(head + middle.size()));
+}
+
 void frmDailyExp::txtAmount_DblClick()
 {
     if (!txtAmount->isEnabled())
