@@ -132,6 +132,20 @@ Parts Parse(const QString &text, QChar decimal, QChar group)
     return out;
 }
 
+// A text the person wrote with its brackets turned into the minus they stand for: "(3.20)" is
+// "-3.20". Brackets that are not the whole text's, or around a signed amount, stay, and the
+// text is then no number.
+QString Unbracketed(const QString &text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    if (t.size() < 2 || !t.startsWith(u'(') || !t.endsWith(u')'))
+        return text;
+    const QStringView inside = t.mid(1, t.size() - 2).trimmed();
+    if (inside.startsWith(u'-'))
+        return text;
+    return QLatin1Char('-') + inside.toString();
+}
+
 } // namespace
 
 Reading Read(const QString &text, QChar decimal, QChar group)
@@ -147,12 +161,12 @@ Reading Read(const QString &text, QChar decimal, QChar group)
 
 Reading Read(const QString &text)
 {
-    return Read(text, Decimal(), Group());
+    return Read(Unbracketed(text), Decimal(), Group());
 }
 
 std::optional<double> Value(const QString &text)
 {
-    const Parts parts = Parse(text, Decimal(), Group());
+    const Parts parts = Parse(Unbracketed(text), Decimal(), Group());
     if (parts.problem != Problem::None)
         return std::nullopt;
     bool ok = false;

@@ -44,12 +44,15 @@ struct Reading {
 // "12.345.678", never "12.50" where the point groups); at most one decimal separator, with
 // digits after it (the whole part may be left out: ".5"). Rounded to cents.
 Reading Read(const QString &text, QChar decimal, QChar group);
-// The same in the run's number form (modMain::DecimalSep, modMain::GroupSep).
+// A text the person wrote, in the run's number form (modMain::DecimalSep, modMain::GroupSep):
+// the same, and an amount in brackets, the accountants' way of writing a refund, is that
+// amount negative ("(3.20)" is -3.20, "(1.234,50)" is -1234.50 where the comma is the decimal
+// separator; "(-3.20)", "-(3.20)" and a bracket alone are no number).
 Reading Read(const QString &text);
 
-// The value of a text in the run's number form, well formed as for Read, with all its
-// decimals (the calculator works with the number typed, "1,005" × 3 is 3,015); nullopt for a
-// text that is not one number. No limit is applied.
+// The value of a text the person wrote in the run's number form, well formed as for Read (its
+// brackets too), with all its decimals (the calculator works with the number typed, "1,005" × 3
+// is 3,015); nullopt for a text that is not one number. No limit is applied.
 std::optional<double> Value(const QString &text);
 
 // The run's number form of an amount: two decimals, the decimal separator, the digits grouped

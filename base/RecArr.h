@@ -24,8 +24,9 @@ enum TimerState : int { Stopped = 0, Running = 1, Parked = 2 };
 // cStarted of tblDaily: an ordinary entry, or a timer parked at exit.
 enum TimerParkState : int { Recorded = 0, ParkedRunning = 1, ParkedStopped = 2 };
 
-// The clock of the timers (start, elapsed time, the day a segment is saved on). It is the
-// system clock unless a test sets another; an empty function gives the system clock back.
+// The clock of the timers (start, elapsed time, the day a segment is saved on), and of the
+// main window's date. It is the system clock unless a test sets another; an empty function
+// gives the system clock back.
 QDateTime TimerNow();
 void SetTimerClock(std::function<QDateTime()> clock);
 

@@ -153,17 +153,39 @@ bool ExpenseDayModel::AmountUnread(int row, const QString &amount) const
 
 // ---- a new row -----------------------------------------------------------------------------------
 
-int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
+namespace {
+
+// A new row as nothing was typed into it yet.
+ExpenseDayModel::Row FreshRow(const QString &payeePrompt, double time)
 {
-    Row r;
+    ExpenseDayModel::Row r;
     r.payee = payeePrompt;
     r.prompt = payeePrompt;
     r.amount = amounts::Show(0);
     r.reading = {amounts::Problem::None, 0};
     r.time = time;
-    r.mark = Mark::Fresh;
-    m_rows.push_back(r);
+    r.mark = ExpenseDayModel::Mark::Fresh;
+    return r;
+}
+
+} // namespace
+
+int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
+{
+    m_rows.push_back(FreshRow(payeePrompt, time));
     return Rows() - 1;
+}
+
+int ExpenseDayModel::NewRow(const QString &payeePrompt, double time)
+{
+    for (int r = 0; r < Rows(); ++r) {
+        if (!At(r).id && At(r).mark == Mark::Fresh) {
+            // Its prompt in the language of now, its time now's, as a row added now has them.
+            m_rows[size_t(r)] = FreshRow(payeePrompt, time);
+            return r;
+        }
+    }
+    return AddRow(payeePrompt, time);
 }
 
 // ---- editing a row -------------------------------------------------------------------------------

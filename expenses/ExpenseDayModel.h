@@ -104,6 +104,10 @@ public:
     // Appends a new row: the payee prompt as its payee, a zero amount, not sent, at the time of
     // day time, marked fresh. Its place.
     int AddRow(const QString &payeePrompt, double time);
+    // The day's new row as the New command gives it: the first new row nothing was typed into
+    // yet, made new again (the payee prompt and the time of day given), or else one appended as
+    // AddRow does. Its place.
+    int NewRow(const QString &payeePrompt, double time);
 
     // ---- editing a row --------------------------------------------------------------------------
     // Each edit marks the row unsaved; a row that is no row is left alone.

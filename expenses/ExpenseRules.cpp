@@ -5,13 +5,42 @@
 
 namespace expenserules {
 
+namespace {
+
+// The signs a keyboard layout or an input method gives for a minus.
+bool IsMinusSign(QChar c)
+{
+    switch (c.unicode()) {
+    case u'-':
+    case 0x2212:   // minus sign
+    case 0x2012:   // figure dash
+    case 0x2013:   // en dash
+    case 0x2014:   // em dash
+    case 0x2015:   // horizontal bar
+    case 0xFE63:   // small hyphen-minus
+    case 0xFF0D:   // full-width hyphen-minus
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::optional<QString> AmountKeyText(QChar typed)
 {
     if (typed >= u'0' && typed <= u'9')
         return QString(typed);
-    // A minus goes in as typed: the amount check refuses a negative amount and says so, where
-    // dropping the sign would store a refund as a charge without a word.
-    if (typed == u'-')
+    // A minus, however the keyboard writes it, goes in as the one the amount is read with, and
+    // so do brackets, the accountants' way of writing a refund: the amount check refuses a
+    // negative amount and says so, where dropping the sign would store a refund as a charge
+    // without a word.
+    if (IsMinusSign(typed))
+        return QStringLiteral("-");
+    if (typed == u'(' || typed == u')')
+        return QString(typed);
+    // The run's decimal separator goes in as itself, whatever character it is.
+    if (QString(typed) == modMain::DecimalSep)
         return QString(typed);
     if (typed != u'.' && typed != u',')
         return std::nullopt;
@@ -21,6 +50,15 @@ std::optional<QString> AmountKeyText(QChar typed)
     if (t == modMain::DecimalSep || t == modMain::GroupSep || modMain::DecimalSep.isEmpty())
         return t;
     return modMain::DecimalSep;
+}
+
+QString AmountText(const QString &text)
+{
+    QString out;
+    for (QChar c : text)
+        if (const std::optional<QString> kept = AmountKeyText(c))
+            out += *kept;
+    return out;
 }
 
 QString FieldProblems(const ExpenseFields &f, const QString &payeePrompt)

@@ -17,12 +17,21 @@ namespace expenserules {
 
 // ---- amounts ----------------------------------------------------------------------------
 
-// What a character typed into the amount box puts there: a digit or a minus itself; a point or
-// a comma itself when it is the run's decimal or group separator (both pass in every locale, so
-// that "1.234,50" can be typed where the comma is the decimal separator), else the decimal
-// separator; nullopt for anything else, which is dropped. Whether the text is one number is
-// decided when the box is left, and a negative amount is refused by the field checks.
+// What a character typed into the amount box puts there: a digit, a bracket or the run's
+// decimal separator itself; "-" for a minus and for every sign a person may type for one (the
+// minus sign U+2212, the figure dash and the dashes U+2012 to U+2015, the small and the
+// full-width hyphen-minus); a point or a comma itself when it is the run's decimal or group
+// separator (both pass in every locale, so that "1.234,50" can be typed where the comma is the
+// decimal separator), else the decimal separator; nullopt for anything else, which is dropped.
+// Every character it puts in, it takes back as itself. Whether the text is one number is
+// decided when the box is left ("(3.20)" is read as negative, amounts::Read), and a negative
+// amount is refused by the field checks.
 std::optional<QString> AmountKeyText(QChar typed);
+
+// What a text that reaches the amount box otherwise than as typed keys (pasted, dropped,
+// committed by an input method) puts there: each of its characters as AmountKeyText takes it
+// typed, the dropped ones left out.
+QString AmountText(const QString &text);
 
 // ---- the editor's fields before a save ------------------------------------------------------
 

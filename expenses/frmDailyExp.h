@@ -227,6 +227,9 @@ private:
     void TellWriteFailure(int16_t id, int32_t err, const QString &description);
     // A typed key of the amount box: false when it is dropped or put in as another character.
     bool txtAmount_KeyPress(QKeyEvent *key);
+    // The person changed the amount box's text: what came in otherwise than as typed keys
+    // (pasted, dropped, committed by an input method) is put in as those keys would put it.
+    void txtAmount_Edited();
     // The day list again: the days with expenses, and today.
     void RefillDays();
     // Deletes the sent expenses of one day (-1 every day) after asking, and shows the day again.
@@ -238,4 +241,5 @@ private:
     // The shown day's rows.
     ExpenseDayModel m_day{[this](const modHttp::ServiceRequest &request) { return SendLocked(request); }};
     bool m_amountCheck = false;   // the amount box's check is showing its message
+    QString m_amountText;         // the amount box's text before the person's change
 };

@@ -229,7 +229,12 @@ void frmDailyExp::CreateControls()
     connect(txtPayee, &QLineEdit::textChanged, this, [this] { txtPayee_Change(); });
     connect(cmbPayee, &forms::ComboBox::Click, this, [this] { cmbPayee_Click(); });
     connect(cmbExpCat, &forms::ComboBox::Click, this, [this] { cmbExpCat_Click(); });
-    connect(txtAmount, &QLineEdit::textChanged, this, [this] { txtAmount_Change(); });
+    // A person's change reaches the box's check before the row takes the text.
+    connect(txtAmount, &QLineEdit::textEdited, this, [this] { txtAmount_Edited(); });
+    connect(txtAmount, &QLineEdit::textChanged, this, [this] {
+        m_amountText = txtAmount->text();
+        txtAmount_Change();
+    });
     txtAmount->installEventFilter(this);
     connect(imgCalc, &forms::Label::Click, this, [this] { imgCalc_Click(); });
     txtComments->installEventFilter(this);

@@ -39,8 +39,11 @@ void frmDailyExp::AddNewExp()
     NewEntryMode = true;
     // The time a new row starts with, to the minute.
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    const int row = m_day.AddRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")).value_or(0));
-    lstLog->AddItem(QString());
+    // The day's new row nothing was typed into yet, if it has one: never a second empty row.
+    const int before = m_day.Rows();
+    const int row = m_day.NewRow(PayeePrompt, TimeStrToSecs(now + QStringLiteral(":00")).value_or(0));
+    if (m_day.Rows() != before)
+        lstLog->AddItem(QString());
     lstLog->SetRow(row);
     SetColorsAndPics(-1);
     if (lstLog->Rows() >= 4)
@@ -409,6 +412,29 @@ bool frmDailyExp::txtAmount_KeyPress(QKeyEvent *key)
         return true;
     txtAmount->insert(*text);
     return false;
+}
+
+void frmDailyExp::txtAmount_Edited()
+{
+    // The part of the text that is new: what lies between the part it shares with the text
+    // before at its start and the part it shares at its end.
+    const QString before = m_amountText;
+    const QString now = txtAmount->text();
+    qsizetype head = 0;
+    while (head < before.size() && head < now.size() && before[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head
+           && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const QString added = now.mid(head, now.size() - head - tail);
+    const QString kept = expenserules::AmountText(added);
+    if (kept == added)
+        return;   // typed keys, already put in as they go in
+    // Nothing of it goes in: the box keeps what it held, as it does for a dropped key.
+    const QString middle = kept.isEmpty() ? before.mid(head, before.size() - head - tail) : kept;
+    txtAmount->setText(now.left(head) + middle + now.right(tail));
+    txtAmount->setCursorPosition(int(head + middle.size()));
 }
 
 void frmDailyExp::txtAmount_DblClick()

@@ -10,6 +10,7 @@
 #include "frame/frmLogin.h"
 #include "store/modDBchr.h"
 #include "base/modMain.h"
+#include "base/RecArr.h"
 #include "frame/ShutDown.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/frmHlp.h"
@@ -290,8 +291,7 @@ frmMain::frmMain()
     setWindowIcon(FrameIcon(0));
     if (QApplication::windowIcon().isNull() || QApplication::windowIcon().cacheKey() != FrameIcon(0).cacheKey())
         QApplication::setWindowIcon(FrameIcon(0));
-    // Today's date as the system writes it short.
-    lblDate->SetCaption(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    ShowDate();
     // The toolbar's captions in their resting colour.
     for (forms::Label *b : btn)
         b->SetForeColor(kToolColors[0]);
@@ -747,9 +747,18 @@ void frmMain::CheckConnection()
     m_lastConnected = IsConnected;
 }
 
+void frmMain::ShowDate()
+{
+    // Today's date as the system writes it short, by the clock the timers count days with: the
+    // date shown is the day a segment recorded now is saved on.
+    lblDate->SetCaption(QLocale::system().toString(modMain::TimerNow().date(), QLocale::ShortFormat));
+}
+
 void frmMain::tmr_Timer()
 {
     CheckConnection();
+    // Past midnight the date is the new day's.
+    ShowDate();
     // A tray host may have come or gone since.
     SettleInTray();
     QApplication::processEvents();

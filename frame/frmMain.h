@@ -188,6 +188,9 @@ private:
     // Places the controls for a client area of that size (twips).
     void LayOut(int width, int height);
     void PlaceCover();
+    // Today's date in lblDate, written again by each tick of the ten-second timer (tmr) so that
+    // it turns at midnight without a restart.
+    void ShowDate();
     bool m_placingCover = false;
     bool m_lastConnected = false;   // state seen at the previous connection check
     int16_t m_iconFrame = 0;        // frame of the icon animation, 105..112 (0 at rest)

@@ -78,6 +78,20 @@ TEST_F(Amounts, TextsAreReadInTheRunsNumberForm)
         {"12a", "!", "!"},
         {"1e5", "!", "!"},
         {"1 234", "!", "!"},
+        // In brackets, the accountants' way of writing a refund: negative.
+        {"(3.20)", "-3.20", "!"},
+        {"(3,20)", "!", "-3.20"},
+        {" ( 1,234.5 ) ", "-1234.50", "!"},
+        {"(1.234,50)", "!", "-1234.50"},
+        {"(12)", "-12.00", "-12.00"},
+        {"(.5)", "-0.50", "!"},
+        {"(-3)", "!", "!"},
+        {"-(3)", "!", "!"},
+        {"((3))", "!", "!"},
+        {"(3", "!", "!"},
+        {"3)", "!", "!"},
+        {"()", "!", "!"},
+        {"(3)4", "!", "!"},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -85,10 +99,14 @@ TEST_F(Amounts, TextsAreReadInTheRunsNumberForm)
         for (const Place &p : kPoint) {
             modMain::InitSeparators(QLocale(p.language, p.territory));
             EXPECT_EQ(Outcome(Read(text)), point) << "\"" << c.text << "\" in " << QLocale(p.language, p.territory).name().toStdString();
+            // The calculator takes the same texts as numbers.
+            EXPECT_EQ(Value(text).has_value(), Read(text).Ok()) << "\"" << c.text << "\"";
         }
         for (const Place &p : kComma) {
             modMain::InitSeparators(QLocale(p.language, p.territory));
             EXPECT_EQ(Outcome(Read(text)), comma) << "\"" << c.text << "\" in " << QLocale(p.language, p.territory).name().toStdString();
+            // The calculator takes the same texts as numbers.
+            EXPECT_EQ(Value(text).has_value(), Read(text).Ok()) << "\"" << c.text << "\"";
         }
     }
 }
@@ -258,6 +276,7 @@ TEST_F(Amounts, AnEarlierBuildsTextIsReadOnlyWhereItHasOneReading)
         {"abc", "", false},
         {"", "", false},
         {"1000000000000.00", "", false},
+        {"(3.20)", "", false},       // brackets are the person's writing, never a stored form
     };
     for (const auto &c : cases) {
         const EarlierForm form = ReadEarlierForm(QString::fromUtf8(c.text));

@@ -237,6 +237,42 @@ TYPED_TEST(DayEditorTest, EditsAndDeleteGoToTheRowTheEditorShows)
     EXPECT_EQ(w->CheckChanged(), 0);
 }
 
+// New while the day has a new row nothing was typed into opens that row: no second empty row
+// joins it, whichever row the editor shows when New is pressed (that new row, a stored one, or
+// none).
+TYPED_TEST(DayEditorTest, NewOpensTheOneUntouchedNewRowRatherThanAddingASecond)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QString());
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    ASSERT_EQ(w->lstLog->Rows(), 1);
+    w->btnAdd->click();
+    ASSERT_EQ(w->lstLog->Rows(), 2);
+    ASSERT_EQ(w->OpenRow(), 1);
+    ASSERT_FALSE(RowOf(w, 1).id);
+
+    const struct {
+        const char *name;
+        int open;   // the row the editor shows before New, -1 for none
+    } cases[] = {{"the new row open", 1}, {"a stored row open", 0}, {"no row open", -1}, {"the new row again", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.open >= 0)
+            this->OpenRow(w, c.open);
+        else
+            w->CloseRow();
+        w->btnAdd->click();
+        EXPECT_EQ(w->lstLog->Rows(), 2);
+        EXPECT_EQ(w->Day().Rows(), 2);
+        EXPECT_EQ(w->OpenRow(), 1);
+        EXPECT_EQ(w->lstLog->Row(), 1);
+        EXPECT_FALSE(RowOf(w, 1).id);
+        EXPECT_TRUE(w->txtComments->isEnabled()) << "the new row is open to edits";
+    }
+    EXPECT_EQ(w->CheckChanged(), 0);
+    EXPECT_EQ(this->Stored(), 1);
+}
+
 // Each way to another day asks the one question: No keeps the day and its edit, Yes drops it.
 TYPED_TEST(DayEditorTest, AnotherDayAsksOnceBeforeUnsavedEditsAreDropped)
 {

@@ -172,6 +172,30 @@ TEST_F(ExpenseDayModelTest, ANewRowIsStoredOnTheShownDayAndShowsWhatWasStored)
 // A new row is stored only once it is an expense: a payee of its own, a category and a task.
 // Whatever reaches the write, a row that still has the prompt as its payee, or no category or
 // task, is refused and nothing is stored.
+// The New command's row: the day's new row nothing was typed into is made new again (the prompt
+// and the time of now) rather than joined by a second; a new row with anything typed into it, or
+// a stored one, is never taken.
+TEST_F(ExpenseDayModelTest, NewTakesTheNewRowNothingWasTypedIntoAndOnlyThatOne)
+{
+    Expense(1, kDay, 0, QStringLiteral("A"));
+    ExpenseDayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    const int fresh = day.NewRow(kPrompt, 36000);
+    EXPECT_EQ(RowsOf(day), QStringLiteral("1:A new:(new expense)"));
+    EXPECT_EQ(day.NewRow(QStringLiteral("(νέο έξοδο)"), 39600), fresh);
+    EXPECT_EQ(RowsOf(day), QStringLiteral("1:A new:(νέο έξοδο)"));
+    EXPECT_EQ(day.At(fresh).time, 39600);
+    EXPECT_EQ(day.At(fresh).mark, Mark::Fresh);
+
+    // Anything typed, the time picked included, makes it an expense being written: New adds one.
+    day.SetTime(fresh, 40000);
+    EXPECT_EQ(day.NewRow(kPrompt, 36000), 2);
+    day.SetText(2, Field::Amount, QStringLiteral("4"));
+    EXPECT_EQ(day.NewRow(kPrompt, 36000), 3);
+    EXPECT_EQ(RowsOf(day), QStringLiteral("1:A new:(νέο έξοδο)* new:(new expense)* new:(new expense)"));
+    EXPECT_EQ(day.At(fresh).time, 40000);
+}
+
 TEST_F(ExpenseDayModelTest, ANewRowWithoutPayeeCategoryOrTaskIsNeverStored)
 {
     ExpenseDayModel day;

@@ -72,6 +72,46 @@ TEST_F(ExpenseRules, BothSeparatorsPassAsTypedInEveryLocale)
     }
 }
 
+// Every sign a person may type for a minus goes in as the one minus the amount is read with, and
+// brackets pass (an amount in brackets is a negative one): the amount check then refuses it,
+// where a dropped sign would turn a refund into a charge. Other characters stay dropped, and a
+// text that comes in otherwise than as typed keys goes in as those keys would.
+TEST_F(ExpenseRules, EverySignForMinusGoesInAsTheMinusAndBracketsPass)
+{
+    const char16_t minusSigns[] = {u'-', 0x2212, 0x2012, 0x2013, 0x2014, 0x2015, 0xFE63, 0xFF0D};
+    const char16_t dropped[] = {0x2010, 0x00AD, u'+', u'[', u'{', u'a', u'e', u' ', 0x00A0, 0x202F, u'$', 0x20AC};
+    const struct {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char *text;      // a text pasted or committed by an input method (UTF-8)
+        const char *put;       // what goes into the box
+    } cases[] = {
+        {QLocale::English, QLocale::UnitedStates, "\u2212(1 2a3.4)x", "-(123.4)"},
+        {QLocale::Greek, QLocale::Greece, "(1.234,50 \u20ac)", "(1.234,50)"},
+        {QLocale::French, QLocale::France, "\uff0d1\u202f234,50", "-1234,50"},
+        {QLocale::German, QLocale::Germany, "\u20133,20", "-3,20"},
+        // A decimal separator that is neither the point nor the comma: typed as itself, or from
+        // the point.
+        {QLocale::Arabic, QLocale::Egypt, "3.5", "3\u066b5"},
+    };
+    for (const auto &c : cases) {
+        UseLocale(c.language, c.territory);
+        const std::string where = QLocale(c.language, c.territory).name().toStdString();
+        for (char16_t sign : minusSigns)
+            EXPECT_EQ(AmountKeyText(QChar(sign)).value_or(QStringLiteral("<dropped>")), QStringLiteral("-"))
+                << where << " U+" << std::hex << int(sign);
+        for (QChar bracket : {u'(', u')'})
+            EXPECT_EQ(AmountKeyText(bracket).value_or(QStringLiteral("<dropped>")), QString(bracket)) << where;
+        for (char16_t other : dropped)
+            EXPECT_FALSE(AmountKeyText(QChar(other)).has_value()) << where << " U+" << std::hex << int(other);
+        const QString put = AmountText(QString::fromUtf8(c.text));
+        EXPECT_EQ(put, QString::fromUtf8(c.put)) << where;
+        // What went in goes in again unchanged.
+        EXPECT_EQ(AmountText(put), put) << where;
+        EXPECT_EQ(AmountText(modMain::DecimalSep), modMain::DecimalSep) << where;
+    }
+}
+
 TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
 {
     const QString prompt = T(320);

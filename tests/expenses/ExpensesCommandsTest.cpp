@@ -24,8 +24,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDate>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -183,41 +185,116 @@ TEST_F(ExpensesTest, TheAmountBoxTakesDigitsAndBothSeparatorsAsTyped)
     }
 }
 
-// A typed minus stays in the box and reaches the amount check, which refuses the negative
-// amount with its own message, as it refuses a pasted one: a refund is never stored as a charge.
-TEST_F(ExpensesTest, ATypedMinusReachesTheAmountCheckAndIsRefused)
+// The ways a text comes into the amount box: typed key by key, pasted, or committed by an input
+// method (as many keyboard layouts give the minus sign).
+struct Arrival {
+    const char *name;
+    std::function<void(QLineEdit *box, const QString &text)> put;
+};
+const Arrival kArrivals[] = {
+    {"typed", [](QLineEdit *box, const QString &text) { Type(box, text); }},
+    {"pasted",
+     [](QLineEdit *box, const QString &text) {
+         QApplication::clipboard()->setText(text);
+         QTest::keySequence(box, QKeySequence::Paste);
+     }},
+    {"input method",
+     [](QLineEdit *box, const QString &text) {
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(box, &commit);
+     }},
+};
+
+// A minus, every other sign a person may type for one, and an amount in brackets (the
+// accountants' way of writing a refund) reach the amount check in every locale, however they come
+// into the box, and are refused there as negative: a refund is never stored as a charge. Other
+// characters stay out.
+TEST_F(ExpensesTest, SignsForMinusAndBracketsReachTheAmountCheckHoweverTheyComeIn)
 {
     const struct {
         QLocale::Language language;
         QLocale::Territory territory;
-        const char *typed;
-        const char *left;   // the box once left
+        const char *text;    // UTF-8
+        const char *shown;   // the box once it is in
+        const char *left;    // the box once left
     } cases[] = {
-        {QLocale::French, QLocale::France, "-3,20", "-3,20"},
-        {QLocale::English, QLocale::UnitedStates, "-3.20", "-3.20"},
-        {QLocale::English, QLocale::UnitedStates, "-12", "-12.00"},
-        {QLocale::German, QLocale::Germany, "-1.234,5", "-1.234,50"},
-        {QLocale::Greek, QLocale::Greece, "-0,5", "-0,50"},
+        {QLocale::French, QLocale::France, "-3,20", "-3,20", "-3,20"},
+        {QLocale::English, QLocale::UnitedStates, "-3.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "-12", "-12", "-12.00"},
+        {QLocale::German, QLocale::Germany, "-1.234,5", "-1.234,5", "-1.234,50"},
+        {QLocale::Greek, QLocale::Greece, "-0,5", "-0,5", "-0,50"},
+        {QLocale::English, QLocale::UnitedStates, "\u22123.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "\u20123.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "\u20133.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "\u20143.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "\u20153.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "\ufe633.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "\uff0d3.20", "-3.20", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "(3.20)", "(3.20)", "-3.20"},
+        {QLocale::English, QLocale::UnitedStates, "(1,234.5)", "(1,234.5)", "-1,234.50"},
+        {QLocale::English, QLocale::UnitedStates, "(3a.2b0)x", "(3.20)", "-3.20"},
+        {QLocale::Greek, QLocale::Greece, "(3,20)", "(3,20)", "-3,20"},
+        {QLocale::Greek, QLocale::Greece, "\u22121.234,5", "-1.234,5", "-1.234,50"},
+        {QLocale::French, QLocale::France, "(3,20)", "(3,20)", "-3,20"},
+        {QLocale::French, QLocale::France, "\u2212 7,25 \u20ac", "-7,25", "-7,25"},
+        {QLocale::German, QLocale::Germany, "(1.234,50)", "(1.234,50)", "-1.234,50"},
+        {QLocale::German, QLocale::Germany, "\u20133,20", "-3,20", "-3,20"},
     };
     const QString nl = QStringLiteral("\n");
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        InitSeparators(QLocale(c.language, c.territory));
-        frmDailyExp *w = Open();
-        Fill(w, QStringLiteral("Refund desk"), QStringLiteral("Design"), 0, QString());
-        w->txtAmount->clear();
-        Type(w->txtAmount, QString::fromLatin1(c.typed));
-        EXPECT_EQ(w->txtAmount->text(), QString::fromLatin1(c.typed));
-        BoxWatcher boxes;
-        w->txtAmount_LostFocus();
-        EXPECT_TRUE(boxes.Boxes().empty());
-        EXPECT_EQ(w->txtAmount->text(), QString::fromLatin1(c.left));
-        EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), QString::fromLatin1(c.left));
-        w->btnSave_Click();
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + nl + "-" + BoxText(341));
-        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
-        frmDailyExp::Unload();
+        for (const Arrival &way : kArrivals) {
+            SCOPED_TRACE(std::string(c.text) + " " + way.name);
+            InitSeparators(QLocale(c.language, c.territory));
+            frmDailyExp *w = Open();
+            Fill(w, QStringLiteral("Refund desk"), QStringLiteral("Design"), 0, QString());
+            w->txtAmount->clear();
+            way.put(w->txtAmount, QString::fromUtf8(c.text));
+            EXPECT_EQ(w->txtAmount->text(), QString::fromUtf8(c.shown));
+            BoxWatcher boxes;
+            w->txtAmount_LostFocus();
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(w->txtAmount->text(), QString::fromUtf8(c.left));
+            EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), QString::fromUtf8(c.left));
+            w->btnSave_Click();
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + nl + "-" + BoxText(341));
+            EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
+            frmDailyExp::Unload();
+        }
+    }
+}
+
+// A text pasted, or committed by an input method, goes in as its characters typed one by one
+// would, over a selection too: what the box drops leaves it as it was.
+TEST_F(ExpensesTest, ATextThatIsNotTypedGoesInAsItsKeysWould)
+{
+    const struct {
+        const char *before;
+        int from, length;   // the selection, or the cursor (length 0)
+        const char *text;   // UTF-8
+        const char *after;
+    } cases[] = {
+        {"12.50", 0, 5, "abc", "12.50"},
+        {"12.50", 0, 5, "\u22124", "-4"},
+        {"12.50", 2, 0, "3 4x", "1234.50"},
+        {"12.50", 5, 0, "\t\n", "12.50"},
+        {"12.50", 1, 1, "(", "1(.50"},
+        {"", 0, 0, "Total: $ 1,234.50 USD", "1,234.50"},
+    };
+    frmDailyExp *w = Open();
+    for (const auto &c : cases) {
+        for (const Arrival &way : kArrivals) {
+            SCOPED_TRACE(std::string(c.before) + " + " + c.text + " " + way.name);
+            w->txtAmount->setText(QString::fromUtf8(c.before));
+            if (c.length > 0)
+                w->txtAmount->setSelection(c.from, c.length);
+            else
+                w->txtAmount->setCursorPosition(c.from);
+            way.put(w->txtAmount, QString::fromUtf8(c.text));
+            EXPECT_EQ(w->txtAmount->text(), QString::fromUtf8(c.after));
+            EXPECT_EQ(RowOf(w, w->OpenRow()).amount, QString::fromUtf8(c.after));
+        }
     }
 }
 

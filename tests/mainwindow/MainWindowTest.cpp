@@ -7,6 +7,7 @@
 #include "frame/frmLogin.h"
 #include "frame/frmMain.h"
 #include "base/modMain.h"
+#include "base/RecArr.h"
 #include "expenses/frmDailyExp.h"
 #include "options_help/frmOptions.h"
 #include "platform/forms/Units.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QGroupBox>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -779,6 +781,31 @@ TEST_F(MainWindowTest, ConnectionChangesAreToldOnceTheTimersWindowExists)
     EXPECT_EQ(m->lblMsg->text(), QStringLiteral(" ") + GetLangString(107, true));
     frametest::Move(m->PicUser);
     EXPECT_EQ(m->lblMsg->text(), QString());
+}
+
+// The date turns at midnight without a restart: the window's own ten-second timer writes it
+// again (the clock moved from 23:59:55 to the next day; the timer run faster meanwhile).
+TEST_F(MainWindowTest, TheDateTurnsAtMidnightWithoutARestart)
+{
+    frmMain *m = Main();
+    QDateTime now(QDate(2031, 1, 14), QTime(23, 59, 55));
+    SetTimerClock([&now] { return now; });
+    struct Restore {
+        frmMain *m;
+        ~Restore()
+        {
+            SetTimerClock({});
+            m->tmr->setInterval(10000);
+        }
+    } restore{m};
+    const auto shown = [](const QDate &day) { return QLocale::system().toString(day, QLocale::ShortFormat); };
+    ASSERT_NE(shown(QDate(2031, 1, 14)), shown(QDate::currentDate()));
+    m->tmr->setInterval(20);
+    EXPECT_TRUE(testenv::WaitFor([&] { return m->lblDate->text() == shown(QDate(2031, 1, 14)); }))
+        << m->lblDate->text().toStdString();
+    now = QDateTime(QDate(2031, 1, 15), QTime(0, 0, 5));
+    EXPECT_TRUE(testenv::WaitFor([&] { return m->lblDate->text() == shown(QDate(2031, 1, 15)); }))
+        << m->lblDate->text().toStdString();
 }
 
 TEST_F(MainWindowTest, IconAnimationGoesRoundTheRecordingIcons)
