@@ -108,6 +108,19 @@ DaoError RuleError(const QString &rule, const QString &where)
                         .arg(where));
 }
 
+// Whether the disk that holds folder has no free file entry, or less than bytes of room left
+// for this process.
+bool NoRoomOnDisk(const QByteArray &folder, unsigned long long bytes)
+{
+    struct statvfs vfs {};
+    if (::statvfs(folder.constData(), &vfs) != 0)
+        return false;
+    // A file system that keeps no count of its file entries (btrfs) says 0 of 0.
+    if (vfs.f_files > 0 && vfs.f_favail == 0)
+        return true;
+    return vfs.f_blocks > 0 && static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < bytes;
+}
+
 // Why the system refused the engine a file, read from the error number the engine saw and, as
 // that number may have been overwritten by a later call, from the file, its folder and its disk
 // as they stand: 0 when none of these explains it.
@@ -122,10 +135,7 @@ int FileTrouble(const QString &path, int sysErrno, bool full)
     const bool exists = ::access(file.constData(), F_OK) == 0;
     if (exists && ::access(file.constData(), R_OK) != 0)
         return ErrNoPermission;
-    struct statvfs vfs {};
-    // A file system that keeps no count of its file entries (btrfs) says 0 of 0.
-    if (::statvfs(folder.constData(), &vfs) == 0
-        && ((vfs.f_files > 0 && vfs.f_favail == 0) || (vfs.f_blocks > 0 && vfs.f_bavail == 0)))
+    if (NoRoomOnDisk(folder, 1))
         return ErrDiskFull;
     if (sysErrno == EROFS || (exists && ::access(file.constData(), W_OK) != 0)
         || ::access(folder.constData(), W_OK | X_OK) != 0)
@@ -418,6 +428,20 @@ DaoError NotReadable(const QString &path)
     return DaoError(ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
 }
 
+// The write-ahead log's header, and the header of each page it holds.
+constexpr unsigned long long kWalHeaderBytes = 32;
+constexpr unsigned long long kWalFrameHeaderBytes = 24;
+
+unsigned long long PageSize(sqlite3 *db, const QString &path)
+{
+    Stmt st;
+    Prepare(db, QStringLiteral("PRAGMA page_size"), st, path);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_ROW)
+        throw ErrorOf(db, rc, path);
+    return static_cast<unsigned long long>(sqlite3_column_int64(st.s, 0));
+}
+
 // Opens (or creates) the file, keys it and puts it in exclusive WAL mode, holding the lock.
 std::shared_ptr<Connection> Connect(const QString &path, const QString &password, bool create)
 {
@@ -478,6 +502,12 @@ std::shared_ptr<Connection> Connect(const QString &path, const QString &password
         // journal needs FULL for the same.
         ExecRaw(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL", path);
     }
+    // A disk without room for one write of the journal (its header and one page) would let the
+    // file open and then refuse every change: it is refused now, before anything is written,
+    // as a disk without a free file entry for the journal is.
+    const unsigned long long firstWrite = kWalHeaderBytes + kWalFrameHeaderBytes + PageSize(db, path);
+    if (NoRoomOnDisk(QFile::encodeName(QFileInfo(path).absolutePath()), firstWrite))
+        throw DaoError(ErrDiskFull, TroubleText(ErrDiskFull, path));
     // Take the exclusive lock now, so that a second opener is refused at once.
     ExecRaw(db, "BEGIN EXCLUSIVE; COMMIT;", path);
     guard.armed = false;

@@ -252,16 +252,25 @@ TEST_F(DaoTest, ASoundFileThatCannotBeUsedSaysWhy)
         EXPECT_EQ(Head(sub + QStringLiteral("/t.db"), 1 << 20), before);
     }
 
-    // No free file entry: the folder, the database and nothing more fit on the disk.
+    // The database alone on a small disk of its own (a tmpfs with these options), with a file
+    // beside it that takes the rest of the disk when filled.
     MakeDb(QStringLiteral("full.db"))->Close();
     const QString mount = Path(QStringLiteral("tmpfs"));
     ASSERT_TRUE(QDir().mkpath(mount));
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=1m,nr_inodes=2 tmpfs \"$1\" && cp \"$2\" \"$1\"/t.db && shift 2 && exec \"$@\"");
-    EXPECT_EQ(RunHelper(QStringLiteral("open"), mount + QStringLiteral("/t.db"), kPwd,
-                        {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                         script, QStringLiteral("sh"), mount, Path(QStringLiteral("full.db"))}),
-              dao::ErrDiskFull);
+    auto openOnDisk = [&](const char *options, bool filled) {
+        const QString script =
+            QStringLiteral("mount -t tmpfs -o %1 tmpfs \"$1\" && cp \"$2\" \"$1\"/t.db && { %2 shift 2 && exec \"$@\"; }")
+                .arg(QLatin1String(options), filled ? QStringLiteral("cat /dev/zero > \"$1\"/fill 2>/dev/null;") : QString());
+        return RunHelper(QStringLiteral("open"), mount + QStringLiteral("/t.db"), kPwd,
+                         {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                          QStringLiteral("sh"), mount, Path(QStringLiteral("full.db"))});
+    };
+    // No free file entry: the folder and the database are all that fit.
+    EXPECT_EQ(openOnDisk("size=1m,nr_inodes=2", false), dao::ErrDiskFull);
+    // No free block, with file entries to spare: the file would open, and every change fail.
+    EXPECT_EQ(openOnDisk("size=1m", true), dao::ErrDiskFull);
+    // The same disk with room left.
+    EXPECT_EQ(openOnDisk("size=1m", false), 0);
 }
 
 TEST_F(DaoTest, HeldFileIsRefusedToASecondOpenerHereAndInAnotherProcess)
