@@ -574,7 +574,7 @@ void TableDef::AppendField(const Field &field)
         Fail(3001, QStringLiteral("Invalid argument: a field needs a name."));
     if (DeclType(field).isEmpty())
         Fail(3259, QStringLiteral("Invalid field data type in '%1'.").arg(field.Name));
-    if (field.Type == dbText && (field.Size < 1 || field.Size > 255))
+    if (field.Type == dbText && field.Size < 1)
         Fail(3001, QStringLiteral("Invalid argument: size %1 of '%2'.").arg(field.Size).arg(field.Name));
     for (const Field &f : m_fields)
         if (f.Name.compare(field.Name, Qt::CaseInsensitive) == 0)
@@ -1115,6 +1115,53 @@ std::unique_ptr<TableDef> Database::ReadTableDef(const QString &name) const
     std::stable_sort(def->m_indexes.begin(), def->m_indexes.end(),
                      [](const Index &a, const Index &b) { return a.Primary && !b.Primary; });
     return def;
+}
+
+void Database::AlterField(const QString &tableName, const Field &field)
+{
+    sqlite3 *db = Handle(m_conn);
+    const std::unique_ptr<TableDef> old = ReadTableDef(tableName);
+    const QString name = old->Name();
+    TableDef next(name);
+    bool found = false;
+    for (Field f : old->Fields()) {
+        if (f.Name.compare(field.Name, Qt::CaseInsensitive) == 0) {
+            f = Field{f.Name, field.Type, field.Type == dbText ? field.Size : 0};
+            found = true;
+        }
+        next.AppendField(f);
+    }
+    if (!found)
+        Fail(ErrItemNotFound, QStringLiteral("Item not found in this collection (field '%1').").arg(field.Name));
+
+    // The engine changes a column's declaration only by building the table again: the new
+    // table under a working name (its rules named after the table it becomes), the rows
+    // copied with their row ids, the old table dropped with its indexes and triggers, the new
+    // one renamed, and the indexes with their rules built again.
+    const QString work = QStringLiteral("dao_alter_") + name;
+    QStringList cols, names;
+    for (const Field &f : next.Fields()) {
+        cols << ColumnDdl(name, f);
+        names << Quote(f.Name);
+    }
+    const QString list = names.join(QStringLiteral(", "));
+    ExecRaw(db, "SAVEPOINT dao_alter", m_name);
+    try {
+        Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(work), cols.join(QStringLiteral(", "))), dbFailOnError);
+        Execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3").arg(Quote(work), list, Quote(name)),
+                dbFailOnError);
+        Execute(QStringLiteral("DROP TABLE %1").arg(Quote(name)), dbFailOnError);
+        Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(name)), dbFailOnError);
+        next.m_db = this;
+        for (const Index &index : old->Indexes()) {
+            BuildIndex(next, index);
+            next.m_indexes.push_back(index);
+        }
+        ExecRaw(db, "RELEASE dao_alter", m_name);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO dao_alter; RELEASE dao_alter", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 int Database::UserVersion() const
