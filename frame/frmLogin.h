@@ -89,6 +89,8 @@ private:
     };
 
     void CreateControls();
+    // False, told why and OK off, when no profile can be kept under the logon name in the box.
+    bool LogonNameCanBeKept();
     // Unloads the window from one of its own handlers (the object goes once they return).
     void UnloadSelf();
     void closeEvent(QCloseEvent *e) override;

@@ -35,6 +35,22 @@ double ToDouble(const QVariant &v)
 
 } // namespace
 
+LogonNameRoom RoomForLogonName(const QString &logonName)
+{
+    LogonNameRoom room;
+    // The engine counts characters, not the UTF-16 units of the text.
+    room.length = int(logonName.toUcs4().size());
+    detail::Quietly("the width of the logon names", [&] {
+        if (!DB)
+            return;
+        const std::unique_ptr<dao::TableDef> users = DB->ReadTableDef(QStringLiteral("tblUsers"));
+        for (const dao::Field &f : users->Fields())
+            if (f.Name.compare(QLatin1String("cPCUserName"), Qt::CaseInsensitive) == 0 && f.Type == dao::dbText)
+                room.width = f.Size;
+    });
+    return room;
+}
+
 int32_t GetUserID(const QString &logonName, int16_t &id, QString *error)
 {
     id = -1;
