@@ -136,16 +136,11 @@ QString MissingTable(const dao::Database &db)
 // and rules. Nothing else of the file is touched.
 void WidenLogonNames(dao::Database &db)
 {
-    const std::unique_ptr<dao::TableDef> users = db.ReadTableDef(QStringLiteral("tblUsers"));
-    for (const dao::Field &f : users->Fields()) {
-        if (f.Name.compare(QLatin1String("cPCUserName"), Qt::CaseInsensitive) != 0)
-            continue;
-        if (f.Type == dao::dbText && f.Size < kLogonNameWidth) {
-            db.AlterField(QStringLiteral("tblUsers"), dao::Field{f.Name, dao::dbText, kLogonNameWidth});
-            qCInfo(lcStore, "the logon names of tblUsers widened from %d to %d characters", f.Size, kLogonNameWidth);
-        }
+    const int width = detail::LogonNameWidth(db);
+    if (width <= 0 || width >= kLogonNameWidth)
         return;
-    }
+    db.AlterField(QStringLiteral("tblUsers"), dao::Field{QStringLiteral("cPCUserName"), dao::dbText, kLogonNameWidth});
+    qCInfo(lcStore, "the logon names of tblUsers widened from %d to %d characters", width, kLogonNameWidth);
 }
 
 // The way out of a failed creation: the database closed, what this call built removed, and the

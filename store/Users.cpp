@@ -35,6 +35,15 @@ double ToDouble(const QVariant &v)
 
 } // namespace
 
+int detail::LogonNameWidth(dao::Database &db)
+{
+    const std::unique_ptr<dao::TableDef> users = db.ReadTableDef(QStringLiteral("tblUsers"));
+    for (const dao::Field &f : users->Fields())
+        if (f.Name.compare(QLatin1String("cPCUserName"), Qt::CaseInsensitive) == 0)
+            return f.Type == dao::dbText ? f.Size : 0;
+    return 0;
+}
+
 LogonNameRoom RoomForLogonName(const QString &logonName)
 {
     LogonNameRoom room;
@@ -43,10 +52,8 @@ LogonNameRoom RoomForLogonName(const QString &logonName)
     detail::Quietly("the width of the logon names", [&] {
         if (!DB)
             return;
-        const std::unique_ptr<dao::TableDef> users = DB->ReadTableDef(QStringLiteral("tblUsers"));
-        for (const dao::Field &f : users->Fields())
-            if (f.Name.compare(QLatin1String("cPCUserName"), Qt::CaseInsensitive) == 0 && f.Type == dao::dbText)
-                room.width = f.Size;
+        if (const int width = detail::LogonNameWidth(*DB); width > 0)
+            room.width = width;
     });
     return room;
 }

@@ -31,9 +31,10 @@ inline QString DBConnect() { return QStringLiteral(";pwd=") + DBPassword; }
 // The steps, in this order: the file opened with the password; the ten tables checked; a
 // tblUsers whose logon names are narrower than kLogonNameWidth (the file of an earlier build)
 // widened, its rows, indexes and rules kept and nothing else of the file touched (a failure
-// there leaves the table as it was and does not fail the opening); the expense amounts that an earlier build stored in its locale's number form brought to the one
-// stored form (store/ExpenseRead.h, StoreAmountsInOneForm; a failure there leaves those rows
-// as they were and does not fail the opening); the database handed to the run.
+// there leaves the table as it was and does not fail the opening); the expense amounts that
+// an earlier build stored in its locale's number form brought to the one stored form
+// (store/ExpenseRead.h, StoreAmountsInOneForm; a failure there leaves those rows as they were
+// and does not fail the opening); the database handed to the run.
 // Returns 0, or the engine's error number: 3024 when the file does not exist, another number
 // (3031 another password, 3343 not a database, 3045 in use, 3049 a database without one of
 // the ten tables, ...) for a file that exists but cannot be used. On failure modMain::DB is
