@@ -9,6 +9,8 @@ namespace modMain {
 
 namespace {
 
+int g_lookupsWithoutText = 0;
+
 // Only spaces are trimmed: tabs and line breaks inside a field or a reply are kept.
 QString TrimSpaces(const QString &s)
 {
@@ -72,15 +74,36 @@ QString GetLangString(int16_t id, bool oneLine)
 {
     const QString key = QString::number(id);
     const QString row = Between(LangTableText, QStringLiteral("<") + key, key + QStringLiteral(">"));
-    if (row.isEmpty())
-        return QString();
-    const QString sep = QStringLiteral(";");
-    QString text = GetField(row, static_cast<int16_t>(LangID + 2), sep);
-    if (text.isEmpty())
-        text = GetField(row, 2, sep);
+    QString text;
+    if (!row.isEmpty()) {
+        const QString sep = QStringLiteral(";");
+        text = GetField(row, static_cast<int16_t>(LangID + 2), sep);
+        if (text.isEmpty())
+            text = GetField(row, 2, sep);
+    }
+    if (text.isEmpty()) {
+        if (!LangTableText.isEmpty())
+            ++g_lookupsWithoutText;
+        return text;
+    }
     if (text.contains(QLatin1Char('~')))
         text.replace(QLatin1Char('~'), oneLine ? QStringLiteral(" ") : QStringLiteral("\r\n"));
     return text;
+}
+
+int LookupsWithoutText()
+{
+    return g_lookupsWithoutText;
+}
+
+QString LangTableLacksMessage()
+{
+    const QString text = GetLangString(1986);
+    if (!text.isEmpty())
+        return text;
+    return QStringLiteral("Cannot read the Language file!\r\n"
+                          "StringTables.csv lacks texts that the windows need (it may have been cut short): "
+                          "they are shown in English. Install Tarvelo Desktop again to restore the file.");
 }
 
 QString CountedText(int count, int16_t prefixId, int16_t manyId, int16_t oneId, bool oneLine)

@@ -44,6 +44,14 @@ bool LoadLangTable(const QString &path = QString());
 // the text in another language.
 QString LangTableMessage(LangTableLoad outcome);
 
+// How many lookups so far found no text in a loaded table (an id without a complete row: a
+// table cut short, or one that lacks rows the program needs). Lookups while no table is
+// loaded do not count: that is told as the table's absence.
+int LookupsWithoutText();
+// What the person is told, once, when the table lacks texts the windows need: the table's own
+// text when it has that row, else in English.
+QString LangTableLacksMessage();
+
 // A sentence about count rows: for one row the text of oneId (a whole sentence of its own, as
 // languages write the singular differently), otherwise prefix (empty for none), the count and
 // the text of manyId, joined by spaces ("There are", "3", "entries with unsaved changes...").

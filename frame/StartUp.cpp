@@ -459,12 +459,14 @@ void TellUnreadAmounts()
 
 QString GetWinUserName()
 {
-    // The logon name as the system gives it, cut at a NUL if it holds one.
+    // The logon name as the system gives it, cut at a NUL if it holds one. It is never cut
+    // to a length: a cut name would be another person's, and one that a profile cannot keep
+    // is refused at the sign-in.
     QString name = sysplat::LogonName();
     const int nul = name.indexOf(QChar(0));
     if (nul >= 0)
         name.truncate(nul);
-    return name.left(255);
+    return name;
 }
 
 bool IsOnline(int16_t &flags)

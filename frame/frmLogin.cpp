@@ -288,6 +288,8 @@ void frmLogin::btnLogin_Click()
     Accept(false);
     lblResult[1]->setText(QString());
     lblResult[2]->setText(QString());
+    if (!LogonNameCanBeKept())
+        return;
     if (txtUserName->text().isEmpty() || txtPassw->text().isEmpty()) {
         modMain::ShowMsg(GetLangString(621), 16, QString());
         return;
@@ -334,6 +336,21 @@ void frmLogin::Accept(bool accepted)
 {
     m_accepted = accepted;
     btn[0]->setEnabled(accepted);
+}
+
+bool frmLogin::LogonNameCanBeKept()
+{
+    // The profile is kept under the logon name: a name the database cannot keep is refused
+    // before anything is asked of the service, so that OK never leads to a profile that cannot
+    // be written.
+    const modDBchr::LogonNameRoom room = modDBchr::RoomForLogonName(txtPCUserName->text());
+    if (room.Fits())
+        return true;
+    QString text = modMain::GetLangString(1985);
+    text.replace(QStringLiteral("%1"), QString::number(room.length));
+    text.replace(QStringLiteral("%2"), QString::number(room.width));
+    modMain::ShowMsg(text, 16, QString());
+    return false;
 }
 
 void frmLogin::btn_Click(int index)

@@ -91,6 +91,8 @@ private:
     void CreateControls();
     // OK is enabled exactly while the last check succeeded and the boxes are as it checked them.
     void Accept(bool accepted);
+    // False, told why and OK off, when no profile can be kept under the logon name in the box.
+    bool LogonNameCanBeKept();
     // Unloads the window from one of its own handlers (the object goes once they return).
     void UnloadSelf();
     void closeEvent(QCloseEvent *e) override;

@@ -134,6 +134,8 @@ REQUIRED_IDS = sorted(set(
     + [1950, 1951]
     # timers: a start not written; the string table unreadable; replies and certificates
     + [1960] + _span(1962, 1967)
+    # sign-in: a logon name no profile can keep; a string table that lacks texts
+    + [1985, 1986]
 ))
 
 ROW_RE = re.compile(r"<(\d+);([^;<>]*);([^;<>]*);([^;<>]*);([^;<>]*);(\d+)>")

@@ -52,7 +52,7 @@ constexpr int I = dao::dbInteger, D = dao::dbDouble, B = dao::dbByte, T = dao::d
 // it runs SELECT *), so the order of the fields is part of the file's contract.
 const TableSpec kTables[] = {
     {"tblUsers",
-     {{"cUsrID", I, 0}, {"cPCUserName", T, 20}, {"cUserName", T, 60}, {"cPassw", T, 60},
+     {{"cUsrID", I, 0}, {"cPCUserName", T, kLogonNameWidth}, {"cUserName", T, 60}, {"cPassw", T, 60},
       {"cFullName", T, 60}, {"cLangID", I, 0}, {"cTimeStart", D, 0}, {"cTimeEnd", D, 0},
       {"cAutoStart", B, 0}, {"cAutoSynch", B, 0}, {"cAutoCheck", B, 0}, {"cBalloons", B, 0},
       {"cKey", T, 20}, {"cMask", T, 20}, {"cTimeOut", I, 0}},
@@ -131,6 +131,18 @@ QString MissingTable(const dao::Database &db)
     return QString();
 }
 
+// An earlier build gave the logon names 20 characters, fewer than many logon names have: that
+// width stands in the file's tblUsers and is widened once, the table keeping its rows, indexes
+// and rules. Nothing else of the file is touched.
+void WidenLogonNames(dao::Database &db)
+{
+    const int width = detail::LogonNameWidth(db);
+    if (width <= 0 || width >= kLogonNameWidth)
+        return;
+    db.AlterField(QStringLiteral("tblUsers"), dao::Field{QStringLiteral("cPCUserName"), dao::dbText, kLogonNameWidth});
+    qCInfo(lcStore, "the logon names of tblUsers widened from %d to %d characters", width, kLogonNameWidth);
+}
+
 // The way out of a failed creation: the database closed, what this call built removed, and the
 // screen put back as it was (unless the program is ending: its windows may be gone then).
 int32_t Abandon(std::unique_ptr<dao::Database> &db, const QString &work, bool created, int number,
@@ -174,6 +186,9 @@ int32_t OpenDB(const QString &path, QString *error)
             detail::Quietly("closing a file that is no database of ours", [&] { db->Close(); });
             throw dao::DaoError(dao::ErrCorrupt, QStringLiteral("The database has no table '%1'.").arg(missing));
         }
+        // A file of an earlier build that cannot take the widening stays usable for the
+        // profiles it holds; a logon name it cannot keep is refused at the sign-in.
+        detail::Quietly("widening the logon names", [&] { WidenLogonNames(*db); });
         // Amounts stored by an earlier build in its locale's number form take the one stored
         // form before anything reads them. A failure here leaves those rows as they stood:
         // they are then not sent, and the person is told of them, so the opening goes on.

@@ -98,6 +98,10 @@ std::vector<NamedId> NamedIdRows(const char *what, const QString &sql, const QVa
 // row, the value is Null or the database cannot answer (that one logged under what).
 QString FirstText(const char *what, const QString &sql, double id);
 
+// The width in characters that db's tblUsers declares for the logon names (cPCUserName);
+// 0 when it declares no Text there. Throws the engine's error.
+int LogonNameWidth(dao::Database &db);
+
 using modDBchr::IdText;
 
 // A text for a column that takes no zero-length text: "" is stored as Null, which reads back

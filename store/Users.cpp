@@ -35,6 +35,29 @@ double ToDouble(const QVariant &v)
 
 } // namespace
 
+int detail::LogonNameWidth(dao::Database &db)
+{
+    const std::unique_ptr<dao::TableDef> users = db.ReadTableDef(QStringLiteral("tblUsers"));
+    for (const dao::Field &f : users->Fields())
+        if (f.Name.compare(QLatin1String("cPCUserName"), Qt::CaseInsensitive) == 0)
+            return f.Type == dao::dbText ? f.Size : 0;
+    return 0;
+}
+
+LogonNameRoom RoomForLogonName(const QString &logonName)
+{
+    LogonNameRoom room;
+    // The engine counts characters, not the UTF-16 units of the text.
+    room.length = int(logonName.toUcs4().size());
+    detail::Quietly("the width of the logon names", [&] {
+        if (!DB)
+            return;
+        if (const int width = detail::LogonNameWidth(*DB); width > 0)
+            room.width = width;
+    });
+    return room;
+}
+
 int32_t GetUserID(const QString &logonName, int16_t &id, QString *error)
 {
     id = -1;

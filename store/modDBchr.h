@@ -28,10 +28,13 @@ inline const QString DBLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0
 inline QString DBConnect() { return QStringLiteral(";pwd=") + DBPassword; }
 
 // Opens the existing file at path exclusively for reading and writing and sets modMain::DB.
-// The steps, in this order: the file opened with the password; the ten tables checked; the
-// expense amounts that an earlier build stored in its locale's number form brought to the one
-// stored form (store/ExpenseRead.h, StoreAmountsInOneForm; a failure there leaves those rows
-// as they were and does not fail the opening); the database handed to the run.
+// The steps, in this order: the file opened with the password; the ten tables checked; a
+// tblUsers whose logon names are narrower than kLogonNameWidth (the file of an earlier build)
+// widened, its rows, indexes and rules kept and nothing else of the file touched (a failure
+// there leaves the table as it was and does not fail the opening); the expense amounts that
+// an earlier build stored in its locale's number form brought to the one stored form
+// (store/ExpenseRead.h, StoreAmountsInOneForm; a failure there leaves those rows as they were
+// and does not fail the opening); the database handed to the run.
 // Returns 0, or the engine's error number: 3024 when the file does not exist, another number
 // (3031 another password, 3343 not a database, 3045 in use, 3049 a database without one of
 // the ten tables, ...) for a file that exists but cannot be used. On failure modMain::DB is
@@ -66,6 +69,20 @@ namespace modDBchr {
 // ======================================================================================
 // Profiles (tblUsers)
 // ======================================================================================
+
+// The most characters of a logon name that a profile keeps (tblUsers.cPCUserName): the
+// logon names a system gives, also those of a directory service.
+inline constexpr int kLogonNameWidth = 256;
+
+// Whether a profile can be kept under a logon name in the open database: its length in
+// characters as the engine counts them, and the most its tblUsers takes (kLogonNameWidth, or
+// less in the file of an earlier build that could not be widened).
+struct LogonNameRoom {
+    int length = 0;
+    int width = kLogonNameWidth;
+    bool Fits() const { return length >= 1 && length <= width; }
+};
+LogonNameRoom RoomForLogonName(const QString &logonName);
 
 // The profile procedures return 0 or the engine's error number (3043 for a failure that is
 // not the engine's), with its text in *error when given ("" after a success); id is -1 unless

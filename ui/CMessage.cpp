@@ -63,12 +63,18 @@ void SetButtons(FMessage *box, QStringList captions, QStringList names, QList<bo
 
 CMessage::CMessage()
 {
-    m_Yes = modMain::GetLangString(1500, false);
-    m_No = modMain::GetLangString(1501, false);
-    m_Cancel = modMain::GetLangString(1502, false);
-    m_Abort = modMain::GetLangString(1503, false);
-    m_Retry = modMain::GetLangString(1504, false);
-    m_Ignore = modMain::GetLangString(1505, false);
+    // A button whose caption the string table lacks keeps its English one, as OK does: a
+    // question with blank buttons could not be answered.
+    auto caption = [](int16_t id, const char *english) {
+        const QString text = modMain::GetLangString(id, false);
+        return text.isEmpty() ? QString::fromLatin1(english) : text;
+    };
+    m_Yes = caption(1500, "Yes");
+    m_No = caption(1501, "No");
+    m_Cancel = caption(1502, "Cancel");
+    m_Abort = caption(1503, "Abort");
+    m_Retry = caption(1504, "Retry");
+    m_Ignore = caption(1505, "Ignore");
 }
 
 CMessage::~CMessage() = default;

@@ -10,6 +10,10 @@ namespace modMain {
 
 // Runs apply once the language table is read (before that there is nothing to apply). A
 // failure is told ("Error applying language settings!") and LangID goes back to PrevLangID.
+// When apply asked the table for a text it lacks, every caption that apply left blank (a
+// button's, label's, action's or menu's text, a frame's, tab's or window's title) keeps the
+// text it had, the English one the window was built with, and the person is told once a run
+// that the table lacks texts (LangTableLacksMessage).
 void ApplyLangOrTell(const std::function<void()> &apply);
 
 // Every control below root whose tag is a string id gets that string in the current language:

@@ -108,6 +108,19 @@ DaoError RuleError(const QString &rule, const QString &where)
                         .arg(where));
 }
 
+// Whether the disk that holds folder has no free file entry, or less than bytes of room left
+// for this process.
+bool NoRoomOnDisk(const QByteArray &folder, unsigned long long bytes)
+{
+    struct statvfs vfs {};
+    if (::statvfs(folder.constData(), &vfs) != 0)
+        return false;
+    // A file system that keeps no count of its file entries (btrfs) says 0 of 0.
+    if (vfs.f_files > 0 && vfs.f_favail == 0)
+        return true;
+    return vfs.f_blocks > 0 && static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < bytes;
+}
+
 // Why the system refused the engine a file, read from the error number the engine saw and, as
 // that number may have been overwritten by a later call, from the file, its folder and its disk
 // as they stand: 0 when none of these explains it.
@@ -122,10 +135,7 @@ int FileTrouble(const QString &path, int sysErrno, bool full)
     const bool exists = ::access(file.constData(), F_OK) == 0;
     if (exists && ::access(file.constData(), R_OK) != 0)
         return ErrNoPermission;
-    struct statvfs vfs {};
-    // A file system that keeps no count of its file entries (btrfs) says 0 of 0.
-    if (::statvfs(folder.constData(), &vfs) == 0
-        && ((vfs.f_files > 0 && vfs.f_favail == 0) || (vfs.f_blocks > 0 && vfs.f_bavail == 0)))
+    if (NoRoomOnDisk(folder, 1))
         return ErrDiskFull;
     if (sysErrno == EROFS || (exists && ::access(file.constData(), W_OK) != 0)
         || ::access(folder.constData(), W_OK | X_OK) != 0)
@@ -418,6 +428,20 @@ DaoError NotReadable(const QString &path)
     return DaoError(ErrNotADatabase, QStringLiteral("Unrecognized database format '%1'.").arg(path));
 }
 
+// The write-ahead log's header, and the header of each page it holds.
+constexpr unsigned long long kWalHeaderBytes = 32;
+constexpr unsigned long long kWalFrameHeaderBytes = 24;
+
+unsigned long long PageSize(sqlite3 *db, const QString &path)
+{
+    Stmt st;
+    Prepare(db, QStringLiteral("PRAGMA page_size"), st, path);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_ROW)
+        throw ErrorOf(db, rc, path);
+    return static_cast<unsigned long long>(sqlite3_column_int64(st.s, 0));
+}
+
 // Opens (or creates) the file, keys it and puts it in exclusive WAL mode, holding the lock.
 std::shared_ptr<Connection> Connect(const QString &path, const QString &password, bool create)
 {
@@ -478,6 +502,12 @@ std::shared_ptr<Connection> Connect(const QString &path, const QString &password
         // journal needs FULL for the same.
         ExecRaw(db, wal ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL", path);
     }
+    // A disk without room for one write of the journal (its header and one page) would let the
+    // file open and then refuse every change: it is refused now, before anything is written,
+    // as a disk without a free file entry for the journal is.
+    const unsigned long long firstWrite = kWalHeaderBytes + kWalFrameHeaderBytes + PageSize(db, path);
+    if (NoRoomOnDisk(QFile::encodeName(QFileInfo(path).absolutePath()), firstWrite))
+        throw DaoError(ErrDiskFull, TroubleText(ErrDiskFull, path));
     // Take the exclusive lock now, so that a second opener is refused at once.
     ExecRaw(db, "BEGIN EXCLUSIVE; COMMIT;", path);
     guard.armed = false;
@@ -544,7 +574,7 @@ void TableDef::AppendField(const Field &field)
         Fail(3001, QStringLiteral("Invalid argument: a field needs a name."));
     if (DeclType(field).isEmpty())
         Fail(3259, QStringLiteral("Invalid field data type in '%1'.").arg(field.Name));
-    if (field.Type == dbText && (field.Size < 1 || field.Size > 255))
+    if (field.Type == dbText && field.Size < 1)
         Fail(3001, QStringLiteral("Invalid argument: size %1 of '%2'.").arg(field.Size).arg(field.Name));
     for (const Field &f : m_fields)
         if (f.Name.compare(field.Name, Qt::CaseInsensitive) == 0)
@@ -1085,6 +1115,53 @@ std::unique_ptr<TableDef> Database::ReadTableDef(const QString &name) const
     std::stable_sort(def->m_indexes.begin(), def->m_indexes.end(),
                      [](const Index &a, const Index &b) { return a.Primary && !b.Primary; });
     return def;
+}
+
+void Database::AlterField(const QString &tableName, const Field &field)
+{
+    sqlite3 *db = Handle(m_conn);
+    const std::unique_ptr<TableDef> old = ReadTableDef(tableName);
+    const QString name = old->Name();
+    TableDef next(name);
+    bool found = false;
+    for (Field f : old->Fields()) {
+        if (f.Name.compare(field.Name, Qt::CaseInsensitive) == 0) {
+            f = Field{f.Name, field.Type, field.Type == dbText ? field.Size : 0};
+            found = true;
+        }
+        next.AppendField(f);
+    }
+    if (!found)
+        Fail(ErrItemNotFound, QStringLiteral("Item not found in this collection (field '%1').").arg(field.Name));
+
+    // The engine changes a column's declaration only by building the table again: the new
+    // table under a working name (its rules named after the table it becomes), the rows
+    // copied with their row ids, the old table dropped with its indexes and triggers, the new
+    // one renamed, and the indexes with their rules built again.
+    const QString work = QStringLiteral("dao_alter_") + name;
+    QStringList cols, names;
+    for (const Field &f : next.Fields()) {
+        cols << ColumnDdl(name, f);
+        names << Quote(f.Name);
+    }
+    const QString list = names.join(QStringLiteral(", "));
+    ExecRaw(db, "SAVEPOINT dao_alter", m_name);
+    try {
+        Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(work), cols.join(QStringLiteral(", "))), dbFailOnError);
+        Execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3").arg(Quote(work), list, Quote(name)),
+                dbFailOnError);
+        Execute(QStringLiteral("DROP TABLE %1").arg(Quote(name)), dbFailOnError);
+        Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quote(work), Quote(name)), dbFailOnError);
+        next.m_db = this;
+        for (const Index &index : old->Indexes()) {
+            BuildIndex(next, index);
+            next.m_indexes.push_back(index);
+        }
+        ExecRaw(db, "RELEASE dao_alter", m_name);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO dao_alter; RELEASE dao_alter", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 int Database::UserVersion() const

@@ -121,7 +121,8 @@ public:
     const std::vector<Field> &Fields() const { return m_fields; }
     const std::vector<Index> &Indexes() const { return m_indexes; }
 
-    // size counts only for dbText (1..255).
+    // size counts only for dbText: 1 or more characters (not only the 255 of the engine the
+    // program was designed against: a logon name of this system can be longer).
     Field CreateField(const QString &name, int type, int size = 0) const;
     Index CreateIndex(const QString &name) const;
 
@@ -245,6 +246,13 @@ public:
     // first, then the other indexes in creation order.
     QStringList TableNames() const;
     std::unique_ptr<TableDef> ReadTableDef(const QString &name) const;
+    // Gives a field of an existing table another type or size (e.g. a Text field a wider
+    // size), keeping the table's rows, its indexes with their rules and its other fields as
+    // they are, all in one transaction: on any failure the table stays exactly as it was. A
+    // stored value that the new definition refuses fails it with the rule's number (e.g.
+    // ErrTextTooLong for a narrower size); ErrTableNotFound, ErrItemNotFound for a field the
+    // table lacks. The table is built anew, so it comes last in TableNames from then on.
+    void AlterField(const QString &table, const Field &field);
 
     // user_version of the file (kept by CompactDatabase).
     int UserVersion() const;

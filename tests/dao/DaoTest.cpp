@@ -1,5 +1,6 @@
 // The database layer against real SQLCipher files.
 #include "platform/dao/dao.h"
+#include "tests/support/TableRows.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -252,16 +253,25 @@ TEST_F(DaoTest, ASoundFileThatCannotBeUsedSaysWhy)
         EXPECT_EQ(Head(sub + QStringLiteral("/t.db"), 1 << 20), before);
     }
 
-    // No free file entry: the folder, the database and nothing more fit on the disk.
+    // The database alone on a small disk of its own (a tmpfs with these options), with a file
+    // beside it that takes the rest of the disk when filled.
     MakeDb(QStringLiteral("full.db"))->Close();
     const QString mount = Path(QStringLiteral("tmpfs"));
     ASSERT_TRUE(QDir().mkpath(mount));
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=1m,nr_inodes=2 tmpfs \"$1\" && cp \"$2\" \"$1\"/t.db && shift 2 && exec \"$@\"");
-    EXPECT_EQ(RunHelper(QStringLiteral("open"), mount + QStringLiteral("/t.db"), kPwd,
-                        {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                         script, QStringLiteral("sh"), mount, Path(QStringLiteral("full.db"))}),
-              dao::ErrDiskFull);
+    auto openOnDisk = [&](const char *options, bool filled) {
+        const QString script =
+            QStringLiteral("mount -t tmpfs -o %1 tmpfs \"$1\" && cp \"$2\" \"$1\"/t.db && { %2 shift 2 && exec \"$@\"; }")
+                .arg(QLatin1String(options), filled ? QStringLiteral("cat /dev/zero > \"$1\"/fill 2>/dev/null;") : QString());
+        return RunHelper(QStringLiteral("open"), mount + QStringLiteral("/t.db"), kPwd,
+                         {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                          QStringLiteral("sh"), mount, Path(QStringLiteral("full.db"))});
+    };
+    // No free file entry: the folder and the database are all that fit.
+    EXPECT_EQ(openOnDisk("size=1m,nr_inodes=2", false), dao::ErrDiskFull);
+    // No free block, with file entries to spare: the file would open, and every change fail.
+    EXPECT_EQ(openOnDisk("size=1m", true), dao::ErrDiskFull);
+    // The same disk with room left.
+    EXPECT_EQ(openOnDisk("size=1m", false), 0);
 }
 
 TEST_F(DaoTest, HeldFileIsRefusedToASecondOpenerHereAndInAnotherProcess)
@@ -368,6 +378,87 @@ TEST_F(DaoTest, EngineRulesHoldForEveryStatement)
     rs->Edit();
     rs->Fields(QStringLiteral("id")) = 100;
     EXPECT_EQ(ErrorOf([&] { rs->Update(); }), dao::ErrDuplicateKey);
+}
+
+// A field given another size: the table keeps its rows (with their row ids), its indexes with
+// their rules and its other fields; another table is not touched. A size that a stored value
+// does not fit changes nothing at all.
+TEST_F(DaoTest, AnAlteredFieldKeepsTheTablesRowsIndexesAndRulesOrNothingChanges)
+{
+    auto db = MakeDb();
+    auto other = db->CreateTableDef(QStringLiteral("u"));
+    other->AppendField(other->CreateField(QStringLiteral("name"), dao::dbText, 5));
+    db->AppendTableDef(*other);
+    db->Execute(QStringLiteral("INSERT INTO u (name) VALUES ('abcde')"), dao::dbFailOnError);
+    for (int k = 1; k <= 3; ++k)
+        db->Execute(QStringLiteral("INSERT INTO t (id, req, i, b, t, m) VALUES (?, ?, ?, ?, ?, ?)"), dao::dbFailOnError,
+                    {k * 10, k, -k, k, QString(k + 2, QChar(u'é')), QStringLiteral("memo %1").arg(k)});
+    db->Execute(QStringLiteral("DELETE FROM t WHERE id = 20"), dao::dbFailOnError);   // a gap in the row ids
+
+    auto rows = [&](const QString &table) {
+        return testdb::RowTexts(*db, QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(table));
+    };
+    auto definition = [&](const QString &table) {
+        auto td = db->ReadTableDef(table);
+        QStringList out;
+        for (const dao::Field &f : td->Fields())
+            out << QStringLiteral("%1 %2 %3").arg(f.Name).arg(f.Type).arg(f.Size);
+        for (const dao::Index &i : td->Indexes())
+            out << QStringLiteral("index %1 %2 %3").arg(i.Name).arg(i.Primary).arg(i.Required);
+        return out;
+    };
+    const QStringList rowsBefore = rows(QStringLiteral("t"));
+    const QStringList otherBefore = rows(QStringLiteral("u"));
+    QStringList defBefore = definition(QStringLiteral("t"));
+
+    // Narrower than a stored value, an unknown field, an unknown table: nothing changes.
+    EXPECT_EQ(ErrorOf([&] { db->AlterField(QStringLiteral("t"), dao::Field{QStringLiteral("t"), dao::dbText, 3}); }),
+              dao::ErrTextTooLong);
+    EXPECT_EQ(ErrorOf([&] { db->AlterField(QStringLiteral("t"), dao::Field{QStringLiteral("nope"), dao::dbText, 9}); }),
+              dao::ErrItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { db->AlterField(QStringLiteral("nope"), dao::Field{QStringLiteral("t"), dao::dbText, 9}); }),
+              dao::ErrTableNotFound);
+    EXPECT_EQ(rows(QStringLiteral("t")), rowsBefore);
+    EXPECT_EQ(definition(QStringLiteral("t")), defBefore);
+    EXPECT_EQ(db->TableNames(), (QStringList{QStringLiteral("t"), QStringLiteral("u")}));
+
+    // Wider than the 255 characters of the engine the program was designed against.
+    ASSERT_EQ(ErrorOf([&] { db->AlterField(QStringLiteral("T"), dao::Field{QStringLiteral("T"), dao::dbText, 300}); }), 0);
+    defBefore.replace(4, QStringLiteral("t 10 300"));
+    EXPECT_EQ(definition(QStringLiteral("t")), defBefore);
+    EXPECT_EQ(rows(QStringLiteral("t")), rowsBefore);
+    EXPECT_EQ(rows(QStringLiteral("u")), otherBefore);
+    EXPECT_EQ(db->TableNames(), (QStringList{QStringLiteral("u"), QStringLiteral("t")}));
+
+    // The rules of the table, its new size among them.
+    const QVariant null;
+    struct Case {
+        const char *what;
+        QVariantList params;   // id, req, t
+        int number;
+    } cases[] = {
+        {"text at its new size", {40, 1, QString(300, QChar(u'ß'))}, 0},
+        {"text over its new size", {41, 1, QString(301, QChar(u'a'))}, dao::ErrTextTooLong},
+        {"zero-length text", {42, 1, QString("")}, dao::ErrZeroLength},
+        {"Null in a required index", {43, null, QStringLiteral("x")}, dao::ErrNullInRequired},
+        {"Null in the primary key", {null, 1, QStringLiteral("x")}, dao::ErrNullInRequired},
+        {"duplicate primary key", {10, 1, QStringLiteral("x")}, dao::ErrDuplicateKey},
+        {"text in an Integer", {44, QStringLiteral("abc"), QStringLiteral("x")}, dao::ErrTypeConversion},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("INSERT INTO t (id, req, t) VALUES (?, ?, ?)"), dao::dbFailOnError, c.params); }),
+                  c.number)
+            << c.what;
+    EXPECT_EQ(ErrorOf([&] { db->Execute(QStringLiteral("UPDATE t SET req = NULL WHERE id = 10"), dao::dbFailOnError); }),
+              dao::ErrNullInRequired);
+
+    // The file holds what it says after a close and an opening.
+    db->Close();
+    db = dao::OpenDatabase(Path("t.db"), kConnect);
+    EXPECT_EQ(definition(QStringLiteral("t")), defBefore);
+    EXPECT_EQ(Count(*db), 3);
+    auto rs = db->OpenRecordset(QStringLiteral("PRAGMA integrity_check"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("ok"));
 }
 
 TEST_F(DaoTest, RecordSetsWalkReadAddAndEdit)

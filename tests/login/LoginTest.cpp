@@ -544,3 +544,42 @@ TEST_F(LoginTest, TheHelpEntryOpensThePageOfTheCurrentLanguage)
     }
     LangID = 0;
 }
+
+// A profile is kept under the logon name: one that the database cannot keep (longer than its
+// width, or empty) is refused with a message that says why, before anything is asked of the
+// service and without OK. One that fits goes through, counted in characters as the database
+// counts them.
+TEST_F(LoginTest, ALogonNameNoProfileCanKeepIsRefusedBeforeTheServiceIsAsked)
+{
+    Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
+    const struct {
+        QString name;
+        int length;
+    } refused[] = {{QString(257, QChar(u'k')), 257}, {QString(), 0}};
+    for (const auto &c : refused) {
+        login->txtPCUserName->setText(c.name);
+        BoxWatcher boxes;
+        login->btnLogin_Click();
+        const QString why = Boxed(1985).replace(QStringLiteral("%1"), QString::number(c.length))
+                                .replace(QStringLiteral("%2"), QStringLiteral("256"));
+        EXPECT_EQ(Texts(boxes), QStringList{why}) << c.length;
+        EXPECT_FALSE(login->btn[0]->isEnabled());
+        EXPECT_TRUE(Result(1).isEmpty());
+    }
+    EXPECT_EQ(NewRequests(), 0);
+
+    // 256 characters beyond the first plane: 512 halves in the text, 256 for the database.
+    const QString longest = QString::fromUtf8("\xF0\x9D\x92\x9C").repeated(256);
+    login->txtPCUserName->setText(longest);
+    BoxWatcher boxes;
+    login->btnLogin_Click();
+    EXPECT_TRUE(Texts(boxes).isEmpty());
+    EXPECT_EQ(NewRequests(), 1);
+    ASSERT_TRUE(login->btn[0]->isEnabled());
+    login->btn[0]->click();
+    EXPECT_EQ(g_ends, 0);
+    ASSERT_EQ(CurrentUserID, 1);
+    std::unique_ptr<dao::Recordset> rs = DB->OpenRecordset(QStringLiteral("SELECT cPCUserName FROM tblUsers"));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Value(0).toString(), longest);
+}

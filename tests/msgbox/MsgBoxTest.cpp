@@ -498,6 +498,28 @@ TEST_F(MsgBox, SharedAnswerHelperPressesTheNamedButton)
     EXPECT_EQ(modMain::ShowMsg(QStringLiteral("Save the timer?"), 3 + 32), 7);
 }
 
+// A string table that lacks the buttons' rows (cut short before them) or none at all: a
+// question keeps its buttons' English captions, as OK always has, and can still be answered.
+TEST_F(MsgBox, ButtonsTheTableLacksKeepTheirEnglishCaptions)
+{
+    for (const QString &table : {QStringLiteral("<1499;Before;Πριν;;;1499>\r\n<1500;Ye"), QString()}) {
+        modMain::LangTableText = table;
+        modMain::LangID = 1;
+        for (const int style : {3, 2}) {
+            SCOPED_TRACE("style " + std::to_string(style) + (table.isEmpty() ? " without a table" : " with a cut table"));
+            QStringList captions;
+            OnNextBox(
+                [&](FMessage *box) {
+                    for (const Shown &b : Buttons(box))
+                        captions << b.caption;
+                },
+                style == 3 ? QStringLiteral("btnNo") : QStringLiteral("btnRetry"));
+            EXPECT_EQ(modMain::ShowMsg(QStringLiteral("Go on?"), style), style == 3 ? 7 : 4);
+            EXPECT_EQ(captions, style == 3 ? QStringList({"Yes", "No", "Cancel"}) : QStringList({"Abort", "Retry", "Ignore"}));
+        }
+    }
+}
+
 } // namespace
 
 #include "MsgBoxTest.moc"

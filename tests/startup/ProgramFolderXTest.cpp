@@ -1,6 +1,6 @@
 // The real program on a private X server, started on program folders whose database it may not
 // use: held by another copy, read-only, unreadable, another person's, on a disk without a free
-// file entry; or a file that is no database of the program at all. What may be sound is left
+// file entry or without a free block; or a file that is no database of the program at all. What may be sound is left
 // exactly where it is and the person is told why the program ends; only what the engine reads
 // and finds is no database of the program is set aside, and the person is told its new name.
 // Also the lock of the running copy, which lives in a folder only its owner can write.
@@ -190,6 +190,7 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
         std::function<void(const QString &db)> prepare;   // the file's state
         bool withoutOverride = false;                      // run without the rights that override modes
         bool fullDisk = false;                             // on a tmpfs without a free file entry
+        bool noBlocks = false;                             // on a tmpfs without a free block
     };
     std::unique_ptr<QProcess> holder;
     auto write = [](const QString &path, const QByteArray &bytes) {
@@ -221,6 +222,8 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
                  << holder->readAll().toStdString();
          }},
         {"no free file entry", LeftInPlace, "is full", [](const QString &) {}, false, true},
+        // File entries to spare, but no block: the file would open, and every change fail.
+        {"no free block", LeftInPlace, "is full", [](const QString &) {}, false, false, true},
         // The first start in a folder that may not be written.
         {"no database in a read-only folder", LeftInPlace, "may not write in its folder",
          [&](const QString &db) {
@@ -273,15 +276,18 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
 
         QStringList wrapper;
         QString runDir = dir;
-        if (c.fullDisk) {
+        if (c.fullDisk || c.noBlocks) {
             // The folder on a tmpfs whose file entries are all taken by the folder, the string
-            // table, the database and the lock: the engine cannot make its journal.
+            // table, the database and the lock: the engine cannot make its journal. Or one
+            // whose blocks a file beside them takes to the last.
             const QString mount = root + QStringLiteral("/full%1").arg(n);
             ASSERT_TRUE(QDir().mkpath(mount));
             runDir = mount;
             const QString script = QStringLiteral(
-                "mount -t tmpfs -o size=2m,nr_inodes=4 tmpfs \"$1\" && cp -p \"$2\"/StringTables.csv \"$2\"/Tarv.crn "
-                "\"$2\"/Tarv.lock \"$1\"/ && exec \"$3\"");
+                "mount -t tmpfs -o %1 tmpfs \"$1\" && cp -p \"$2\"/StringTables.csv \"$2\"/Tarv.crn "
+                "\"$2\"/Tarv.lock \"$1\"/ && { %2 exec \"$3\"; }")
+                .arg(c.fullDisk ? QStringLiteral("size=2m,nr_inodes=4") : QStringLiteral("size=4m"),
+                     c.fullDisk ? QString() : QStringLiteral("cat /dev/zero > \"$1\"/.fill 2>/dev/null;"));
             wrapper = {QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
                        QStringLiteral("sh"), mount, dir};
         } else if (c.withoutOverride) {
@@ -296,11 +302,13 @@ TEST_F(ProgramFolderX, AFileIsSetAsideOnlyWhenItIsNoDatabaseOfTheProgram)
         EXPECT_TRUE(told->text.contains(QString::fromLatin1(c.told))) << told->text.toStdString();
         EXPECT_TRUE(told->text.contains(runDir)) << told->text.toStdString();
         const QString text = told->text;
-        if (c.fullDisk) {
+        if (c.fullDisk || c.noBlocks) {
             // The tmpfs is seen only inside the program's mount namespace: what it holds while
-            // the person reads the message is what was copied there.
+            // the person reads the message is what was copied there (and what fills it).
             const QString seenThere = QStringLiteral("/proc/%1/root%2").arg(copy.process->processId()).arg(runDir);
-            EXPECT_EQ(Contents(seenThere), before);
+            QMap<QString, QByteArray> there = Contents(seenThere);
+            there.remove(QStringLiteral(".fill"));
+            EXPECT_EQ(there, before);
         }
         ASSERT_TRUE(copy.PressOk(*x));
 

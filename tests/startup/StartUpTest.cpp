@@ -15,6 +15,7 @@
 #include "tests/mainwindow/FrameFixture.h"
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/BoxWatcher.h"
+#include "tests/support/EarlierDatabase.h"
 #include "tests/support/TestEnv.h"
 #include "frame/ShutDown.h"
 #include "frame/StartUp.h"
@@ -666,6 +667,87 @@ TEST_F(StartUpTest, AnAutostartWithoutATrayShowsTheMainWindow)
     EXPECT_TRUE(main->isVisible());
     ASSERT_NE(frmStart::Peek(), nullptr);
     EXPECT_TRUE(frmStart::Peek()->isVisible());
+}
+
+// ---- a long logon name ------------------------------------------------------------------------
+
+// A logon name longer than 20 characters (as a directory service gives them) goes through the
+// sign-in to a stored profile: in a new program folder, and in one whose database an earlier
+// build made, whose other profiles, rows and tables stay as they were.
+TEST_F(StartUpTest, ALongLogonNameGetsItsProfileThroughTheSignIn)
+{
+    const QString logon = QStringLiteral("konstantinos.papadopoulos");
+    ASSERT_EQ(logon.size(), 25);
+    const QString data = testsvc::WriteDataFile(R"({"version": "1.0.0", "accounts": [
+        {"username": "kpap", "password": "pw-2024", "fullname": "Konstantinos Papadopoulos"}]})");
+    testsvc::ServiceProcess svc;
+    ASSERT_TRUE(svc.start({QStringLiteral("--http"), QStringLiteral("--data"), data})) << svc.output().toStdString();
+    testenv::PutEnv("TARV_SERVICE_ENDPOINT", svc.endpoint().toLocal8Bit());
+    testenv::PutEnv("TARV_ONLINE", "1");
+    testenv::PutEnv("TARV_LOGON_NAME", logon.toUtf8());
+    static int ends = 0;
+    ends = 0;
+    frmLogin::EndProgram = [] { ++ends; };
+
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "a database of an earlier build" : "a new program folder");
+        QFile::remove(DbPath());
+        testdb::Contents before;
+        if (earlier) {
+            ASSERT_EQ(testdb::MakeEarlierBuildDatabase(DbPath()), QString());
+            auto db = dao::OpenDatabase(DbPath(), modDBchr::DBConnect());
+            testdb::AddProfile(*db, 1, QStringLiteral("nikos"), QStringLiteral("Nikos Pappas"));
+            db->Execute(QStringLiteral("INSERT INTO tblDaily (cID, cUsrID, cName, cStarted, cStarttime, cSec, cDate, "
+                                       "cTaskID, cCatID, cChk) VALUES (1, 1, 'Design', 0, 32400, 3600, 20240315, 10, 5, 1)"),
+                        dao::dbFailOnError);
+            before = testdb::ReadContents(*db);
+            db->Close();
+        }
+        PCUserName.clear();
+        CurrentUserID = -1;
+        testenv::BoxWatcher boxes;
+        StartUp();
+
+        frmLogin *login = frmLogin::Peek();
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(login->txtPCUserName->text(), logon);
+        login->txtUserName->setText(QStringLiteral("kpap"));
+        login->txtPassw->setText(QStringLiteral("pw-2024"));
+        login->txtPasswR->setText(QStringLiteral("pw-2024"));
+        login->btnLogin_Click();
+        ASSERT_TRUE(login->btn[0]->isEnabled()) << login->lblResult[1]->text().toStdString();
+        login->btn[0]->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(ends, 0);
+        for (const auto &b : boxes.boxes)
+            EXPECT_FALSE(b.text.contains(GetLangString(620).section(u'\r', 0, 0))) << b.text.toStdString();
+        EXPECT_EQ(frmLogin::Peek(), nullptr);
+        EXPECT_NE(frmStart::Peek(), nullptr);
+        ASSERT_GE(CurrentUserID, 1);
+        EXPECT_EQ(PCUserName, logon);
+        int16_t found = -1;
+        ASSERT_EQ(modDBchr::GetUserID(logon, found), 0);
+        EXPECT_EQ(found, CurrentUserID);
+
+        const testdb::Contents after = testdb::ReadContents(*DB);
+        const QStringList users = after.rows.value(QStringLiteral("tblUsers"));
+        ASSERT_EQ(users.size(), earlier ? 2 : 1);
+        EXPECT_EQ(users.last().section(QLatin1Char('|'), 2, 2), logon);
+        if (earlier) {
+            EXPECT_EQ(users.first(), before.rows.value(QStringLiteral("tblUsers")).first());
+            for (const QString &table : before.rows.keys()) {
+                if (table != QLatin1String("tblUsers")) {
+                    EXPECT_EQ(after.rows.value(table), before.rows.value(table)) << table.toStdString();
+                    EXPECT_EQ(after.schema.value(table), before.schema.value(table)) << table.toStdString();
+                }
+            }
+        }
+        frmSynch::Unload();
+        EndRun();
+    }
+    frmLogin::EndProgram = nullptr;
+    testenv::UnsetEnv("TARV_SERVICE_ENDPOINT");
 }
 
 // ---- without the encryption component -----------------------------------------------------------

@@ -111,6 +111,55 @@ TEST_F(StartUpX, ALanguageFileSavedAsUtf8IsToldAtTheStart)
     EXPECT_EQ(program.process->state(), QProcess::Running);
 }
 
+// A string table cut short (a copy or a download that stopped part way): the program says so
+// once, and the windows keep the English captions they are built with for the texts the table
+// lacks: the timers window's buttons, labels, frames and Help menu are not blank.
+TEST_F(StartUpX, ALanguageFileCutShortIsToldOnceAndTheCaptionsItLacksStayInEnglish)
+{
+    KnownPerson();
+    QFile table(dir + QStringLiteral("/StringTables.csv"));
+    ASSERT_TRUE(table.resize(20000));
+    Start(env);
+
+    auto told = [](const UiItem &l) {
+        return l.path.startsWith(QLatin1String("FMessage/")) && l.text.contains(QLatin1String("Cannot read the Language file"));
+    };
+    UiMap seen;
+    ASSERT_TRUE(WaitForLine(told, &seen)) << "no message; the program " << (Ended() ? "ended" : "runs")
+                                          << " and printed:\n" << Output().toStdString() << "\nand showed:\n"
+                                          << seen.Dump().toStdString();
+    ASSERT_TRUE(program.PressOk(*x)) << program.Map().Dump().toStdString();
+
+    ASSERT_TRUE(WaitForLine([](const UiItem &l) { return l.path.endsWith(QLatin1String("/frmStart/btnLoad")); }, &seen))
+        << "no timers window; the program printed:\n" << Output().toStdString();
+    // Told once: nothing more comes while the windows settle.
+    testenv::WaitFor([] { return false; }, 3000);
+    seen = program.Map();
+    EXPECT_EQ(seen.Find(told), nullptr) << seen.Dump().toStdString();
+    EXPECT_EQ(seen.Find(startx::IsMessageText), nullptr) << seen.Dump().toStdString();
+
+    // The table has no row for these: each shows the English text its window was built with.
+    const struct {
+        const char *path;   // the end of its path
+        const char *text;
+    } captions[] = {
+        {"/frmStart/btnLoad", "Add"},
+        {"/frmStart/btnUnload", "Remove"},
+        {"/frmStart/frEdit", "Edit Activity"},
+        {"/frmStart/frEdit/lbl_8", "Project:"},
+        {"/frmStart/frAct/btnQ", "Quick Record"},
+    };
+    for (const auto &c : captions) {
+        const UiItem *item = seen.Find([&](const UiItem &l) { return l.path.endsWith(QLatin1String(c.path)); });
+        ASSERT_NE(item, nullptr) << c.path << "\n" << seen.Dump().toStdString();
+        EXPECT_EQ(item->text, QString::fromUtf8(c.text)) << c.path;
+    }
+    const UiItem *help = seen.Find([](const UiItem &l) { return l.cls == QLatin1String("menubar") && l.extra == QLatin1String("mnuHelp"); });
+    ASSERT_NE(help, nullptr) << seen.Dump().toStdString();
+    EXPECT_EQ(help->text, QStringLiteral("Help"));
+    EXPECT_EQ(program.process->state(), QProcess::Running);
+}
+
 // Started with the desktop (autostart on) on a desktop without a tray: no tray icon could
 // bring a minimised main window back, and without a panel an iconified window is nowhere to be
 // seen. The main window is there on the screen, with the timers window in it.

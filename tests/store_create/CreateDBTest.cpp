@@ -4,6 +4,7 @@
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "store/modDBchr.h"
+#include "tests/support/EarlierDatabase.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ const std::vector<Table> &Expected()
 {
     static const std::vector<Table> tables = {
         {"tblUsers",
-         {{"cUsrID", I, 0}, {"cPCUserName", T, 20}, {"cUserName", T, 60}, {"cPassw", T, 60}, {"cFullName", T, 60},
+         {{"cUsrID", I, 0}, {"cPCUserName", T, 256}, {"cUserName", T, 60}, {"cPassw", T, 60}, {"cFullName", T, 60},
           {"cLangID", I, 0}, {"cTimeStart", D, 0}, {"cTimeEnd", D, 0}, {"cAutoStart", B, 0}, {"cAutoSynch", B, 0},
           {"cAutoCheck", B, 0}, {"cBalloons", B, 0}, {"cKey", T, 20}, {"cMask", T, 20}, {"cTimeOut", I, 0}},
          {{"cUsrID", true}, {"cPCUserName", false}}},
@@ -439,3 +440,103 @@ TEST_F(CreateDBTest, TheSignInWindowShowsTheStepsWithoutLoadingTheMainWindow)
 }
 
 } // namespace
+
+// An earlier build kept logon names of at most 20 characters. Its file is widened once, when
+// it is opened: tblUsers becomes the table a new database has, with its rows (row ids too),
+// its indexes and its rules; every other table, index and trigger of the file stays exactly as
+// it was. A second opening changes nothing.
+TEST_F(CreateDBTest, AnEarlierBuildsFileHasItsLogonNamesWidenedOnceWhenOpened)
+{
+    // The table as a new database has it.
+    ASSERT_EQ(modDBchr::CreateDB(dir + QStringLiteral("/new.crn")), 0);
+    const testdb::Contents fresh = testdb::ReadContents(*modMain::DB);
+    CloseDB();
+
+    ASSERT_EQ(testdb::MakeEarlierBuildDatabase(path), QString());
+    testdb::Contents before;
+    {
+        auto db = dao::OpenDatabase(path, modDBchr::DBConnect());
+        testdb::AddProfile(*db, 1, QStringLiteral("nikos"), QStringLiteral("Níkos Pappás"));
+        testdb::AddProfile(*db, 3, QStringLiteral("maria.o"), QStringLiteral("Maria O'Brien"));
+        db->Execute(QStringLiteral("INSERT INTO tblDaily (cID, cUsrID, cName, cStarted, cStarttime, cSec, cDate, cTaskID, "
+                                   "cCatID, cChk) VALUES (1, 1, 'Design', 0, 32400, 3600, 20240315, 10, 5, 0)"),
+                    dao::dbFailOnError);
+        db->Execute(QStringLiteral("INSERT INTO tblProjects (cProjID, cUsrID, cName, cChk, cExp) VALUES (7, 3, 'Harbour', 0, 0)"),
+                    dao::dbFailOnError);
+        // The width of the logon names in this file.
+        EXPECT_EQ(ErrorOf([&] {
+                      testdb::AddProfile(*db, 4, QStringLiteral("konstantinos.papadopoulos"), QStringLiteral("K. P."));
+                  }),
+                  dao::ErrTextTooLong);
+        before = testdb::ReadContents(*db);
+        db->Close();
+    }
+
+    ASSERT_EQ(modDBchr::OpenDB(path), 0);
+    const testdb::Contents opened = testdb::ReadContents(*modMain::DB);
+    EXPECT_EQ(opened.rows, before.rows);
+    for (const QString &table : before.schema.keys()) {
+        if (table != QLatin1String("tblUsers")) {
+            EXPECT_EQ(opened.schema.value(table), before.schema.value(table)) << table.toStdString();
+        }
+    }
+    auto withoutPages = [](QStringList entries) {
+        for (QString &e : entries)
+            e = e.section(QLatin1Char('|'), 0, 2);
+        return entries;
+    };
+    EXPECT_EQ(withoutPages(opened.schema.value(QStringLiteral("tblUsers"))),
+              withoutPages(fresh.schema.value(QStringLiteral("tblUsers"))));
+    EXPECT_EQ(modDBchr::RoomForLogonName(QStringLiteral("konstantinos.papadopoulos")).width, 256);
+
+    // Once: the next opening finds the table as it is and leaves it.
+    CloseDB();
+    ASSERT_EQ(modDBchr::OpenDB(path), 0);
+    EXPECT_EQ(testdb::ReadContents(*modMain::DB).schema, opened.schema);
+
+    // The table's rules, its new width among them.
+    const QVariant null;
+    const struct {
+        const char *what;
+        QVariantList params;   // cUsrID, cPCUserName, cKey
+        int number;
+    } cases[] = {
+        {"a logon name of 256 characters", {10, QString(256, QChar(u'κ')), QStringLiteral("121")}, 0},
+        {"one of 257", {11, QString(257, QChar(u'k')), QStringLiteral("121")}, dao::ErrTextTooLong},
+        {"an empty logon name", {12, QString(""), QStringLiteral("121")}, dao::ErrZeroLength},
+        {"no logon name", {13, null, QStringLiteral("121")}, dao::ErrNullInRequired},
+        {"an id taken", {3, QStringLiteral("other"), QStringLiteral("121")}, dao::ErrDuplicateKey},
+        {"a hot key of 21 characters", {14, QStringLiteral("other"), QString(21, QChar(u'1'))}, dao::ErrTextTooLong},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorOf([&] {
+                      modMain::DB->Execute(QStringLiteral("INSERT INTO tblUsers (cUsrID, cPCUserName, cKey) VALUES (?, ?, ?)"),
+                                           dao::dbFailOnError, c.params);
+                  }),
+                  c.number)
+            << c.what;
+}
+
+// A file whose tblUsers could not be widened keeps its width, and the sign-in learns it.
+TEST_F(CreateDBTest, TheRoomForALogonNameIsTheOpenFilesWidth)
+{
+    ASSERT_EQ(testdb::MakeEarlierBuildDatabase(path), QString());
+    modMain::DB = dao::OpenDatabase(path, modDBchr::DBConnect());
+    const struct {
+        QString name;
+        int length;
+        bool fits;
+    } cases[] = {
+        {QStringLiteral("konstantinos.papadopoulos"), 25, false},
+        {QString(20, QChar(u'ω')), 20, true},
+        {QString(), 0, false},
+        // Characters, not the two halves that a character beyond the first plane takes.
+        {QString::fromUtf8("\xF0\x9D\x92\x9C").repeated(20), 20, true},
+    };
+    for (const auto &c : cases) {
+        const modDBchr::LogonNameRoom room = modDBchr::RoomForLogonName(c.name);
+        EXPECT_EQ(room.length, c.length) << c.name.toStdString();
+        EXPECT_EQ(room.width, 20);
+        EXPECT_EQ(room.Fits(), c.fits) << c.name.toStdString();
+    }
+}
