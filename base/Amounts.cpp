@@ -103,11 +103,19 @@ struct Parts {
     QString fraction;
 };
 
+// A text that is no number, and why.
+Parts Refused(Problem problem)
+{
+    Parts out;
+    out.problem = problem;
+    return out;
+}
+
 Parts Parse(const QString &text, QChar decimal, QChar group)
 {
     QStringView t = QStringView(text).trimmed();
     if (t.isEmpty())
-        return {Problem::Empty};
+        return Refused(Problem::Empty);
     Parts out;
     out.negative = t.startsWith(u'-');
     if (out.negative)
@@ -120,13 +128,13 @@ Parts Parse(const QString &text, QChar decimal, QChar group)
         whole = t.left(p);
         fraction = t.mid(p + 1);
         if (fraction.isEmpty() || !AllDigits(fraction))
-            return {Problem::NotANumber};
+            return Refused(Problem::NotANumber);
     }
     if (whole.isEmpty() && fraction.isEmpty())
-        return {Problem::NotANumber};
+        return Refused(Problem::NotANumber);
     const std::optional<QString> digits = WholeDigits(whole, group);
     if (!digits)
-        return {Problem::NotANumber};
+        return Refused(Problem::NotANumber);
     out.whole = *digits;
     out.fraction = fraction.toString();
     return out;
