@@ -183,8 +183,9 @@ TEST_F(Amounts, TheStoredFormIsTheSameInEveryLocale)
         const QString text = QString::fromUtf8(f.text);
         EXPECT_EQ(ReadStored(text).has_value(), f.stored) << "\"" << f.text << "\"";
         EXPECT_EQ(RequestAmount(text).has_value(), f.stored) << "\"" << f.text << "\"";
-        if (f.stored)
+        if (f.stored) {
             EXPECT_EQ(*RequestAmount(text), text);
+        }
     }
 }
 

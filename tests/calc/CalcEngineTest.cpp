@@ -159,8 +159,9 @@ TEST_P(CalcTable, TheKeyboardTakesBothSeparatorsAndTheSigns)
     for (const auto &k : keys) {
         int index = -1;
         EXPECT_EQ(CalcEngine::KeyOfChar(k.typed, index), k.kind) << QString(k.typed).toStdString();
-        if (k.kind != CalcEngine::KeyKind::None)
+        if (k.kind != CalcEngine::KeyKind::None) {
             EXPECT_EQ(index, k.index) << QString(k.typed).toStdString();
+        }
     }
 }
 

@@ -177,8 +177,9 @@ TEST_F(FirstStart, AKillAtAnyMomentOfTheCreationLeavesNoDatabaseOrAWholeOne)
             // The last two: the moment the database took its name, and once the sign-in
             // window stands (the machine's load moves the moments above, not these).
             ASSERT_TRUE(PollUntil([&] { return QFile::exists(db); }, 60000));
-            if (i == kKills - 1)
+            if (i == kKills - 1) {
                 ASSERT_TRUE(PollUntil([&] { return SignInShown(dir); }, 60000));
+            }
         }
         KillHard();
 

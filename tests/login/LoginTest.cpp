@@ -183,8 +183,9 @@ TEST_F(LoginTest, IncompleteOrDifferingPasswordsAreRefusedWithoutAskingTheServic
         EXPECT_EQ(Texts(boxes), QStringList{Boxed(c.id)}) << c.user << "/" << c.pass << "/" << c.retype;
         EXPECT_TRUE(Result(1).isEmpty());
         EXPECT_FALSE(login->btn[0]->isEnabled());
-        if (c.focusRetype)
+        if (c.focusRetype) {
             EXPECT_TRUE(testenv::WaitFor([&] { return login->txtPasswR->hasFocus() || !QApplication::focusWidget(); }, 1000));
+        }
     }
     EXPECT_EQ(NewRequests(), 0);
 }

@@ -500,7 +500,8 @@ TEST(WindowRegistry, WalksTheLoadedWindowsInTheirOrder)
                                  unloadCalls.push_back(i);
                                  if (i == fiLogin)
                                      throw std::runtime_error("unload failed");
-                             }});
+                             },
+                             {}});
         FormLoaded[i] = i != fiHlp;
     }
 

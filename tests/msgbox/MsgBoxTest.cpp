@@ -244,8 +244,9 @@ TEST_F(MsgBox, DefaultButtonHasFocusAndTakesEnter)
                 EXPECT_TRUE(def->isDefault());
                 EXPECT_EQ(box->focusWidget(), def);
                 for (const auto &s : Buttons(box))
-                    if (s.name != c.def)
+                    if (s.name != c.def) {
                         EXPECT_FALSE(box->findChild<QPushButton *>(s.name)->isDefault()) << s.name.toStdString();
+                    }
                 QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                 QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
             },
@@ -339,8 +340,9 @@ TEST_F(MsgBox, ButtonRowIsCentred)
                 for (size_t i = 0; i < shown.size(); ++i) {
                     EXPECT_NEAR(shown[i].rect.width(), 1155 / kTwips, 1);
                     EXPECT_NEAR(shown[i].rect.height(), 435 / kTwips, 1);
-                    if (i > 0)
+                    if (i > 0) {
                         EXPECT_NEAR(shown[i].rect.x() - shown[i - 1].rect.right() - 1, 105 / kTwips, 1);
+                    }
                 }
                 const int rowMid = (shown.front().rect.left() + shown.back().rect.right() + 1) / 2;
                 EXPECT_NEAR(rowMid, box->width() / 2, 2);

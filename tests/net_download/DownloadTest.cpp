@@ -253,8 +253,9 @@ TEST_F(DownloadTest, AFailedOrMalformedReplyStoresNothingFurtherAndKeepsTheDate)
         m_main->SynchTables();
         EXPECT_EQ(Checked(), yesterday) << c.what;
         EXPECT_TRUE(Status().startsWith(QStringLiteral(" ") + GetLangString(123, true))) << c.what;
-        if (!c.why.isEmpty())
+        if (!c.why.isEmpty()) {
             EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(123, true) + u' ' + c.why) << c.what;
+        }
         EXPECT_EQ(Rows(Projects).size(), c.projectsStored ? 3 : 0) << c.what;
         EXPECT_TRUE(Rows(ExpCategs).isEmpty()) << c.what;
         EXPECT_TRUE(Texts(boxes).isEmpty()) << c.what;

@@ -274,8 +274,9 @@ TEST(ParseTags, RandomAndCutRepliesNeverCrashOrHang)
         // Every element is at least "<x></x>"-ish: events can never outnumber the characters.
         EXPECT_LE(here, text.size());
         EXPECT_LE(consumed.size(), text.size());
-        if (result == clsTagParser::Complete)
+        if (result == clsTagParser::Complete) {
             EXPECT_TRUE(consumed.isEmpty());
+        }
         events += here;
     }
     EXPECT_GT(events, 0);

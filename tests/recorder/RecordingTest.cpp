@@ -63,8 +63,9 @@ TEST_F(Recording, StartMakesTheSelectedRowTheRunningTimer)
     EXPECT_EQ(Cell(0, C::colProjName), "Website");
     EXPECT_EQ(Cell(0, C::colTaskName), "Design");
     for (int c = 1; c < C::colProjName; ++c)
-        if (c != C::colName)
+        if (c != C::colName) {
             EXPECT_EQ(Cell(0, c), QString()) << c;
+        }
     EXPECT_TRUE(TimerRunning);
     EXPECT_TRUE(w->tmr->isActive());
     EXPECT_FALSE(w->btnStart->isEnabled());

@@ -40,8 +40,9 @@ TEST(ProgramFolder, ATestTakesOnlyWhatTheBuildShipsNeverARunsDatabase)
         EXPECT_TRUE(found.contains(QStringLiteral("StringTables.csv")));
         EXPECT_TRUE(found.contains(QStringLiteral("hlp_index_0.htm")));
         EXPECT_EQ(found.contains(QStringLiteral("TarveloPC")), withProgram);
-        if (withProgram)
+        if (withProgram) {
             EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/TarveloPC")).isExecutable());
+        }
     }
 
     // A build that has not put a shipped file there yet is told by the file's name.

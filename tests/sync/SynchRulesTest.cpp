@@ -106,8 +106,9 @@ TEST(SynchRules, WhatAReplyMakesOfTheRowAndOfItsKind)
     for (const auto &c : cases) {
         const Outcome o = modDBchr::UploadReplyOf(c.code);
         EXPECT_EQ(writes(o), c.write) << c.code;
-        if (c.write)
+        if (c.write) {
             EXPECT_EQ(o.state, c.state) << c.code;
+        }
         EXPECT_EQ(StopsKind(o.kind), c.stop) << c.code;
     }
     // An HTML page that came with a success status is no acceptance.

@@ -248,8 +248,9 @@ TEST_F(SynchTest, AReplyThatIsNoWholeTreeNeverEmptiesTheTables)
                   QString())
             << c.what;
         EXPECT_FALSE(Log().contains(GetLangString(846))) << c.what;
-        if (c.options.contains(QStringLiteral("projects")) || c.password != u"pw" || c.options.contains(QStringLiteral("--garbage")))
+        if (c.options.contains(QStringLiteral("projects")) || c.password != u"pw" || c.options.contains(QStringLiteral("--garbage"))) {
             EXPECT_FALSE(Log().contains(GetLangString(845) + QStringLiteral("..."))) << c.what << ": nothing to save";
+        }
     }
     // The error reply is told in the log with its text.
     EXPECT_TRUE(Log().contains(Failed(modHttp::GetErrMsg(2)))) << Log().join(u'/').toStdString();
@@ -389,10 +390,12 @@ TEST_F(SynchTest, ARequestFailedRowReadsAsOneLineWithItsWholeReason)
         EXPECT_EQ(cell->background().color(), QColor(255, 0, 0)) << "the failure's looks";
         // The tooltip holds the whole text exactly when the row cannot show it.
         const bool cut = QFontMetrics(cell->font()).horizontalAdvance(whole) > w->lstLog->columnWidth(0);
-        if (cut || std::string(c.what) == "404 page")
+        if (cut || std::string(c.what) == "404 page") {
             EXPECT_EQ(cell->toolTip(), whole) << c.what;
-        if (!cell->toolTip().isEmpty())
+        }
+        if (!cell->toolTip().isEmpty()) {
             EXPECT_EQ(cell->toolTip(), whole) << c.what;
+        }
 
         // Clicked, the row fills the box below with its whole text.
         w->txtFull->clear();

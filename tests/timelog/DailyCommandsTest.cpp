@@ -899,8 +899,9 @@ TEST_F(DailyCommandsTest, EveryCaptionIsTheStringTablesTextInEachLanguage)
         auto *frame = frmMain::Get()->findChild<QMdiSubWindow *>(QStringLiteral("frmDailySub"));
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->windowTitle(), GetLangString(1037, false));
-        if (lang != 0)
+        if (lang != 0) {
             EXPECT_NE(frame->windowTitle(), QStringLiteral("Daily Time Log"));
+        }
         EXPECT_EQ(w->NewEntryName, GetLangString(255, false));
         EXPECT_EQ(w->lstLog->TextMatrix(0, ColName), GetLangString(255, false)) << "the free row's name";
     }

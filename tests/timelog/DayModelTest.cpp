@@ -101,10 +101,12 @@ TEST_F(DayModelTest, ASaveWritesExactlyTheTimesTheRowShows)
     for (const Case &c : cases) {
         const int row = RowOf(day, c.id);
         ASSERT_GE(row, 0) << c.what;
-        if (c.start)
+        if (c.start) {
             ASSERT_EQ(day.SetStart(row, QString::fromLatin1(c.start)), DayModel::TimeEdit::Taken) << c.what;
-        if (c.end)
+        }
+        if (c.end) {
             ASSERT_EQ(day.SetEnd(row, QString::fromLatin1(c.end)), DayModel::TimeEdit::Taken) << c.what;
+        }
         EXPECT_EQ(day.At(row).mark, DayModel::Mark::Unsaved) << c.what;
         const auto saved = day.Save(row, false, QDateTime());
         ASSERT_EQ(saved.kind, DayModel::SaveResult::Saved) << c.what;
@@ -247,15 +249,18 @@ TEST_F(DayModelTest, OverlapsAcrossMidnightAreRefusedAndTouchingEndsPass)
         ASSERT_EQ(day.Load(kDay), 0);
         const int row = RowOf(day, c.id);
         const QString before = Stored(c.id);
-        if (c.start)
+        if (c.start) {
             EXPECT_EQ(day.SetStart(row, QString::fromLatin1(c.start)), c.startEdit) << c.what;
-        if (c.end)
+        }
+        if (c.end) {
             EXPECT_EQ(day.SetEnd(row, QString::fromLatin1(c.end)), c.endEdit) << c.what;
+        }
         const auto saved = day.Save(row, false, QDateTime());
         EXPECT_EQ(saved.kind, c.save) << c.what;
         EXPECT_EQ(saved.overlapRule, c.rule) << c.what;
-        if (saved.kind != DayModel::SaveResult::Saved)
+        if (saved.kind != DayModel::SaveResult::Saved) {
             EXPECT_EQ(Stored(c.id), before) << c.what << ": nothing written";
+        }
     }
     EXPECT_EQ(Stored(2), QStringLiteral("79200+3600"));
     EXPECT_EQ(Stored(3), QStringLiteral("82800+6300"));
@@ -320,8 +325,9 @@ TEST_F(DayModelTest, FreeRowsStandInStartOrderAndNeverOverAnEntry)
         const double fs = *TimeOfDay(day.At(f).startText), fe = *TimeOfDay(day.At(f).endText);
         EXPECT_LT(fs, fe) << f;
         for (int e = 0; e < day.Rows(); ++e)
-            if (day.At(e).taskId)
+            if (day.At(e).taskId) {
                 EXPECT_TRUE(fe <= *day.At(e).start || fs >= *day.At(e).start + *day.At(e).sec) << f << " over " << e;
+            }
     }
 
     // Made again around the rows as they stand; the edits stay.

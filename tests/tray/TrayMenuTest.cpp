@@ -109,8 +109,9 @@ TEST_F(TrayMenu, CloseEndsTheProgramWithoutQuestions)
     ASSERT_TRUE(testenv::WaitFor([&] { return ended == 1; }, 10000));
     // Nobody was asked; the tray icon went with the shutdown.
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    if (frmStart *start = frmStart::Peek())
+    if (frmStart *start = frmStart::Peek()) {
         EXPECT_EQ(start->m_frmSysTray, nullptr);
+    }
     SetEndProcess({});
 }
 
@@ -169,7 +170,8 @@ TEST_F(TrayMenu, SetHotKeyMakesAKeyObjectOnlyForAKeyAndAMask)
         HotKeyMask = c.mask;
         timers->SetHotKey();
         EXPECT_EQ(bool(timers->m_Hotkey), c.object) << c.code << "/" << c.mask;
-        if (timers->m_Hotkey)
+        if (timers->m_Hotkey) {
             EXPECT_EQ(timers->m_Hotkey->hwnd(), timers);
+        }
     }
 }

@@ -487,8 +487,9 @@ TEST_F(TrayX, TheMenusSeparatorIsALineWithoutText)
     EXPECT_TRUE(dash->text().isEmpty());
     // No item of the open menu reads "-".
     for (QAction *a : tray->mnuPopup()->actions())
-        if (a->isVisible())
+        if (a->isVisible()) {
             EXPECT_NE(a->text(), QStringLiteral("-"));
+        }
     // Its row is the height of a line, not of an item.
     QMenu *menu = tray->mnuPopup();
     EXPECT_LT(menu->actionGeometry(dash).height(), menu->actionGeometry(tray->mnuSysTray(6)).height());
