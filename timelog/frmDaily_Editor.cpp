@@ -365,7 +365,8 @@ void frmDaily::OpenPicker(QLineEdit *box)
     m_Picker->ParseTime(box->text());
     forms::Move(picPicker, forms::Left(box), forms::Top(picPicker));
     picPicker->raise();
-    m_Picker->Show();
+    // Closed, it gives the focus back to the label the person opened it with.
+    m_Picker->Show(box == txtEnd ? lblEnd : lblStart);
 }
 
 void frmDaily::lblStart_Click()

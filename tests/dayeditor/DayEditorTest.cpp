@@ -13,8 +13,8 @@
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "tests/dayeditor/DaySuite.h"
 #include "tests/mainwindow/FrameFixture.h"
-#include "tests/support/ReferenceBatch.h"
 #include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
@@ -92,11 +92,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        using namespace testdata;
-        const ReceivedBatch reference = Batch(
-            {Project(1, "Alpha", "TRUE", {Task(10, "Design", "TRUE", {Categ(100, "Drawing"), Categ(101, "Meetings")})})},
-            {ExpCateg(3, "Fuel"), ExpCateg(4, "Meals")});
-        ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
+        ASSERT_NO_FATAL_FAILURE(daytest::AddReference());
         AutoSynch = 0;
         IsConnected = false;
         m_dayA = DateToLong(QDate::currentDate().addDays(-3));
@@ -161,15 +157,7 @@ protected:
 };
 
 using Windows = ::testing::Types<DailyLog, Expenses>;
-class WindowName {
-public:
-    template <class T>
-    static std::string GetName(int)
-    {
-        return std::is_same_v<T, DailyLog> ? "DailyLog" : "Expenses";
-    }
-};
-TYPED_TEST_SUITE(DayEditorTest, Windows, WindowName);
+TYPED_TEST_SUITE(DayEditorTest, Windows, daytest::WindowName);
 
 // The grid's current row moved by the program while a row is open: the edit and Delete still go
 // to the row the editor shows. A key that moves the row closes the editor.
