@@ -4,7 +4,9 @@
 // unsaved edits are dropped (No keeps them, Yes drops them); while a request is under way no day
 // is deleted and no other day shown; the frame holds the open editors while rows are sent
 // elsewhere and then has them read the stored send states, keeping the edits of the rows still
-// open to edits; and a day from the calendar that the list already holds is listed once.
+// open to edits; a day from the calendar that the list already holds is listed once; and after
+// Save the editor shows the saved row as stored.
+#include "base/Amounts.h"
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
@@ -26,10 +28,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -51,6 +55,26 @@ struct DailyLog {
     static constexpr int kPictureAlignment = forms::FlexGrid::AlignCenterCenter;
     static constexpr bool kPictureCellColoured = true;
 
+    // What the editor shows of the open row.
+    static QString Editor(const frmDaily *w)
+    {
+        return QStringList{w->txtStart->text(), w->txtEnd->text(), w->txtH[0]->text(), w->txtH[1]->text(),
+                           w->txtH[2]->text(), w->lProj->Caption(), w->lTask->Caption(), w->txtComments->toPlainText()}
+            .join(u'|');
+    }
+    // The new row's task picked in the tree, as a click on its category does.
+    static void PickTask(frmDaily *w)
+    {
+        for (int i = 1; i <= w->MyTree->Count(); ++i)
+            if (w->MyTree->Nodes(i)->Tag() == QLatin1String("101") && NodeLevel(w->MyTree->Nodes(i)) == 2) {
+                w->MyTree_NodeClick(w->MyTree->Nodes(i));
+                return;
+            }
+        ADD_FAILURE() << "no category 101 in the tree";
+    }
+    // A new row filled so that it can be saved.
+    static void Fill(frmDaily *w) { PickTask(w); }
+
     // An entry of an hour from at (seconds after midnight).
     static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
     {
@@ -71,6 +95,30 @@ struct Expenses {
     static constexpr int kShownCol = frmDailyExp::colPayee;
     static constexpr int kPictureAlignment = forms::FlexGrid::AlignLeftCenter;
     static constexpr bool kPictureCellColoured = false;
+
+    static QString Editor(const frmDailyExp *w)
+    {
+        return QStringList{w->txtPayee->text(), w->txtAmount->text(), w->lTime->Caption(), w->cmbExpCat->Text(),
+                           w->lProj->Caption(), w->lTask->Caption(), w->txtCodeID->text(), w->txtComments->toPlainText()}
+            .join(u'|');
+    }
+    static void PickTask(frmDailyExp *w)
+    {
+        for (int i = 1; i <= w->MyTree->Count(); ++i)
+            if (w->MyTree->Nodes(i)->Tag() == QLatin1String("10") && NodeLevel(w->MyTree->Nodes(i)) == 1) {
+                w->MyTree_NodeClick(w->MyTree->Nodes(i));
+                return;
+            }
+        ADD_FAILURE() << "no task 10 in the tree";
+    }
+    static void Fill(frmDailyExp *w)
+    {
+        w->txtPayee->setText(QStringLiteral("Bakery"));
+        PickTask(w);
+        w->cmbExpCat->SetListIndex(1);
+        w->txtAmount->setText(amounts::Show(250));
+        w->txtAmount_LostFocus();
+    }
 
     // An expense at at (seconds after midnight).
     static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
@@ -385,6 +433,55 @@ TYPED_TEST(DayEditorTest, ACalendarDayAlreadyListedIsListedOnce)
         EXPECT_EQ(times, 1) << day;
     }
     EXPECT_EQ(w->cmbDays->ListCount(), listed + 1) << "only the day not listed yet joins the list";
+}
+
+// After Save the editor shows the saved row as it is stored, as a click on the row shows it: a
+// stored row after an edit, and a new row; the saved row is the grid's current row, Delete stands
+// for it.
+TYPED_TEST(DayEditorTest, AfterSaveTheEditorShowsTheSavedRowAsStored)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QStringLiteral("first"));
+    TypeParam::Store(2, this->m_dayB, 12 * 3600, QStringLiteral("second"));
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    const auto rowOf = [w](double id) {
+        for (int r = 0; r < w->lstLog->Rows(); ++r)
+            if (RowOf(w, r).id == std::optional<double>(id))
+                return r;
+        return -1;
+    };
+    // Opened afresh by a click, the row shows what the editor showed right after the save.
+    const auto shownAsStored = [&](int row) {
+        SCOPED_TRACE(row);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->OpenRow(), row);
+        EXPECT_EQ(w->lstLog->Row(), row);
+        EXPECT_TRUE(w->btnDel->isEnabled());
+        EXPECT_FALSE(w->btnSave->isEnabled()) << "nothing of it is unsaved";
+        EXPECT_TRUE(w->txtComments->isEnabled());
+        EXPECT_EQ(w->CheckChanged(), 0);
+        const QString afterSave = TypeParam::Editor(w);
+        this->OpenRow(w, row);
+        EXPECT_EQ(afterSave, TypeParam::Editor(w));
+    };
+
+    this->OpenRow(w, rowOf(2));
+    w->txtComments->setPlainText(QStringLiteral("edited"));
+    ASSERT_TRUE(w->btnSave->isEnabled());
+    w->btnSave->click();
+    ASSERT_EQ(this->Stored(QStringLiteral("cID = 2")), 1);
+    EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("edited"));
+    shownAsStored(rowOf(2));
+
+    w->btnAdd->click();
+    TypeParam::Fill(w);
+    ASSERT_TRUE(w->btnSave->isEnabled());
+    w->btnSave->click();
+    ASSERT_EQ(this->Stored(), 3);
+    const int saved = w->OpenRow();
+    ASSERT_GE(saved, 0);
+    EXPECT_TRUE(RowOf(w, saved).id.has_value()) << "the editor shows the stored row, not a new one";
+    shownAsStored(saved);
 }
 
 } // namespace
