@@ -4,8 +4,9 @@
 // unsaved edits are dropped (No keeps them, Yes drops them); while a request is under way no day
 // is deleted and no other day shown; the frame holds the open editors while rows are sent
 // elsewhere and then has them read the stored send states, keeping the edits of the rows still
-// open to edits; a day from the calendar that the list already holds is listed once; and after
-// Save the editor shows the saved row as stored.
+// open to edits; a day from the calendar that the list already holds is listed once; after Save
+// the editor shows the saved row as stored; and the task tree's arrow opens the tree at its first
+// click after New.
 #include "base/Amounts.h"
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
@@ -482,6 +483,31 @@ TYPED_TEST(DayEditorTest, AfterSaveTheEditorShowsTheSavedRowAsStored)
     ASSERT_GE(saved, 0);
     EXPECT_TRUE(RowOf(w, saved).id.has_value()) << "the editor shows the stored row, not a new one";
     shownAsStored(saved);
+}
+
+// After New (a new row that waits for its task) the task tree's arrow opens the tree at its first
+// click, each time: also after a new row was given its task and saved.
+TYPED_TEST(DayEditorTest, TheTreesArrowOpensTheTreeAtItsFirstClickAfterNew)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QString());
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        w->btnAdd->click();
+        ASSERT_GE(w->OpenRow(), 0);
+        w->btnDown->click();
+        EXPECT_TRUE(w->MyTree->isVisible()) << "one click on the arrow after New";
+        TypeParam::Fill(w);
+        EXPECT_FALSE(w->MyTree->isVisible()) << "the pick closes the tree";
+        w->btnSave->click();
+        ASSERT_EQ(this->Stored(), round + 1);
+    }
+    // The arrow still closes the tree it opened.
+    w->btnDown->click();
+    ASSERT_TRUE(w->MyTree->isVisible());
+    w->btnDown->click();
+    EXPECT_FALSE(w->MyTree->isVisible());
 }
 
 } // namespace
