@@ -151,7 +151,9 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     NewEntryMode = !m_day.At(row).id;
     // The row is written and shown; while another window talks to the service it stays to be
     // sent later. Then the day is read again, the other rows keeping their unsaved edits.
+    std::optional<rowtypes::RowId> savedId;
     const ExpenseDayModel::SaveResult saved = m_day.Save(row, [&](int written) {
+        savedId = m_day.At(written).id;
         ShowCells(written);
         SetColorsAndPics(written);
         if (andSend && AutoSynch == 1 && !Busy()) {
@@ -168,8 +170,13 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     lstLog->setVisible(false);
     ShowLoaded();
     lstLog->setVisible(true);
-    CloseRow();
     ui::FillPayeeCombo(cmbPayee);
+    // The editor shows the expense as it is stored now (read-only once the service accepted it).
+    int savedRow = -1;
+    for (int r = 0; r < m_day.Rows() && savedRow < 0 && savedId; ++r)
+        if (m_day.At(r).id == savedId)
+            savedRow = r;
+    OpenSavedRow(savedRow);
     return true;
 }
 

@@ -238,4 +238,5 @@ private:
     std::shared_ptr<DayModel> m_day;
 
     std::array<QPixmap, 10> m_digits;       // pictures 216 to 225: the digits 0 to 9
+    bool m_treeByArrow = false;             // the task tree was opened by its arrow
 };

@@ -100,6 +100,7 @@ bool frmDaily::FillEditor(int row)
             lTask->SetCaption(QString());
             MyTree->setVisible(true);
             MyTree->raise();
+            m_treeByArrow = false;
             txtComments->setEnabled(true);
         }
         txtStart->setText(shown.startText);
@@ -142,7 +143,11 @@ void frmDaily::lstLog_MouseMove(int, int, double, double y)
 
 void frmDaily::btnDown_Click()
 {
-    const bool show = !MyTree->isVisible();
+    // The arrow opens the tree, and closes only a tree it opened itself: a tree the editor
+    // dropped down for a row still without its task (a new entry, a free stretch) stays open at
+    // the first click, as a closed tree opens at it.
+    const bool show = !MyTree->isVisible() || !m_treeByArrow;
+    m_treeByArrow = show;
     // The tree and the picker lie on the same place: the tree dropping down closes the picker,
     // whose time is not written, so that no key typed into it goes on unseen.
     if (show)
@@ -365,7 +370,8 @@ void frmDaily::OpenPicker(QLineEdit *box)
     m_Picker->ParseTime(box->text());
     forms::Move(picPicker, forms::Left(box), forms::Top(picPicker));
     picPicker->raise();
-    m_Picker->Show();
+    // Closed, it gives the focus back to the label the person opened it with.
+    m_Picker->Show(box == txtEnd ? lblEnd : lblStart);
 }
 
 void frmDaily::lblStart_Click()

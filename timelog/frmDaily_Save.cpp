@@ -99,31 +99,27 @@ void frmDaily::btnSave_Click()
         return;
     }
 
-    // The day as read again, the last row current and the scroll position kept.
+    // The day as read again, the scroll position kept.
     lstLog->setVisible(false);
     const int top = lstLog->TopRow();
     lstLog->SetRows(0);
     ShowRows();
-    if (lstLog->Rows() > 0)
-        lstLog->SetRow(lstLog->Rows() - 1);
     lstLog->SetTopRow(top);
     lstLog->setVisible(true);
+    int savedRow = -1;
+    for (int r = 0; r < m_day->Rows() && savedRow < 0; ++r)
+        if (m_day->At(r).id == std::optional<double>(saved.id))
+            savedRow = r;
 
     // Sent at once when the person sends automatically and the service can be reached.
-    if (AutoSynch == 1) {
+    if (AutoSynch == 1 && savedRow >= 0) {
         ui::TheFrame()->CheckConnection();
-        if (IsConnected) {
-            for (int r = 0; r < m_day->Rows(); ++r) {
-                if (m_day->At(r).id == std::optional<double>(saved.id)) {
-                    SynchTimeLog(r);
-                    break;
-                }
-            }
-        }
+        if (IsConnected)
+            SynchTimeLog(savedRow);
     }
 
-    // The editor closes.
-    CloseRow();
+    // The editor shows the entry as it is stored now (read-only once the service accepted it).
+    OpenSavedRow(savedRow);
 }
 
 int32_t frmDaily::UpdateDaily(int row)

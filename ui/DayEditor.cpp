@@ -162,6 +162,20 @@ bool DayEditor::OpenInEditor(int row)
     return true;
 }
 
+void DayEditor::OpenSavedRow(int row)
+{
+    // The editor shows no row until the saved one opens: a row that may not open leaves it closed.
+    CloseRow();
+    if (row < 0 || row >= lstLog->Rows())
+        return;
+    lstLog->SetRow(row);
+    if (!lstLog->RowIsVisible(row))
+        lstLog->SetTopRow(row);
+    // Nothing of it is unsaved: Save waits for the next edit.
+    if (OpenInEditor(row))
+        SetSaveWanted(false);
+}
+
 void DayEditor::CloseRow()
 {
     m_hooks.clearEditor();

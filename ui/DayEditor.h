@@ -127,6 +127,10 @@ public:
     bool OpenInEditor(int row = -2);
     // The editor shows no row: fields empty and locked, Save and Delete off.
     void CloseRow();
+    // After a save, the day read again: the saved row (-1 for none) is the grid's current row, in
+    // view, and open in the editor as it is stored, Save off until the next edit; without it the
+    // editor shows no row.
+    void OpenSavedRow(int row);
     // The rows were shown again in another order: the open row goes with its own (-1 closes it).
     void FollowOpenRow(int row) { m_openRow = row; }
 

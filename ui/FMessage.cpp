@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -38,6 +39,64 @@ QFont ArialFont(double points)
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
     return f;
+}
+
+// The window the last box gave the activation back to, until a control of the program gets the
+// focus: a box that follows at once, while the window system has not made that window active
+// yet, stands over it too.
+QPointer<QWidget> g_givenBack;
+
+void KeepGivenBack(QWidget *window)
+{
+    static const bool watching = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+            if (now)
+                g_givenBack = nullptr;
+        });
+        return true;
+    }();
+    (void)watching;
+    g_givenBack = window;
+}
+
+// The window a box stands over (the active one), and the control the person was using there.
+struct Owner {
+    QPointer<QWidget> window;
+    QPointer<QWidget> control;
+};
+
+Owner OwnerNow()
+{
+    Owner o;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        o.window = active;
+    else if (g_givenBack && g_givenBack->isVisible())
+        o.window = g_givenBack;
+    if (!o.window)
+        return o;
+    QWidget *focus = QApplication::focusWidget();
+    o.control = focus && focus->window() == o.window ? focus : o.window->focusWidget();
+    return o;
+}
+
+// The box has closed: its window is the active one again, with the focus on the control the person
+// was using, whatever the window system activates meanwhile and whatever the next widget of the
+// window's focus chain would be (in the main window, a control of another child window, whose
+// frame would then come in front).
+void GiveBack(const Owner &o)
+{
+    QWidget *window = o.window;
+    if (!window || !window->isVisible() || window->isMinimized())
+        return;
+    // The control first: the activation then puts the focus there.
+    if (QWidget *control = o.control; control && control->window() == window && control->isVisible()
+                                      && control->isEnabled())
+        control->setFocus(Qt::ActiveWindowFocusReason);
+    if (!window->isActiveWindow()) {
+        KeepGivenBack(window);
+        window->activateWindow();
+    }
 }
 
 } // namespace
@@ -233,9 +292,11 @@ void FMessage::ShowMessage(const QString &prompt)
     // Modal for the whole program, with no owner window. A window manager may still offer to
     // minimise it (or hide it otherwise); a press on any window it blocks then brings it back.
     m_selected = 0;
+    const Owner owner = OwnerNow();
     m_pressWatch = forms::WatchPressesBesides(this, [this] { BringBack(); });
     exec();
     m_pressWatch.reset();
+    GiveBack(owner);
 }
 
 void FMessage::BringBack()

@@ -237,8 +237,9 @@ void clsTimePicker::DisplayTime()
     Paint();
 }
 
-void clsTimePicker::Show()
+void clsTimePicker::Show(QWidget *openedFrom)
 {
+    m_openedFrom = openedFrom;
     m_keys.Show();
     Paint();
     if (m_picPicker) {
@@ -252,8 +253,21 @@ void clsTimePicker::Show()
 void clsTimePicker::Hide()
 {
     m_keys.Hide();
-    if (m_picPicker)
-        m_picPicker->hide();
+    if (!m_picPicker)
+        return;
+    // The key box goes with the face: the focus goes back to the host first, also while the
+    // host's window is not the active one (a message has just closed and the window system has
+    // not given the activation back yet), where it waits for the activation.
+    QWidget *window = m_picPicker->window();
+    if (QWidget *focus = window->focusWidget(); focus && m_picPicker->isAncestorOf(focus)) {
+        for (QWidget *back : {m_openedFrom.data(), m_output.data(), m_frm.data()}) {
+            if (back && back->isVisible() && back->isEnabled() && !m_picPicker->isAncestorOf(back)) {
+                back->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    m_picPicker->hide();
 }
 
 void clsTimePicker::Output()

@@ -27,7 +27,7 @@
 //   m_Picker->SetOutputControl(txtStart);
 //   m_Picker->ParseTime(txtStart->text());
 //   forms::Move(picPicker, forms::Left(txtStart), forms::Top(picPicker));
-//   m_Picker->Show();
+//   m_Picker->Show(lblStart);   // the control it was opened from: it has the focus afterwards
 //
 //   // lblExit_Click
 //   m_Picker->Output();   // the control receives "hh:mm" (its change event runs)
@@ -69,8 +69,11 @@ public:
 
     // One step of the arrows on the current field (see TimePickerKeys::DisplayTime).
     void DisplayTime();
-    // Opens the face on the hour with the focus in the key box.
-    void Show();
+    // Opens the face on the hour with the focus in the key box. openedFrom is the control the
+    // person opened it from (the output control when none is given): hiding the face gives it the
+    // focus back, so that the focus never goes on to whatever widget follows in the window's
+    // focus chain (in the main window, a control of another child window).
+    void Show(QWidget *openedFrom = nullptr);
     void Hide();
     // Writes "hh:mm" of the digits shown into the output control.
     void Output();
@@ -95,6 +98,7 @@ private:
     TimePickerKeys m_keys;
     QPointer<QWidget> m_frm;
     QPointer<QWidget> m_output;
+    QPointer<QWidget> m_openedFrom;
     QPointer<QWidget> m_picPicker;
     QPointer<forms::Label> m_lH;
     QPointer<forms::Label> m_lM[2];

@@ -4,10 +4,17 @@
 // unsaved edits are dropped (No keeps them, Yes drops them); while a request is under way no day
 // is deleted and no other day shown; the frame holds the open editors while rows are sent
 // elsewhere and then has them read the stored send states, keeping the edits of the rows still
+<<<<<<< HEAD
 // open to edits; a window opened while a request is under way (the frame's hold, the day's
 // download from a slow service) shows its day once it is over; and a day from the calendar that
 // the list already holds is listed once.
 #include "base/CCrypto.h"
+=======
+// open to edits; a day from the calendar that the list already holds is listed once; after Save
+// the editor shows the saved row as stored; and the task tree's arrow opens the tree at its first
+// click after New.
+#include "base/Amounts.h"
+>>>>>>> focus
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
@@ -16,10 +23,14 @@
 #include "platform/forms/Forms.h"
 #include "resources/Pictures.h"
 #include "store/modDBchr.h"
+#include "tests/dayeditor/DaySuite.h"
 #include "tests/mainwindow/FrameFixture.h"
+<<<<<<< HEAD
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/ReferenceBatch.h"
+=======
+>>>>>>> focus
 #include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
@@ -32,10 +43,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -56,6 +69,26 @@ struct DailyLog {
     static constexpr int kShownCol = dailyrules::ColName;
     static constexpr int kPictureAlignment = forms::FlexGrid::AlignCenterCenter;
     static constexpr bool kPictureCellColoured = true;
+
+    // What the editor shows of the open row.
+    static QString Editor(const frmDaily *w)
+    {
+        return QStringList{w->txtStart->text(), w->txtEnd->text(), w->txtH[0]->text(), w->txtH[1]->text(),
+                           w->txtH[2]->text(), w->lProj->Caption(), w->lTask->Caption(), w->txtComments->toPlainText()}
+            .join(u'|');
+    }
+    // The new row's task picked in the tree, as a click on its category does.
+    static void PickTask(frmDaily *w)
+    {
+        for (int i = 1; i <= w->MyTree->Count(); ++i)
+            if (w->MyTree->Nodes(i)->Tag() == QLatin1String("101") && NodeLevel(w->MyTree->Nodes(i)) == 2) {
+                w->MyTree_NodeClick(w->MyTree->Nodes(i));
+                return;
+            }
+        ADD_FAILURE() << "no category 101 in the tree";
+    }
+    // A new row filled so that it can be saved.
+    static void Fill(frmDaily *w) { PickTask(w); }
 
     // An entry of an hour from at (seconds after midnight).
     static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
@@ -78,6 +111,30 @@ struct Expenses {
     static constexpr int kPictureAlignment = forms::FlexGrid::AlignLeftCenter;
     static constexpr bool kPictureCellColoured = false;
 
+    static QString Editor(const frmDailyExp *w)
+    {
+        return QStringList{w->txtPayee->text(), w->txtAmount->text(), w->lTime->Caption(), w->cmbExpCat->Text(),
+                           w->lProj->Caption(), w->lTask->Caption(), w->txtCodeID->text(), w->txtComments->toPlainText()}
+            .join(u'|');
+    }
+    static void PickTask(frmDailyExp *w)
+    {
+        for (int i = 1; i <= w->MyTree->Count(); ++i)
+            if (w->MyTree->Nodes(i)->Tag() == QLatin1String("10") && NodeLevel(w->MyTree->Nodes(i)) == 1) {
+                w->MyTree_NodeClick(w->MyTree->Nodes(i));
+                return;
+            }
+        ADD_FAILURE() << "no task 10 in the tree";
+    }
+    static void Fill(frmDailyExp *w)
+    {
+        w->txtPayee->setText(QStringLiteral("Bakery"));
+        PickTask(w);
+        w->cmbExpCat->SetListIndex(1);
+        w->txtAmount->setText(amounts::Show(250));
+        w->txtAmount_LostFocus();
+    }
+
     // An expense at at (seconds after midnight).
     static void Store(double id, int32_t day, double at, const QString &comment, int chk = 0)
     {
@@ -98,11 +155,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        using namespace testdata;
-        const ReceivedBatch reference = Batch(
-            {Project(1, "Alpha", "TRUE", {Task(10, "Design", "TRUE", {Categ(100, "Drawing"), Categ(101, "Meetings")})})},
-            {ExpCateg(3, "Fuel"), ExpCateg(4, "Meals")});
-        ASSERT_EQ(modDBchr::SaveReferenceDownload(reference, false), 0);
+        ASSERT_NO_FATAL_FAILURE(daytest::AddReference());
         AutoSynch = 0;
         IsConnected = false;
         m_dayA = DateToLong(QDate::currentDate().addDays(-3));
@@ -186,15 +239,7 @@ protected:
 };
 
 using Windows = ::testing::Types<DailyLog, Expenses>;
-class WindowName {
-public:
-    template <class T>
-    static std::string GetName(int)
-    {
-        return std::is_same_v<T, DailyLog> ? "DailyLog" : "Expenses";
-    }
-};
-TYPED_TEST_SUITE(DayEditorTest, Windows, WindowName);
+TYPED_TEST_SUITE(DayEditorTest, Windows, daytest::WindowName);
 
 // The grid's current row moved by the program while a row is open: the edit and Delete still go
 // to the row the editor shows. A key that moves the row closes the editor.
@@ -558,6 +603,80 @@ TYPED_TEST(DayEditorTest, ACalendarDayAlreadyListedIsListedOnce)
         EXPECT_EQ(times, 1) << day;
     }
     EXPECT_EQ(w->cmbDays->ListCount(), listed + 1) << "only the day not listed yet joins the list";
+}
+
+// After Save the editor shows the saved row as it is stored, as a click on the row shows it: a
+// stored row after an edit, and a new row; the saved row is the grid's current row, Delete stands
+// for it.
+TYPED_TEST(DayEditorTest, AfterSaveTheEditorShowsTheSavedRowAsStored)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QStringLiteral("first"));
+    TypeParam::Store(2, this->m_dayB, 12 * 3600, QStringLiteral("second"));
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    const auto rowOf = [w](double id) {
+        for (int r = 0; r < w->lstLog->Rows(); ++r)
+            if (RowOf(w, r).id == std::optional<double>(id))
+                return r;
+        return -1;
+    };
+    // Opened afresh by a click, the row shows what the editor showed right after the save.
+    const auto shownAsStored = [&](int row) {
+        SCOPED_TRACE(row);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->OpenRow(), row);
+        EXPECT_EQ(w->lstLog->Row(), row);
+        EXPECT_TRUE(w->btnDel->isEnabled());
+        EXPECT_FALSE(w->btnSave->isEnabled()) << "nothing of it is unsaved";
+        EXPECT_TRUE(w->txtComments->isEnabled());
+        EXPECT_EQ(w->CheckChanged(), 0);
+        const QString afterSave = TypeParam::Editor(w);
+        this->OpenRow(w, row);
+        EXPECT_EQ(afterSave, TypeParam::Editor(w));
+    };
+
+    this->OpenRow(w, rowOf(2));
+    w->txtComments->setPlainText(QStringLiteral("edited"));
+    ASSERT_TRUE(w->btnSave->isEnabled());
+    w->btnSave->click();
+    ASSERT_EQ(this->Stored(QStringLiteral("cID = 2")), 1);
+    EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("edited"));
+    shownAsStored(rowOf(2));
+
+    w->btnAdd->click();
+    TypeParam::Fill(w);
+    ASSERT_TRUE(w->btnSave->isEnabled());
+    w->btnSave->click();
+    ASSERT_EQ(this->Stored(), 3);
+    const int saved = w->OpenRow();
+    ASSERT_GE(saved, 0);
+    EXPECT_TRUE(RowOf(w, saved).id.has_value()) << "the editor shows the stored row, not a new one";
+    shownAsStored(saved);
+}
+
+// After New (a new row that waits for its task) the task tree's arrow opens the tree at its first
+// click, each time: also after a new row was given its task and saved.
+TYPED_TEST(DayEditorTest, TheTreesArrowOpensTheTreeAtItsFirstClickAfterNew)
+{
+    TypeParam::Store(1, this->m_dayB, 10 * 3600, QString());
+    auto *w = this->Open();
+    this->ShowDay(w, this->m_dayB);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        w->btnAdd->click();
+        ASSERT_GE(w->OpenRow(), 0);
+        w->btnDown->click();
+        EXPECT_TRUE(w->MyTree->isVisible()) << "one click on the arrow after New";
+        TypeParam::Fill(w);
+        EXPECT_FALSE(w->MyTree->isVisible()) << "the pick closes the tree";
+        w->btnSave->click();
+        ASSERT_EQ(this->Stored(), round + 1);
+    }
+    // The arrow still closes the tree it opened.
+    w->btnDown->click();
+    ASSERT_TRUE(w->MyTree->isVisible());
+    w->btnDown->click();
+    EXPECT_FALSE(w->MyTree->isVisible());
 }
 
 } // namespace

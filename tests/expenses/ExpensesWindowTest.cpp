@@ -244,14 +244,16 @@ TEST_F(ExpensesTest, ANewExpenseIsStoredAsTypedWithItsComment)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cChk FROM tblDailyExp")).toInt(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cComments FROM tblDailyExpComments WHERE cID = 1")).toString(), memo);
 
-    // The day is reloaded: the stored row with its id and state, the editor cleared and locked,
+    // The day is reloaded: the stored row with its id and state, open in the editor as stored,
     // the new payee in the list, the total.
     ASSERT_EQ(w->lstLog->Rows(), 1);
     EXPECT_EQ(RowOf(w, 0).id, 1.0);
     EXPECT_EQ(RowOf(w, 0).mark, ExpenseDayModel::Mark::Untouched);
     EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(0, E::colPic), res::Picture(QStringLiteral("NORMAL"))));
-    EXPECT_EQ(w->txtPayee->text(), QString());
-    EXPECT_FALSE(w->txtPayee->isEnabled());
+    EXPECT_EQ(w->OpenRow(), 0);
+    EXPECT_EQ(w->txtPayee->text(), payee);
+    EXPECT_EQ(w->txtComments->toPlainText(), memo);
+    EXPECT_TRUE(w->btnDel->isEnabled());
     EXPECT_FALSE(w->btnSave->isEnabled());
     EXPECT_GE(FindComboText(payee, w->cmbPayee), 0);
     EXPECT_EQ(w->lTotal->Caption(), QStringLiteral("1,234.50"));

@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -519,6 +520,31 @@ TEST_F(MsgBox, ButtonsTheTableLacksKeepTheirEnglishCaptions)
             EXPECT_EQ(modMain::ShowMsg(QStringLiteral("Go on?"), style), style == 3 ? 7 : 4);
             EXPECT_EQ(captions, style == 3 ? QStringList({"Yes", "No", "Cancel"}) : QStringList({"Abort", "Retry", "Ignore"}));
         }
+    }
+}
+
+// A box closed gives its window back: the window it stood over is the active one again, with the
+// focus on the control the person was using there; so does a box that follows at once, before the
+// window system has made the window active again.
+TEST_F(MsgBox, ClosedItGivesTheActivationAndTheFocusBackToItsWindow)
+{
+    QWidget window;
+    auto *first = new QLineEdit(&window);
+    auto *used = new QLineEdit(&window);
+    used->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(testenv::WaitFor([&] { return window.isActiveWindow(); }, 5000));
+    used->setFocus();
+    ASSERT_TRUE(testenv::WaitFor([&] { return used->hasFocus(); }, 5000));
+    for (int boxes : {1, 2}) {
+        SCOPED_TRACE(boxes);
+        for (int i = 0; i < boxes; ++i) {
+            OnNextBox(nullptr, QStringLiteral("btnOK"));
+            EXPECT_EQ(modMain::ShowMsg(QStringLiteral("The entry was not saved."), 48), 1);
+        }
+        EXPECT_TRUE(testenv::WaitFor([&] { return window.isActiveWindow() && QApplication::focusWidget() == used; }, 5000))
+            << "active " << window.isActiveWindow() << ", focus on the other line " << (QApplication::focusWidget() == first);
     }
 }
 

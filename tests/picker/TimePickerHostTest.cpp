@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,11 +65,11 @@ protected:
         return grey;
     }
     int MarkerTwips() const { return forms::Left(Named("lMarker")); }
-    void Open(QWidget *control, const QString &text)
+    void Open(QWidget *control, const QString &text, QWidget *from = nullptr)
     {
         picker->SetOutputControl(control);
         picker->ParseTime(text);
-        picker->Show();
+        picker->Show(from);
     }
     void Type(const char *keys) { QTest::keyClicks(txtKey, QLatin1String(keys)); }
     void Key(Qt::Key key) { QTest::keyClick(txtKey, key); }
@@ -226,6 +227,47 @@ TEST_F(PickerHost, FocusGivenToTheFaceGoesToTheKeyBox)
     ASSERT_TRUE(testenv::WaitFor([&] { return txtStart->hasFocus(); }));
     face->setFocus();
     EXPECT_TRUE(txtKey->hasFocus());
+}
+
+// Closed, the picker gives the focus back to the control it was opened from (its output control
+// when none is named), never to the control after the key box in the window's chain; also while
+// its window is not the active one (a message has just closed), where the focus waits for the
+// window's activation.
+TEST_F(PickerHost, ClosedItGivesTheFocusBackToTheControlItWasOpenedFrom)
+{
+    const struct {
+        const char *name;
+        QWidget *output;
+        QWidget *from;
+        std::function<void()> close;
+        QWidget *expected;
+    } cases[] = {
+        {"Enter, no control named", txtStart, nullptr, [this] { Key(Qt::Key_Return); }, txtStart},
+        {"Enter, a control named", lTime, ok, [this] { Key(Qt::Key_Return); }, ok},
+        {"the host's close label", lTime, nullptr, [this] { picker->Output(); picker->Hide(); }, lTime},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.output, QStringLiteral("10:15"), c.from);
+        ASSERT_TRUE(txtKey->hasFocus());
+        c.close();
+        EXPECT_FALSE(face->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), c.expected);
+    }
+
+    // Another window active meanwhile: the host keeps the control as the one its activation
+    // gives the focus to.
+    Open(txtStart, QStringLiteral("10:15"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_EQ(host->focusWidget(), txtKey);
+    picker->Hide();
+    EXPECT_EQ(host->focusWidget(), txtStart);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    EXPECT_EQ(QApplication::focusWidget(), txtStart);
 }
 
 TEST(PickerBinding, AHostWithoutTheControlsGetsAPickerThatDoesNothing)

@@ -155,12 +155,16 @@ TEST_F(DailyWindowTest, SavesANewEntryWithItsComment)
     EXPECT_EQ(rs->Value(9).toInt(), 0);
     EXPECT_EQ(CommentOf(id), QStringLiteral("O'Hara's \"plan\"; DROP TABLE tblDaily"));
 
+    // The saved entry, as stored, in the editor.
     ASSERT_EQ(w->lstLog->Rows(), 1);
     EXPECT_EQ(w->lstLog->Row(), 0);
+    EXPECT_EQ(w->OpenRow(), 0);
     EXPECT_EQ(RowOf(w, 0).id, id);
     EXPECT_EQ(RowOf(w, 0).mark, DayModel::Mark::Untouched);
     EXPECT_FALSE(w->btnSave->isEnabled());
-    EXPECT_EQ(w->txtStart->text(), QString());
+    EXPECT_TRUE(w->btnDel->isEnabled());
+    EXPECT_EQ(w->txtStart->text(), QStringLiteral("07:00:00"));
+    EXPECT_EQ(w->txtEnd->text(), QStringLiteral("07:45:00"));
 }
 
 TEST_F(DailyWindowTest, IdsBeyondSixteenBitsAreSavedAndEdited)
