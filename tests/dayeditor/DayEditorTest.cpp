@@ -4,17 +4,12 @@
 // unsaved edits are dropped (No keeps them, Yes drops them); while a request is under way no day
 // is deleted and no other day shown; the frame holds the open editors while rows are sent
 // elsewhere and then has them read the stored send states, keeping the edits of the rows still
-<<<<<<< HEAD
 // open to edits; a window opened while a request is under way (the frame's hold, the day's
-// download from a slow service) shows its day once it is over; and a day from the calendar that
-// the list already holds is listed once.
-#include "base/CCrypto.h"
-=======
-// open to edits; a day from the calendar that the list already holds is listed once; after Save
-// the editor shows the saved row as stored; and the task tree's arrow opens the tree at its first
-// click after New.
+// download from a slow service) shows its day once it is over; a day from the calendar that the
+// list already holds is listed once; after Save the editor shows the saved row as stored; and the
+// task tree's arrow opens the tree at its first click after New.
 #include "base/Amounts.h"
->>>>>>> focus
+#include "base/CCrypto.h"
 #include "base/RequestGuard.h"
 #include "base/modMain.h"
 #include "expenses/frmDailyExp.h"
@@ -25,12 +20,9 @@
 #include "store/modDBchr.h"
 #include "tests/dayeditor/DaySuite.h"
 #include "tests/mainwindow/FrameFixture.h"
-<<<<<<< HEAD
 #include "tests/service/ServiceProcess.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/ReferenceBatch.h"
-=======
->>>>>>> focus
 #include "tests/support/ShownRows.h"
 #include "tests/support/TestEnv.h"
 #include "timelog/DailyRules.h"
