@@ -241,11 +241,6 @@ void frmDailyExp::ApplyLang()
 
 // ---- the day ------------------------------------------------------------------------------
 
-void frmDailyExp::ClickDay()
-{
-    ShowListedDay();
-}
-
 void frmDailyExp::LoadDay(int32_t day)
 {
     QString why;

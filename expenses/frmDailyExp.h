@@ -100,17 +100,10 @@ public:
     // locked; 0, or the error number (the rows read before a failure stay). With no day shown it
     // fails and the window stays as it is.
     int32_t LoadDailyExp();
-    // After another window sent expenses: every row shows its stored send state, the rows edited
-    // and not saved keep their edits while their expense is open to edits, and the person is told
-    // whose edits were dropped because the service accepted the expense meanwhile. The editor then
-    // shows no row (the rows are read again); a reopened row shows its kept edits.
-    void ShowSendStates();
     // Picture and colours of one row, or of every row for -1; the current row stays.
     void SetColorsAndPics(int row);
     // Every caption in the current language (lblDay keeps its date), the menus, PayeePrompt.
     void ApplyLang();
-    // Shows the day chosen in cmbDays.
-    void ClickDay();
     // The number of rows with unsaved edits.
     int CheckChanged() const;
     // Asks, when rows hold unsaved edits, whether the window may close and drop them; true
@@ -132,8 +125,6 @@ public:
     int32_t DeleteDaily();
     // The same for any row.
     int32_t DeleteRow(int row);
-    // Saves the open row without sending it.
-    void SaveDailyChanged();
     // Enables or disables the editor (a sent row is read-only).
     void SetEnable(bool on);
     // lTotal = the sum of the shown amounts (zero for a day without rows).
@@ -174,18 +165,12 @@ public:
     void btnSave_Click();
     void btnDel_Click();
     void btnExit_Click();
-    void btnNewDate_Click();
-    void btnDelDate_Click();
-    void btnNP_Click(int index);
     void Form_Activate();
     void mnuExp_Click();
     void mnuExp_Add_Click();
     void mnuExp_DelDaySynch_Click();
     void mnuExp_DelAllSynch_Click();
     void mnuDays_Click();
-    void mnuDays_Add_Click();
-    void mnuDays_Del_Click();
-    void mnuDays_DelAll_Click();
     void mnuSynch_Click();
     void mnuSynch_Item_Click();
     void mnuSynch_Day_Click();

@@ -45,42 +45,12 @@ void frmDailyExp::RefillDays()
         AddDateItem(today, cmbDays);
 }
 
-void frmDailyExp::btnNP_Click(int index)
-{
-    StepDay(index);
-}
-
-void frmDailyExp::mnuDays_Add_Click()
-{
-    PickNewDay();
-}
-
-void frmDailyExp::btnNewDate_Click()
-{
-    PickNewDay();
-}
-
 void frmDailyExp::TellDeleteFailure(int32_t err, const QString &description)
 {
     QString text = GetLangString(343);
     if (!description.isEmpty())
         text += QStringLiteral("\r\n") + description;
     ShowMsg(text + QStringLiteral(" (") + QString::number(err) + QStringLiteral(")"), 16);
-}
-
-void frmDailyExp::mnuDays_Del_Click()
-{
-    DeleteShownDay();
-}
-
-void frmDailyExp::btnDelDate_Click()
-{
-    DeleteShownDay();
-}
-
-void frmDailyExp::mnuDays_DelAll_Click()
-{
-    DeleteEveryDay();
 }
 
 void frmDailyExp::ApplyBusy()

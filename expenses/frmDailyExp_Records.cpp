@@ -133,11 +133,6 @@ int32_t frmDailyExp::DeleteRow(int r)
     return 0;
 }
 
-void frmDailyExp::SaveDailyChanged()
-{
-    SaveOpenRow(false);
-}
-
 bool frmDailyExp::SaveOpenRow(bool andSend)
 {
     // The row the editor shows and its fields are saved, whatever row the grid highlights; with

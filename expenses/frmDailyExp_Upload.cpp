@@ -55,11 +55,6 @@ int frmDailyExp::CalcSynch() const
     return m_day.SentRows();
 }
 
-void frmDailyExp::ShowSendStates()
-{
-    ShowStoredSendStates();
-}
-
 QStringList frmDailyExp::TakeSendStates()
 {
     std::vector<ExpenseDayModel::Row> dropped;

@@ -78,7 +78,6 @@ public:
     QAction *mnuHelp_AddUser = nullptr;
 
     // What a successful check found, used when the profile is created.
-    QString CheckedLogonName() const { return m_checkedLogon; }
     QString CheckedFullName() const { return m_checkedFullName; }
 
 private:

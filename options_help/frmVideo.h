@@ -32,7 +32,6 @@ public:
     // 0 shows the whole movie in the player, keeping its proportions; any other value shows
     // it at its own size, made smaller only where the player is smaller.
     void SetScaleMode(int mode);
-    int ScaleMode() const { return m_scaleMode; }
     // Loads the movie file into a layer (0 is the only layer); playing stops. A movie that
     // cannot be found shows a message in its place.
     void LoadMovie(int layer, const QString &path);

@@ -852,12 +852,6 @@ void frmSynch::SendExpenses()
 
 // ---- the download -------------------------------------------------------------------------
 
-void frmSynch::GetItem(int16_t Index)
-{
-    const reference::Kind kind = Index == 0 ? reference::Kind::Projects : reference::Kind::ExpCategories;
-    Ask(kind, reference::RequestOf(kind));
-}
-
 void frmSynch::Ask(reference::Kind kind, const modHttp::ServiceRequest &request)
 {
     LastReply.clear();

@@ -52,8 +52,6 @@ public:
     // or at no reply.
     void SendTimeLogs();
     void SendExpenses();
-    // 0 sends the projects request, 1 the expense categories request; the reply lands in LastReply.
-    void GetItem(int16_t Index);
     // Sends one request and waits for its reply, logging each step; the reply text, or "" when
     // nothing usable came back (the log then says so and the connection label is reset).
     QString GetXML(const QString &query, bool isPost);

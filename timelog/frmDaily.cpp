@@ -520,11 +520,6 @@ bool frmDaily::LoadDailyLog()
     return error != 0;
 }
 
-void frmDaily::ClickDay()
-{
-    ShowListedDay();
-}
-
 void frmDaily::LoadDay(int32_t day)
 {
     m_Picker->Hide();

@@ -54,13 +54,6 @@ public:
     // holds), free time shown again when it is on, and the editor closed: the first row is
     // current now, whatever the editor showed.
     void ReloadDay();
-    // After another window sent entries: every row shows its stored send state, the rows edited
-    // and not saved keep their edits while their entry is open to edits, and the person is told
-    // whose edits were dropped because the service accepted the entry meanwhile. The editor then
-    // shows no row (the rows are read again); a reopened row shows its kept edits.
-    void ShowSendStates();
-    // Shows the day chosen in the day list.
-    void ClickDay();
 
     // The shown day's rows, as the grid shows them.
     const DayModel &Day() const { return *m_day; }
@@ -114,10 +107,6 @@ public:
     void btnDel_Click();
     void btnExit_Click();
     void btnDown_Click();
-    void btnNewDate_Click();
-    void btnDelDate_Click();
-    // Previous (0) or next (1) day that has entries.
-    void btnNP_Click(int index);
     // The Logs menu drops down: delete-all only while the grid has rows.
     void mnuLogs_Click();
     // A new entry: the first free slot of the day, else after the last entry.
@@ -128,11 +117,6 @@ public:
     void mnuLogs_DelAll_Click();
     void mnuLogs_FreeBusy_Click();
     void mnuDays_Click();
-    // A day from the calendar.
-    void mnuDays_Add_Click();
-    // Deletes the shown day, or every day, after asking.
-    void mnuDays_Del_Click();
-    void mnuDays_DelAll_Click();
     // The Synch menu drops down: its entries follow the connection and the current row.
     void mnuSynch_Click();
     void mnuSynch_Item_Click();

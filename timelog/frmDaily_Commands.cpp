@@ -113,16 +113,6 @@ void frmDaily::btnAdd_MouseMove()
     SetStatus(978);
 }
 
-void frmDaily::btnNewDate_Click()
-{
-    PickNewDay();
-}
-
-void frmDaily::btnDelDate_Click()
-{
-    DeleteShownDay();
-}
-
 void frmDaily::btnDel_Click()
 {
     MyTree->setVisible(false);
@@ -147,11 +137,6 @@ void frmDaily::btnDel_Click()
         RefreshFreeTime();
         lstLog->setVisible(true);
     }
-}
-
-void frmDaily::btnNP_Click(int index)
-{
-    StepDay(index);
 }
 
 // ---- the Logs menu ---------------------------------------------------------------------------------
@@ -244,21 +229,6 @@ void frmDaily::mnuLogs_FreeBusy_Click()
 void frmDaily::mnuDays_Click()
 {
     mnuDays_DelAll->setEnabled(m_day->Rows() > 0 && !Busy());
-}
-
-void frmDaily::mnuDays_Add_Click()
-{
-    PickNewDay();
-}
-
-void frmDaily::mnuDays_Del_Click()
-{
-    DeleteShownDay();
-}
-
-void frmDaily::mnuDays_DelAll_Click()
-{
-    DeleteEveryDay();
 }
 
 // ---- the Synch menu --------------------------------------------------------------------------------

@@ -157,11 +157,6 @@ void frmDaily::SynchTimeLog(int row)
     day->Send(row, [](int16_t id, const QString &suffix) { SetStatus(id, suffix); });
 }
 
-void frmDaily::ShowSendStates()
-{
-    ShowStoredSendStates();
-}
-
 QStringList frmDaily::TakeSendStates()
 {
     std::vector<DayModel::Row> dropped;

@@ -369,8 +369,6 @@ TYPED_TEST(DayEditorTest, WhileARequestIsUnderWayNoDayIsDeletedOrLeft)
         boxes.Answer(QStringLiteral("btnOK"));
         w->mnuDays_Del->trigger();
         w->mnuDays_DelAll->trigger();
-        w->mnuDays_Del_Click();
-        w->mnuDays_DelAll_Click();
         w->btnNP[0]->click();
         w->cmbDays->SetListIndex(FindComboData(this->m_dayA, w->cmbDays));
         EXPECT_TRUE(boxes.Boxes().empty());

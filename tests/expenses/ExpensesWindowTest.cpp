@@ -290,7 +290,7 @@ TEST_F(ExpensesTest, AnEditIsWrittenBackAndItsCommentFollows)
     // A comment typed for an expense that has none is stored.
     SelectRow(w, 0);
     w->txtComments->setPlainText(QStringLiteral("new note"));
-    w->SaveDailyChanged();
+    w->btnSave_Click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cComments FROM tblDailyExpComments WHERE cID = 5")).toString(),
               QStringLiteral("new note"));
 }
