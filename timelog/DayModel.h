@@ -88,7 +88,6 @@ public:
     // ---- free time ------------------------------------------------------------------------------
     // Whether the free stretches of the working day are shown among the rows; a save and a
     // delete make them again.
-    bool FreeTimeShown() const { return m_freeTime; }
     void SetFreeTimeShown(bool on) { m_freeTime = on; }
     // The rows in order of start with the free stretches of the working day between them (the
     // entries of earlier days that reach into this one count as busy).

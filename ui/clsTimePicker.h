@@ -59,7 +59,6 @@ public:
 
     // The control that Output writes to: its Text when it is a text box, else its Caption.
     void SetOutputControl(QWidget *control);
-    QWidget *OutputControl() const { return m_output; }
 
     // Keeps the host and binds its controls by name. A host that lacks some control gets a
     // picker that leaves that control out (IsBound tells whether all were found).
