@@ -73,11 +73,8 @@ struct Names {
     QStringList foreign;     // the other reply's tree and item names: the reply is Mismatched
     QStringList misplaced;   // names that never stand as an item of this reply: Unreadable
 };
-const Names kProjectsNames{{QStringLiteral("EXPENSECATEGORIES"), QStringLiteral("EXPCATEGORY")},
-                           {QStringLiteral("TASK"), QStringLiteral("CATEGORY")}};
-const Names kExpensesNames{{QStringLiteral("PROJECTS"), QStringLiteral("PROJECT"), QStringLiteral("TASK"),
-                            QStringLiteral("CATEGORY")},
-                           {}};
+const Names kProjectsNames{AnswerNames(Answer::ExpCategories), {QStringLiteral("TASK"), QStringLiteral("CATEGORY")}};
+const Names kExpensesNames{AnswerNames(Answer::Projects), {}};
 
 // What the answers to the other requests are made of (the person's name, the program's version,
 // an accepted upload). Where a download's items belong, such an element or leaf makes the reply
@@ -251,6 +248,29 @@ ReplyRead ReadExpenses(const QString &reply, QList<ReceivedExpCategory> &categor
     if (read.outcome == ReplyRead::Read && (!hasId || !Consistent(categories)))
         read.outcome = ReplyRead::Unreadable;
     return read;
+}
+
+const QStringList &AnswerNames(Answer answer)
+{
+    static const QStringList name{QStringLiteral("USER"), QStringLiteral("FULLNAME")};
+    static const QStringList version{QStringLiteral("UPDATE"), QStringLiteral("VERSION")};
+    static const QStringList projects{QStringLiteral("PROJECTS"), QStringLiteral("PROJECT"), QStringLiteral("TASK"),
+                                      QStringLiteral("CATEGORY")};
+    static const QStringList expCategories{QStringLiteral("EXPENSECATEGORIES"), QStringLiteral("EXPCATEGORY")};
+    static const QStringList upload{QStringLiteral("RESULT"), QStringLiteral("OK")};
+    switch (answer) {
+    case Answer::Name:
+        return name;
+    case Answer::Version:
+        return version;
+    case Answer::Projects:
+        return projects;
+    case Answer::ExpCategories:
+        return expCategories;
+    case Answer::Upload:
+        break;
+    }
+    return upload;
 }
 
 QString ReadFailureText(const ReplyRead &read)

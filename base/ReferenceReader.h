@@ -31,12 +31,18 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace reference {
 
 // Characters of the head before the tag tree of a download reply.
 inline constexpr int ReplyHeadLength = 22;
+
+// The service's answers by request, and the names of the elements each is built of (its tree
+// and what stands in it): a reply that holds another answer's names answers another request.
+enum class Answer { Name, Version, Projects, ExpCategories, Upload };
+const QStringList &AnswerNames(Answer answer);
 
 struct ReplyRead {
     enum Outcome {

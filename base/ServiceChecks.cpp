@@ -18,14 +18,16 @@ namespace modMain {
 
 namespace {
 
-// The names the service gives the elements of its replies, by request. A reply that holds the
-// names of another request's answer answers that request, not the one that was sent.
-const QStringList kNameReply{QStringLiteral("USER"), QStringLiteral("FULLNAME")};
-const QStringList kVersionReply{QStringLiteral("UPDATE"), QStringLiteral("VERSION")};
-const QStringList kListReplies{QStringLiteral("PROJECTS"),          QStringLiteral("PROJECT"),
-                               QStringLiteral("TASK"),              QStringLiteral("CATEGORY"),
-                               QStringLiteral("EXPENSECATEGORIES"), QStringLiteral("EXPCATEGORY"),
-                               QStringLiteral("RESULT"),            QStringLiteral("OK")};
+// The names of the answers a check is not: a reply that holds them answers another request.
+QStringList OtherAnswers(reference::Answer own)
+{
+    using reference::Answer;
+    QStringList names;
+    for (Answer a : {Answer::Name, Answer::Version, Answer::Projects, Answer::ExpCategories, Answer::Upload})
+        if (a != own)
+            names += reference::AnswerNames(a);
+    return names;
+}
 
 // Reads the reply of a check, whose answer is the text of its leaf `wanted`. The reply is
 // classified as a whole first (an error of the service, a web server's error page, no reply
@@ -100,7 +102,7 @@ NameCheck CheckName(const QString &user, const QString &password, int32_t kind, 
 
     NameCheck check;
     QString name;
-    const reference::ReplyRead read = ReadCheckReply(reply, QStringLiteral("FULLNAME"), kVersionReply + kListReplies, &name);
+    const reference::ReplyRead read = ReadCheckReply(reply, QStringLiteral("FULLNAME"), OtherAnswers(reference::Answer::Name), &name);
     if (!read.Ok()) {
         check.failure = reference::ReadFailureText(read);
         return check;
@@ -121,7 +123,7 @@ QString CheckVersion(Progress *progress)
     // another request or one without a version is a failure, never a "new version" without a
     // number, and nothing of it is remembered.
     QString version;
-    const reference::ReplyRead read = ReadCheckReply(reply, QStringLiteral("VERSION"), kNameReply + kListReplies, &version);
+    const reference::ReplyRead read = ReadCheckReply(reply, QStringLiteral("VERSION"), OtherAnswers(reference::Answer::Version), &version);
     if (!read.Ok())
         return QStringLiteral("#") + reference::ReadFailureText(read);
 
