@@ -9,10 +9,8 @@
 #include "platform/registry/Registry.h"
 
 #include <QDate>
-#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
-
-#include <cmath>
 
 namespace modMain {
 
@@ -29,12 +27,35 @@ QStringList OtherAnswers(reference::Answer own)
     return names;
 }
 
+// Where the tag tree of a check's reply starts. The service answers the name and the version
+// requests with the tree alone; text ahead of its first element (an XML declaration, white
+// space, a head such as the downloads carry) is no part of the answer and is passed over. An
+// element starts with "<" and a letter or "_": "<?", "<!" and "</" start none.
+qsizetype FirstElement(const QString &reply)
+{
+    for (qsizetype at = reply.indexOf(u'<'); at >= 0 && at + 1 < reply.size(); at = reply.indexOf(u'<', at + 1)) {
+        const QChar next = reply.at(at + 1);
+        if (next.isLetter() || next == u'_')
+            return at;
+    }
+    return -1;
+}
+
+// A web page starts its tree with an html element, whatever it holds.
+bool IsPage(const QString &tree)
+{
+    static const QRegularExpression html(QStringLiteral("^<html[\\s>]"), QRegularExpression::CaseInsensitiveOption);
+    return html.match(tree).hasMatch();
+}
+
 // Reads the reply of a check, whose answer is the text of its leaf `wanted`. The reply is
 // classified as a whole first (an error of the service, a web server's error page, no reply
-// at all: Rejected with its code); then, without its head, it must be one whole tag tree
-// (Unreadable otherwise: a page, unreadable bytes, a cut reply) without the elements of
-// another request's answer (Mismatched), whose leaf `wanted` holds a text (Unreadable when it
-// is missing or empty). On Read, *answer is that text, trimmed, its line breaks removed.
+// at all: Rejected with its code); then, from its first element on, it must be one whole tag
+// tree and no web page (Unreadable otherwise: a page, unreadable bytes, a cut reply) without
+// the elements of another request's answer (Mismatched), whose leaf `wanted` holds a text
+// (Unreadable when it is missing or empty). A head of the downloads' length that itself looks
+// like the start of an element is passed over whole when the tree cannot be read from there.
+// On Read, *answer is that text, trimmed, its line breaks removed.
 reference::ReplyRead ReadCheckReply(const QString &reply, const QString &wanted, const QStringList &foreign,
                                     QString *answer)
 {
@@ -61,8 +82,18 @@ reference::ReplyRead ReadCheckReply(const QString &reply, const QString &wanted,
             value = text;
         }
     });
-    QString tree = reply.size() > reference::ReplyHeadLength ? reply.mid(reference::ReplyHeadLength) : QString();
-    const bool whole = !tree.trimmed().isEmpty() && parser.ParseTags(tree) == clsTagParser::Complete && elements > 0;
+    // Reads the tree from `from` on; what an earlier try reported is forgotten.
+    auto readFrom = [&](qsizetype from) {
+        elements = 0;
+        other = found = false;
+        value.clear();
+        QString tree = reply.mid(from);
+        return !IsPage(tree) && parser.ParseTags(tree) == clsTagParser::Complete && elements > 0;
+    };
+    const qsizetype first = FirstElement(reply);
+    bool whole = first >= 0 && readFrom(first);
+    if (!whole && first >= 0 && first < reference::ReplyHeadLength && reply.size() > reference::ReplyHeadLength)
+        whole = readFrom(reference::ReplyHeadLength);
     value.remove(QStringLiteral("\r\n"));
     value = clsTagParser::TrimWhiteSpace(value);
     if (!whole)
@@ -78,17 +109,21 @@ reference::ReplyRead ReadCheckReply(const QString &reply, const QString &wanted,
     return read;
 }
 
-// A full name that reads as a number has always been taken for a reply code (a number that
-// fits no code gives 0, which has no text of its own). False for any other name.
+// A full name of decimal digits alone has always been taken for a reply code (a number that
+// fits no code gives 0, which has no text of its own). Any other name is a name, also one that
+// a number reader would take ("Nan", "Inf", "1e3", "0x10", "-3"). The name comes trimmed.
 bool NameIsCode(const QString &name, int16_t *code)
 {
-    bool number = false;
-    const double value = QLocale::c().toDouble(name, &number);
-    if (!number)
+    if (name.isEmpty())
         return false;
-    const double whole = std::nearbyint(value);
-    *code = std::isfinite(value) && whole == value && whole >= 1 && whole <= 32767 ? static_cast<int16_t>(whole)
-                                                                                   : int16_t(0);
+    int value = 0;
+    for (QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return false;
+        if (value <= 32767)
+            value = value * 10 + (c.unicode() - u'0');
+    }
+    *code = value >= 1 && value <= 32767 ? static_cast<int16_t>(value) : int16_t(0);
     return true;
 }
 

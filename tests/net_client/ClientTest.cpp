@@ -330,82 +330,136 @@ TEST_F(ClientTest, CheckNameGivesTheFullNameOrTheFailure)
 
 namespace {
 
-// The head the service writes before the tree of every reply.
-const QString Head = QStringLiteral("<?xml version=\"1.0\" ?>\n");
-
-// A reply of the service that is no answer of one check or the other, with what each check tells
-// of it: the text of an unreadable reply (1962) or of a reply of another request (1967), or
-// nothing when it is that check's answer.
-struct WrongReply {
+// What a service may write ahead of the tree of a reply: nothing (the name and version answers
+// as the service sends them), or a declaration, a head or white space that some services put first.
+struct Ahead {
     const char *what;
-    QStringList options;   // of the service
-    int16_t toName, toVersion;
+    QString text;
 };
-const QList<WrongReply> &WrongReplies()
+const QList<Ahead> &Aheads()
 {
-    auto reply = [](const QString &tree) { return QStringList{QStringLiteral("--reply"), Head + tree}; };
-    static const QList<WrongReply> list = {
-        // A guest network's sign-in page, with status 200.
-        {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, 1962, 1962},
-        {"unreadable bytes", {QStringLiteral("--garbage")}, 1962, 1962},
-        {"a reply cut short", {QStringLiteral("--truncate"), QStringLiteral("40")}, 1962, 1962},
-        {"the head alone", reply(QString()), 1962, 1962},
-        {"the name reply", reply(QStringLiteral("<USER><FULLNAME>Anna O'Hara</FULLNAME></USER>")), 0, 1967},
-        {"the version reply", reply(QStringLiteral("<UPDATE><VERSION>2.3.4</VERSION></UPDATE>")), 1967, 0},
-        {"a projects list",
-         reply(QStringLiteral("<PROJECTS>\n<PROJECT><ID>1</ID><NAME>Open</NAME><EXPENSES>TRUE</EXPENSES></PROJECT>\n</PROJECTS>")),
-         1967, 1967},
-        {"an expense categories list",
-         reply(QStringLiteral("<EXPENSECATEGORIES><EXPCATEGORY><ID>7</ID><NAME>Fuel</NAME></EXPCATEGORY></EXPENSECATEGORIES>")),
-         1967, 1967},
-        {"an upload's reply", reply(QStringLiteral("<RESULT><ID>12</ID></RESULT>")), 1967, 1967},
-        {"an empty full name", reply(QStringLiteral("<USER><FULLNAME> \r\n </FULLNAME></USER>")), 1962, 1967},
-        {"no full name", reply(QStringLiteral("<USER><NAME>Anna</NAME></USER>")), 1962, 1967},
-        {"a name reply without its elements", reply(QStringLiteral("<USER></USER>")), 1962, 1967},
-        {"an empty version", reply(QStringLiteral("<UPDATE><VERSION></VERSION></UPDATE>")), 1967, 1962},
-        {"a name and a version", reply(QStringLiteral("<USER><FULLNAME>Anna</FULLNAME><VERSION>2.3.4</VERSION></USER>")),
-         1967, 1967},
+    static const QList<Ahead> list = {
+        {"nothing ahead", QString()},
+        {"an XML declaration", QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")},
+        {"the downloads' head", QStringLiteral("<?xml version=\"1.0\" ?>\n")},
+        {"a head of 22 characters that starts like an element", QStringLiteral("<TARV version 2.0>    ")},
+        {"white space", QStringLiteral(" \t \n")},
+        {"CR LF", QStringLiteral("\r\n")},
     };
     return list;
+}
+
+// A reply of the service and what each check tells of it: the text of an unreadable reply
+// (1962) or of a reply of another request (1967), or nothing (0) when it is that check's answer,
+// which then is "Anna O'Hara" or "2.3.4". A reply given as a tree is sent after each text ahead.
+struct ReplyCase {
+    const char *what;
+    QStringList options;   // of the service, for a reply it makes itself
+    QString tree;
+    int16_t toName, toVersion;
+};
+const QList<ReplyCase> &ReplyCases()
+{
+    auto tree = [](const char *what, const QString &text, int16_t toName, int16_t toVersion) {
+        return ReplyCase{what, {}, text, toName, toVersion};
+    };
+    static const QList<ReplyCase> list = {
+        // A guest network's sign-in page, with status 200.
+        {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, QString(), 1962, 1962},
+        {"unreadable bytes", {QStringLiteral("--garbage")}, QString(), 1962, 1962},
+        {"the service's reply cut short", {QStringLiteral("--truncate"), QStringLiteral("40")}, QString(), 1962, 1962},
+        tree("nothing but the text ahead", QString(), 1962, 1962),
+        tree("the name reply", QStringLiteral("<USER><FULLNAME>Anna O'Hara</FULLNAME></USER>"), 0, 1967),
+        tree("the name alone", QStringLiteral("<FULLNAME>\r\n Anna O'Hara </FULLNAME>"), 0, 1967),
+        tree("the version reply", QStringLiteral("<UPDATE><VERSION>2.3.4</VERSION></UPDATE>"), 1967, 0),
+        tree("the version in another element", QStringLiteral("<APP>\r\n  <VERSION>2.3.4</VERSION>\r\n</APP>\r\n"), 1967, 0),
+        tree("a projects list",
+             QStringLiteral("<PROJECTS>\n<PROJECT><ID>1</ID><NAME>Open</NAME><EXPENSES>TRUE</EXPENSES></PROJECT>\n</PROJECTS>"),
+             1967, 1967),
+        tree("an expense categories list",
+             QStringLiteral("<EXPENSECATEGORIES><EXPCATEGORY><ID>7</ID><NAME>Fuel</NAME></EXPCATEGORY></EXPENSECATEGORIES>"),
+             1967, 1967),
+        tree("an upload's reply", QStringLiteral("<RESULT><ID>12</ID></RESULT>"), 1967, 1967),
+        tree("an empty full name", QStringLiteral("<USER><FULLNAME> \r\n </FULLNAME></USER>"), 1962, 1967),
+        tree("no full name", QStringLiteral("<USER><NAME>Anna</NAME></USER>"), 1962, 1967),
+        tree("a name reply without its elements", QStringLiteral("<USER></USER>"), 1962, 1967),
+        tree("an empty version", QStringLiteral("<UPDATE><VERSION></VERSION></UPDATE>"), 1967, 1962),
+        tree("a name and a version", QStringLiteral("<USER><FULLNAME>Anna</FULLNAME><VERSION>2.3.4</VERSION></USER>"), 1967, 1967),
+        tree("a name reply cut short", QStringLiteral("<USER><FULLNAME>Anna O'Hara</FULLNAME>"), 1962, 1962),
+        tree("a version reply cut short", QStringLiteral("<UPDATE><VERSION>2.3.4</VERSION></UPD"), 1962, 1962),
+        tree("a reply with text after its tree", QStringLiteral("<USER><FULLNAME>Anna O'Hara</FULLNAME></USER> and more"),
+             1962, 1962),
+        // Pages, even ones that hold an answer.
+        tree("a page with a doctype",
+             QStringLiteral("<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body><USER><FULLNAME>Anna O'Hara"
+                            "</FULLNAME></USER><UPDATE><VERSION>2.3.4</VERSION></UPDATE></body></html>\n"),
+             1962, 1962),
+        tree("a page without a doctype",
+             QStringLiteral("<HTML><BODY><FULLNAME>Anna O'Hara</FULLNAME><VERSION>2.3.4</VERSION></BODY></HTML>"), 1962, 1962),
+    };
+    return list;
+}
+
+// The service options of each way a case's reply is sent, with the name of that way.
+QList<QPair<std::string, QStringList>> Sendings(const ReplyCase &c)
+{
+    if (!c.options.isEmpty())
+        return {{c.what, c.options}};
+    QList<QPair<std::string, QStringList>> out;
+    for (const Ahead &a : Aheads())
+        if (!(a.text + c.tree).isEmpty())
+            out.append({std::string(c.what) + ", " + a.what, {QStringLiteral("--reply"), a.text + c.tree}});
+    return out;
 }
 
 } // namespace
 
 TEST_F(ClientTest, CheckNameSucceedsOnlyOnANameReplyThatHoldsAFullName)
 {
-    for (const WrongReply &c : WrongReplies()) {
-        SCOPED_TRACE(c.what);
-        ServiceProcess svc;
-        Start(svc, c.options);
-        UserNameURL.clear();
-        const NameCheck check = CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 6);
-        if (c.toName == 0) {
-            EXPECT_EQ(check.fullName, QStringLiteral("Anna O'Hara"));
-            EXPECT_TRUE(check.failure.isEmpty());
-            continue;
+    for (const ReplyCase &c : ReplyCases()) {
+        for (const auto &[what, options] : Sendings(c)) {
+            SCOPED_TRACE(what);
+            ServiceProcess svc;
+            Start(svc, options);
+            UserNameURL.clear();
+            const NameCheck check = CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 6);
+            EXPECT_EQ(UserNameURL, QStringLiteral("anna")) << "the checked credentials are in use whatever the outcome";
+            if (c.toName == 0) {
+                EXPECT_EQ(check.fullName, QStringLiteral("Anna O'Hara"));
+                EXPECT_TRUE(check.failure.isEmpty()) << check.failure.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(check.Ok());
+            EXPECT_TRUE(check.fullName.isEmpty());
+            EXPECT_EQ(check.failure, GetLangString(c.toName));
         }
-        EXPECT_FALSE(check.Ok());
-        EXPECT_TRUE(check.fullName.isEmpty());
-        EXPECT_EQ(check.failure, GetLangString(c.toName));
-        EXPECT_EQ(UserNameURL, QStringLiteral("anna")) << "the checked credentials are in use whatever the outcome";
     }
 
-    // A name spread over lines is one line; a name that reads as a number has always been taken
-    // for a reply code (one that fits no code has the text of an unknown code).
+    // A name spread over lines is one line; a name of decimal digits alone has always been taken
+    // for a reply code (one that fits no code has the text of an unknown code). Whatever else a
+    // number reader would take is a name.
     const struct {
         const char *name;
         QString fullName, failure;
     } names[] = {
         {"\r\n  Anna\r\n O'Hara  \r\n", QStringLiteral("Anna O'Hara"), QString()},
         {"3", QString(), modHttp::GetErrMsg(3)},
+        {" \r\n 3 \t", QString(), modHttp::GetErrMsg(3)},
         {"12345", QString(), modHttp::GetErrMsg(0)},
-        {"1e3", QString(), modHttp::GetErrMsg(1000)},
+        {"99999999999999999999", QString(), modHttp::GetErrMsg(0)},
         {"Agent 007", QStringLiteral("Agent 007"), QString()},
+        {"Nan", QStringLiteral("Nan"), QString()},
+        {"Inf", QStringLiteral("Inf"), QString()},
+        {"Infinity", QStringLiteral("Infinity"), QString()},
+        {"1e3", QStringLiteral("1e3"), QString()},
+        {"0x10", QStringLiteral("0x10"), QString()},
+        {"-3", QStringLiteral("-3"), QString()},
+        {"3.0", QStringLiteral("3.0"), QString()},
+        {"\u0663", QStringLiteral("\u0663"), QString()},   // an Arabic-Indic three
     };
     for (const auto &n : names) {
         ServiceProcess svc;
-        Start(svc, {QStringLiteral("--reply"),
-                    Head + QStringLiteral("<USER><FULLNAME>%1</FULLNAME></USER>").arg(QString::fromUtf8(n.name))});
+        Start(svc, {QStringLiteral("--reply"), QStringLiteral("<USER><FULLNAME>%1</FULLNAME></USER>").arg(QString::fromUtf8(n.name))});
         const NameCheck check = CheckName(QStringLiteral("anna"), QStringLiteral("pässwörd"), 6);
         EXPECT_EQ(check.fullName, n.fullName) << n.name;
         EXPECT_EQ(check.failure, n.failure) << n.name;
@@ -457,22 +511,24 @@ TEST_F(ClientTest, CheckVersionAnswersOnlyAReplyThatNamesAVersion)
     auto updates = [](const char *key) {
         return registry::GetSetting(SettingsApp, QStringLiteral("updates"), QString::fromLatin1(key), QStringLiteral("(none)"));
     };
-    for (const WrongReply &c : WrongReplies()) {
-        SCOPED_TRACE(c.what);
-        registry::DeleteSetting(SettingsApp, QStringLiteral("updates"));
-        m_main->lblMsg->SetCaption(QString());
-        ServiceProcess svc;
-        Start(svc, c.options);
-        const QString result = CheckVersion();
-        if (c.toVersion == 0) {
-            EXPECT_EQ(result, QStringLiteral("2.3.4"));
-            EXPECT_EQ(updates("versionNew"), QStringLiteral("2.3.4"));
-            continue;
+    for (const ReplyCase &c : ReplyCases()) {
+        for (const auto &[what, options] : Sendings(c)) {
+            SCOPED_TRACE(what);
+            registry::DeleteSetting(SettingsApp, QStringLiteral("updates"));
+            m_main->lblMsg->SetCaption(QString());
+            ServiceProcess svc;
+            Start(svc, options);
+            const QString result = CheckVersion();
+            if (c.toVersion == 0) {
+                EXPECT_EQ(result, QStringLiteral("2.3.4"));
+                EXPECT_EQ(updates("versionNew"), QStringLiteral("2.3.4"));
+                continue;
+            }
+            // Neither a new version nor the latest one, and nothing remembered of it.
+            EXPECT_EQ(result, QStringLiteral("#") + GetLangString(c.toVersion));
+            EXPECT_NE(Status(), QStringLiteral(" ") + GetLangString(1001, true));
+            EXPECT_EQ(updates("versionNew"), QStringLiteral("(none)"));
+            EXPECT_EQ(updates("DateCheckedforUpdates"), QStringLiteral("(none)"));
         }
-        // Neither a new version nor the latest one, and nothing remembered of it.
-        EXPECT_EQ(result, QStringLiteral("#") + GetLangString(c.toVersion));
-        EXPECT_NE(Status(), QStringLiteral(" ") + GetLangString(1001, true));
-        EXPECT_EQ(updates("versionNew"), QStringLiteral("(none)"));
-        EXPECT_EQ(updates("DateCheckedforUpdates"), QStringLiteral("(none)"));
     }
 }
