@@ -23,15 +23,19 @@ int HexValue(char c)
     return -1;
 }
 
-QByteArray Head()
-{
-    return QByteArray(ReplyHead) + '\n';
-}
-
+// A reply of the tree alone: the name and version answers, the uploads' and every error.
 Reply Xml(const QString &tree)
 {
     Reply r;
-    r.body = Head() + tree.toUtf8();
+    r.body = tree.toUtf8();
+    return r;
+}
+
+// The two download answers carry the head before their tree.
+Reply Download(const QString &tree)
+{
+    Reply r;
+    r.body = QByteArray(ReplyHead) + '\n' + tree.toUtf8();
     return r;
 }
 
@@ -349,7 +353,7 @@ Outcome Protocol::dispatch(const QByteArray &method, const QList<QPair<QByteArra
             t += QStringLiteral("</PROJECT>\n");
         }
         t += QStringLiteral("</PROJECTS>\n");
-        o.reply = Xml(t);
+        o.reply = Download(t);
         return o;
     }
     if (action == "expenses") {
@@ -360,7 +364,7 @@ Outcome Protocol::dispatch(const QByteArray &method, const QList<QPair<QByteArra
             t += QStringLiteral("<EXPCATEGORY><ID>%1</ID><NAME>%2</NAME><ACTIVE>TRUE</ACTIVE></EXPCATEGORY>\n")
                      .arg(c.id).arg(c.name);
         t += QStringLiteral("</EXPENSECATEGORIES>\n");
-        o.reply = Xml(t);
+        o.reply = Download(t);
         return o;
     }
 

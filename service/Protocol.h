@@ -11,8 +11,9 @@
 
 namespace service {
 
-// Every reply of the endpoint starts with this head of exactly 22 characters and a line break;
-// the client drops the first 22 characters of a download reply unread.
+// The answers of the two downloads (projects, expense categories) start with this head of
+// exactly 22 characters and a line break, which the client drops unread; every other reply is
+// the tag tree alone.
 inline constexpr char ReplyHead[] = "<?xml version=\"1.0\" ?>";
 
 // Error codes in "<ERROR><CODE>n</CODE>...", as the program explains them to the person.

@@ -189,7 +189,7 @@ TEST_F(ExpensesUpload, EachKindOfReplyLeavesItsState)
         {"500 page", {"--error-page", "500", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},
         {"servlet 404 page", {"--error-page", "servlet-404", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},
         {"bytes that are no reply", {"--garbage", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},
-        {"a cut-off reply", {"--truncate", "30", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},
+        {"a cut-off reply", {"--truncate", "10", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},
         {"an error in small letters (code 7)", {"--reply", "<error> <code>7</code></error>", "--only", "addExpense"}, QStringLiteral("secret"), 10, 3, "QUEST"},
         {"an error without a code", {"--reply", "<ERROR><DESC>x</DESC></ERROR>", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},
         {"time-out", {"--delay-ms", "3000", "--only", "addExpense"}, QStringLiteral("secret"), 10, 2, "RESEND"},

@@ -326,7 +326,7 @@ TEST_F(LoginTest, NamesShowAsTheyAreWrittenNotAsMarkup)
     testsvc::ServiceProcess marked;
     ASSERT_TRUE(marked.start({QStringLiteral("--data"), data, QStringLiteral("--only"), QStringLiteral("name"),
                               QStringLiteral("--reply"),
-                              QStringLiteral("<?xml version=\"1.0\" ?>\n<USER><FULLNAME>%1</FULLNAME></USER>").arg(name)}))
+                              QStringLiteral("<USER><FULLNAME>%1</FULLNAME></USER>").arg(name)}))
         << marked.output().toStdString();
     login->txtPCUserName->setText(logon);
     forms::SetTag(login->lblInfo, QStringLiteral("1013"));
@@ -412,7 +412,6 @@ TEST_F(LoginTest, OKHoldsOnlyForTheBoxesAsTheLastCheckAcceptedThem)
 // succeeded before: its text is told, OK is off and makes no profile.
 TEST_F(LoginTest, APageOrAReplyOfAnotherKindFailsTheCheckAndMakesNoProfile)
 {
-    const QString head = QStringLiteral("<?xml version=\"1.0\" ?>\n");
     const struct {
         const char *what;
         QStringList options;
@@ -421,13 +420,13 @@ TEST_F(LoginTest, APageOrAReplyOfAnotherKindFailsTheCheckAndMakesNoProfile)
         // A guest network's sign-in page, with status 200.
         {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, 1962},
         {"unreadable bytes", {QStringLiteral("--garbage")}, 1962},
-        {"the version reply", {QStringLiteral("--reply"), head + QStringLiteral("<UPDATE><VERSION>1.0.0</VERSION></UPDATE>")}, 1967},
+        {"the version reply", {QStringLiteral("--reply"), QStringLiteral("<UPDATE><VERSION>1.0.0</VERSION></UPDATE>")}, 1967},
         {"a projects list",
          {QStringLiteral("--reply"),
-          head + QStringLiteral("<PROJECTS><PROJECT><ID>1</ID><NAME>Open</NAME><EXPENSES>TRUE</EXPENSES></PROJECT></PROJECTS>")},
+          QStringLiteral("<PROJECTS><PROJECT><ID>1</ID><NAME>Open</NAME><EXPENSES>TRUE</EXPENSES></PROJECT></PROJECTS>")},
          1967},
-        {"an empty full name", {QStringLiteral("--reply"), head + QStringLiteral("<USER><FULLNAME></FULLNAME></USER>")}, 1962},
-        {"no full name", {QStringLiteral("--reply"), head + QStringLiteral("<USER></USER>")}, 1962},
+        {"an empty full name", {QStringLiteral("--reply"), QStringLiteral("<USER><FULLNAME></FULLNAME></USER>")}, 1962},
+        {"no full name", {QStringLiteral("--reply"), QStringLiteral("<USER></USER>")}, 1962},
     };
     const QString refused = GetLangString(625, true) + QStringLiteral(" maria ") + GetLangString(626, true);
     for (const auto &c : cases) {

@@ -170,10 +170,10 @@ TEST_F(OptionsVerify, EveryReplyThatIsNoAcceptanceLeavesTheCredentialsInUse)
         // A guest network's sign-in page, with status 200.
         {"a sign-in page", {QStringLiteral("--error-page"), QStringLiteral("portal")}, "maria.n", "n3w pass", 15, 1962},
         {"a name reply without a full name",
-         {QStringLiteral("--reply"), QStringLiteral("<?xml version=\"1.0\" ?>\n<USER><FULLNAME> </FULLNAME></USER>")},
+         {QStringLiteral("--reply"), QStringLiteral("<USER><FULLNAME> </FULLNAME></USER>")},
          "maria.n", "n3w pass", 15, 1962},
         {"the version reply",
-         {QStringLiteral("--reply"), QStringLiteral("<?xml version=\"1.0\" ?>\n<UPDATE><VERSION>9.9.9</VERSION></UPDATE>")},
+         {QStringLiteral("--reply"), QStringLiteral("<UPDATE><VERSION>9.9.9</VERSION></UPDATE>")},
          "maria.n", "n3w pass", 15, 1967},
         {"a web server's error page", {QStringLiteral("--error-page"), QStringLiteral("404")}, "maria.n", "n3w pass", 15, 1413},
         {"no reply", {QStringLiteral("closed")}, "maria.n", "n3w pass", 15, 1411},

@@ -161,10 +161,13 @@ TEST(Service, EveryActionChecksTheCredentials)
             ASSERT_TRUE(g.ok) << at;
             EXPECT_EQ(g.status, 200) << at;
             EXPECT_EQ(ReplyCode(g.text), who.code) << at << ": " << g.text.toStdString();
-            // Every reply starts with the 22-character head, so a reader that drops it unread
-            // still finds an error element after it.
-            EXPECT_EQ(g.text.left(22), Head) << at;
-            EXPECT_EQ(ReplyCode(g.text.mid(22)), who.code) << at;
+            // Only the two downloads' answers start with the 22-character head that the program
+            // drops unread; the name and version answers and every error are the tree alone.
+            const QString start = who.code != 0             ? QStringLiteral("<ERROR><CODE>")
+                                  : action == std::string("name")    ? QStringLiteral("<USER><FULLNAME>")
+                                  : action == std::string("version") ? QStringLiteral("<UPDATE><VERSION>")
+                                                                     : Head + u'\n';
+            EXPECT_TRUE(g.text.startsWith(start)) << at << ": " << g.text.toStdString();
         }
     }
     EXPECT_TRUE(Fetch(svc, QStringLiteral("GET"), QStringLiteral("action=name") + Anna + QStringLiteral("&tstmp=093000"))
@@ -394,8 +397,8 @@ TEST(Service, FailureOptionsBreakTheRepliesTheyAreAskedTo)
     {
         ServiceProcess svc;
         START(svc, {QStringLiteral("--http"), QStringLiteral("--truncate"), QStringLiteral("10")});
-        EXPECT_EQ(Fetch(svc, QStringLiteral("GET"), name).text, QStringLiteral("<?xml vers"));
-        EXPECT_EQ(Fetch(svc, QStringLiteral("POST"), add).text, QStringLiteral("<?xml vers"));
+        EXPECT_EQ(Fetch(svc, QStringLiteral("GET"), name).text, QStringLiteral("<USER><FUL"));
+        EXPECT_EQ(Fetch(svc, QStringLiteral("POST"), add).text, QStringLiteral("<RESULT><I"));
         EXPECT_EQ(svc.received().size(), 1) << "a cut reply still stands for an entry that was taken";
     }
     {

@@ -427,7 +427,7 @@ TEST_F(VersionReportTest, EveryOutcomeFromTheMenuAndOnlyANewerOneAtStart)
         {"a sign-in page, start", VersionText(), {"--error-page", "portal", "--only", "version"}, false, {}, {}, 0, false},
         {"unreadable bytes, start", VersionText(), {"--garbage", "--only", "version"}, false, {}, {}, 0, false},
         {"the name reply, menu", VersionText(),
-         {"--reply", "<?xml version=\"1.0\" ?>\n<USER><FULLNAME>Demo</FULLNAME></USER>", "--only", "version"}, true, {},
+         {"--reply", "<USER><FULLNAME>Demo</FULLNAME></USER>", "--only", "version"}, true, {},
          BoxText(1967), 16, false},
     };
     for (const auto &c : cases) {
