@@ -344,12 +344,24 @@ int32_t ExpenseDayModel::DeleteSent(int32_t day, QString *error)
 
 // ---- sending -------------------------------------------------------------------------------------
 
+namespace {
+
+// A stored expense the service has not accepted yet.
+bool Unaccepted(const ExpenseDayModel::Row &r)
+{
+    return r.id && r.catId && !r.IsSent();
+}
+
+} // namespace
+
 bool ExpenseDayModel::Sendable(int row) const
 {
-    if (!IsRow(row))
-        return false;
-    const Row &r = At(row);
-    return r.id && r.catId && !r.IsSent() && r.mark != Mark::Unsaved;
+    return IsRow(row) && Unaccepted(At(row)) && At(row).mark != Mark::Unsaved;
+}
+
+bool ExpenseDayModel::WaitsForSave(int row) const
+{
+    return IsRow(row) && Unaccepted(At(row)) && At(row).mark == Mark::Unsaved;
 }
 
 ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)

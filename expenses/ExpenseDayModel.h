@@ -164,6 +164,8 @@ public:
     // A row that may go to the service: stored, with a category, not accepted yet and without
     // unsaved edits (it would go as it is stored, not as it is shown).
     bool Sendable(int row) const;
+    // A row that would be sendable but for its unsaved edits: it goes once saved.
+    bool WaitsForSave(int row) const;
 
     struct SendResult {
         enum Kind {

@@ -13,6 +13,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/RowLook.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -149,16 +150,25 @@ void frmDailyExp::mnuSynch_Day_Click()
 {
     MyTree->setVisible(false);
     int sent = 0;
+    int unsaved = 0;   // left out: they would go as stored, not as shown
     for (int r = 0; r < m_day.Rows(); ++r) {
+        if (m_day.WaitsForSave(r))
+            ++unsaved;
         if (!RowSendable(r))
             continue;
         SynchExpLog(r);
         ++sent;
     }
-    if (sent == 0)
+    if (sent == 0 && unsaved == 0) {
         SetStatus(330);
-    else
-        SetStatus(331, u' ' + QString::number(sent));
+        return;
+    }
+    QStringList told;
+    if (sent > 0)
+        told << GetLangString(331, true) + u' ' + QString::number(sent);
+    if (unsaved > 0)
+        told << ui::UnsavedNotSentText(unsaved);
+    SetStatusText(told.join(QStringLiteral(". ")));
 }
 
 // ---- help and activation -------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "ui/WindowHelpers.h"
 #include "ui/Frame.h"
 #include "ui/Lists.h"
+#include "ui/RowLook.h"
 
 #include <QAction>
 #include <QDate>
@@ -272,7 +273,7 @@ void frmDaily::mnuSynch_Day_Click()
     if (!alive)
         return;
     if (unsaved > 0)
-        SetStatusText(CountedText(unsaved, 0, 1036, 1883, true));
+        SetStatusText(ui::UnsavedNotSentText(unsaved));
 }
 
 // ---- the Help menu ---------------------------------------------------------------------------------

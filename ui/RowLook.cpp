@@ -1,5 +1,6 @@
 #include "ui/RowLook.h"
 
+#include "base/modMain.h"
 #include "platform/forms/FlexGrid.h"
 #include "resources/Pictures.h"
 
@@ -25,6 +26,11 @@ RowLook LookOfRow(bool hasTask, rowtypes::SendState state)
 int16_t SendStatusOf(rowtypes::SendState state)
 {
     return state == rowtypes::SendState::Accepted ? 290 : 291;
+}
+
+QString UnsavedNotSentText(int rows)
+{
+    return rows > 0 ? modMain::CountedText(rows, 0, 1036, 1883, true) : QString();
 }
 
 void PaintRows(forms::FlexGrid &grid, int row, const RowPainting &how,

@@ -1,7 +1,7 @@
 #pragma once
 // How a row of a day shows its state, the same in the daily log and the expenses window: the
 // picture and colours of its grid row by whether it has a task (an expense: a category) and by
-// its send state, and the status-line text of a send.
+// its send state, and the status-line texts of a send.
 #include "base/RowTypes.h"
 
 #include <QString>
@@ -33,6 +33,9 @@ RowLook LookOfRow(bool hasTask, rowtypes::SendState state);
 
 // The status-line text of a send state: string 290 for an accepted row, else 291.
 int16_t SendStatusOf(rowtypes::SendState state);
+// What a day's send tells of the saved rows it left out for their unsaved edits (they would
+// have gone as stored, not as shown): how many, and that they go once saved; "" for none.
+QString UnsavedNotSentText(int rows);
 
 // What the grid shows of a row's state.
 struct RowState {

@@ -19,9 +19,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace modMain;
 using exptest::ExpensesTest;
@@ -415,7 +418,9 @@ TEST_F(ExpensesUpload, TheDayIsSentFromTheSynchMenu)
     for (double id : {1.0, 2.0, 3.0, 4.0})
         EXPECT_EQ(StoredState(id), 1) << id;
     EXPECT_EQ(StoredState(5), 0);
-    EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(331, true) + QStringLiteral(" 3"));
+    // The edited row is told as left out for its save.
+    EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(331, true) + QStringLiteral(" 3. ") +
+                            GetLangString(1883, true));
     for (int r = 0; r < 4; ++r)
         EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(r, E::colPic), res::Picture(QStringLiteral("CHECK")))) << r;
     // The edit is kept in the grid, unsent.
@@ -433,5 +438,81 @@ TEST_F(ExpensesUpload, TheDayIsSentFromTheSynchMenu)
     OpenSynchMenu(w);
     w->mnuSynch_Day->trigger();
     EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(330, true));
+    IsConnected = false;
+}
+
+// A row whose edits are not saved stays out of the day's send (it would go as stored, not as
+// the person sees it): the status line counts those rows and asks for their save, beside the
+// count of the expenses sent; there is nothing to send only when no row was sent or left out.
+TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
+{
+    ServiceProcess svc;
+    Start(svc);
+    IsConnected = true;
+    const QString sent = QStringLiteral(" ") + GetLangString(331, true);
+    const struct {
+        const char *what;
+        std::vector<int> states;     // the day's stored expenses by send state, one row each
+        std::vector<int> edited;     // the rows given a memo and not saved; the last stays open
+        int sentCount;
+        QString status;
+    } cases[] = {
+        {"one edited row alone", {0}, {0}, 0, QStringLiteral(" ") + GetLangString(1883, true)},
+        {"an edited row and a saved one", {0, 0}, {0}, 1, sent + QStringLiteral(" 1. ") + GetLangString(1883, true)},
+        {"two edited rows", {0, 2}, {0, 1}, 0, QStringLiteral(" 2 ") + GetLangString(1036, true)},
+        {"an accepted row only", {1}, {}, 0, QStringLiteral(" ") + GetLangString(330, true)},
+    };
+    double id = 0;
+    int day = kDay;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++day;
+        const double firstId = id + 1;
+        for (int state : c.states) {
+            ++id;
+            AddExpense(id, day, state, QStringLiteral("Row ") + QString::number(id));
+        }
+        frmDailyExp *w = Open();
+        ShowDay(w, day);
+        ASSERT_EQ(w->lstLog->Rows(), int(c.states.size()));
+        for (int r : c.edited) {
+            w->lstLog->SetRow(r);
+            w->lstLog_Click();
+            w->txtComments->setPlainText(QStringLiteral("memo ") + QString::number(r));
+            ASSERT_EQ(RowOf(w, r).mark, ExpenseDayModel::Mark::Unsaved);
+        }
+        const qsizetype requestsBefore = svc.requests().size();
+        int sentBefore = 0;
+        LastExpenseBody(svc, &sentBefore);
+
+        OpenSynchMenu(w);
+        ASSERT_TRUE(w->mnuSynch_Day->isEnabled());
+        w->mnuSynch_Day->trigger();
+
+        int sentAfter = 0;
+        LastExpenseBody(svc, &sentAfter);
+        EXPECT_EQ(sentAfter - sentBefore, c.sentCount);
+        if (c.sentCount == 0) {
+            EXPECT_EQ(svc.requests().size(), requestsBefore);
+        }
+        EXPECT_EQ(Status(), c.status);
+        for (int r = 0; r < int(c.states.size()); ++r) {
+            const bool edited = std::find(c.edited.begin(), c.edited.end(), r) != c.edited.end();
+            // The edited rows stay as stored, unsent, their edits kept; the others went.
+            const int state = edited || c.states[size_t(r)] == 1 ? c.states[size_t(r)] : 1;
+            EXPECT_EQ(StoredState(firstId + r), state) << r;
+            EXPECT_EQ(RowOf(w, r).chk, state) << r;
+            if (edited) {
+                EXPECT_EQ(RowOf(w, r).mark, ExpenseDayModel::Mark::Unsaved) << r;
+                EXPECT_EQ(RowOf(w, r).comment, QStringLiteral("memo ") + QString::number(r)) << r;
+            }
+        }
+        if (!c.edited.empty()) {
+            EXPECT_EQ(w->OpenRow(), c.edited.back());
+            EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("memo ") + QString::number(c.edited.back()));
+            EXPECT_TRUE(w->btnSave->isEnabled());
+        }
+        frmDailyExp::Unload();
+    }
     IsConnected = false;
 }
