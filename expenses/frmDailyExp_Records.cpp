@@ -167,11 +167,7 @@ bool frmDailyExp::SaveOpenRow(bool andSend)
     lstLog->setVisible(true);
     ui::FillPayeeCombo(cmbPayee);
     // The editor shows the expense as it is stored now (read-only once the service accepted it).
-    int savedRow = -1;
-    for (int r = 0; r < m_day.Rows() && savedRow < 0 && savedId; ++r)
-        if (m_day.At(r).id == savedId)
-            savedRow = r;
-    OpenSavedRow(savedRow);
+    OpenSavedRow(ui::RowOfStored(m_day, savedId));
     return true;
 }
 

@@ -106,10 +106,7 @@ void frmDaily::btnSave_Click()
     ShowRows();
     lstLog->SetTopRow(top);
     lstLog->setVisible(true);
-    int savedRow = -1;
-    for (int r = 0; r < m_day->Rows() && savedRow < 0; ++r)
-        if (m_day->At(r).id == std::optional<double>(saved.id))
-            savedRow = r;
+    const int savedRow = ui::RowOfStored(*m_day, saved.id);
 
     // Sent at once when the person sends automatically and the service can be reached.
     if (AutoSynch == 1 && savedRow >= 0) {

@@ -10,6 +10,8 @@
 //
 // The editor names no window: the frame reaches every open day editor through HoldEditors and
 // RefreshEditors below.
+#include "base/RowTypes.h"
+
 #include <QDate>
 #include <QPointer>
 #include <QString>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -107,6 +110,17 @@ struct DayTexts {
     int16_t noDayIcon = 16;        // the icon of "nothing selected" before a day delete
     int16_t deleteAllIcon = 1;     // the buttons and icon of the question before every day goes
 };
+
+// The row of a day's model (the daily log's or the expenses') that holds the stored entry, -1
+// when none does or no id is given: a row found again after the day was read anew.
+template <typename Day>
+int RowOfStored(const Day &day, std::optional<rowtypes::RowId> id)
+{
+    for (int r = 0; id && r < day.Rows(); ++r)
+        if (day.At(r).id == id)
+            return r;
+    return -1;
+}
 
 class DayEditor : public DayControls {
 public:
