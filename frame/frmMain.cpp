@@ -488,7 +488,7 @@ void frmMain::ApplyLang()
         }
         if (!btn[4] || !lblConn)
             throw std::runtime_error("control missing");
-        btn[4]->SetCaption(GetLangString(AutoStart == 1 ? 980 : 24));
+        ShowLeaveCaption();
         lblConn->SetCaption(GetLangString(IsConnected ? 105 : 106));
         for (forms::Label *b : btn)
             b->update();
@@ -700,28 +700,45 @@ void frmMain::imgFlag_MouseMove(int16_t index)
 
 void frmMain::imgFlag_Click(int16_t index)
 {
-    using namespace modMain;
     if (index < 0 || index > 3)
         return;
+    if (!SwitchLanguage(index))
+        return;
+    // The pointer is still on the flag: its hint is said again in the language now in force.
+    if (imgFlag[index]->underMouse())
+        imgFlag_MouseMove(index);
+}
+
+bool frmMain::SwitchLanguage(int16_t lang)
+{
+    using namespace modMain;
+    if (lang < 0 || lang > 3)
+        return false;
     // The table may have been missing at start, or put back since.
     if (LangTableText.isEmpty()) {
         const LangTableLoad read = ReadLangTable();
         if (read != LangTableLoad::Loaded) {
             ShowMsg(LangTableMessage(read), 0);
-            return;
+            return false;
         }
     }
     // The chosen language in force, the previous one kept, and the window's own captions in it.
     PrevLangID = LangID;
-    LangID = index;
+    LangID = lang;
     lblUser->SetCaption(QStringLiteral(" ") + GetLangString(627) + QStringLiteral(" ") + UserFullName);
     ApplyLang();
     // Every loaded window in its turn; each reports its own failure and puts the previous
     // language back.
     winreg::ApplyLangToLoadedWindows();
-    // The pointer is still on the flag: its hint is said again in the language now in force.
-    if (imgFlag[index]->underMouse())
-        imgFlag_MouseMove(index);
+    return true;
+}
+
+void frmMain::ShowLeaveCaption()
+{
+    if (!btn[4])
+        return;
+    btn[4]->SetCaption(modMain::GetLangString(modMain::AutoStart == 1 ? 980 : 24));
+    btn[4]->update();
 }
 
 // ---- the connection -----------------------------------------------------------------------

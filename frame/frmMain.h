@@ -46,6 +46,8 @@ public:
     void HideToTray() override;
     void EndProgram(bool askSave) override;
     modMain::Progress *ProgressDisplay() override;
+    bool SwitchLanguage(int16_t lang) override;
+    void ShowLeaveCaption() override;
     QMdiSubWindow *AddChildWindow(QWidget *child, Qt::WindowFlags flags) override;
     void HideCover() override;
     void SetRecordingLight(bool on) override;

@@ -16,6 +16,7 @@
 #include "platform/hotkey/HotKey.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
+#include "ui/Frame.h"
 #include "ui/SettingsListener.h"
 #include "resources/Pictures.h"
 #include "ui/ShowMsg.h"
@@ -876,8 +877,14 @@ void frmOptions::btnSave_Click()
     } catch (const std::exception &e) {
         AddCause(causes, GetLangString(764) + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
-    // The language and the working day.
-    LangID = next.langId;
+    // A new language speaks at once in every open window, this one too, as its flag in the main
+    // window makes it; saved below, it is also the language of the next starts.
+    if (next.langId != LangID) {
+        ui::Frame *frame = ui::LoadedFrame();
+        if (!frame || !frame->SwitchLanguage(next.langId))
+            LangID = next.langId;
+    }
+    // The working day.
     WorkDayStart = next.workStart;
     WorkDayEnd = next.workEnd;
     // Starting with the desktop session follows its choice.
@@ -888,6 +895,9 @@ void frmOptions::btnSave_Click()
     } catch (const shell::ShellError &e) {
         AddCause(causes, GetLangString(765) + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
+    // The main window's leave button says what it now does.
+    if (ui::Frame *frame = ui::LoadedFrame())
+        frame->ShowLeaveCaption();
     AutoCheck = next.choices.autoCheck;
     AutoSynch = next.choices.autoSynch;
     ShowBalloons = next.choices.balloons;

@@ -56,6 +56,14 @@ public:
     virtual void EndProgram(bool askSave) = 0;
     // Where long work shows its steps: the status line and the progress bar.
     virtual modMain::Progress *ProgressDisplay() = 0;
+    // Makes lang (0 English, 1 Greek, 2 French, 3 German) the language in force, in the main
+    // window and in every loaded window, exactly as a click on that language's flag does.
+    // False when the string table cannot be read: the person has been told, and the language
+    // in force stays.
+    virtual bool SwitchLanguage(int16_t lang) = 0;
+    // The leave button says what a click on it does now: "Minimise" while the program starts
+    // with the desktop (modMain::AutoStart), "Exit" otherwise. Called whenever that changes.
+    virtual void ShowLeaveCaption() = 0;
 
     // ---- its document area --------------------------------------------------------------------
     // Puts child into a new frame of the document area and returns that frame (which knows

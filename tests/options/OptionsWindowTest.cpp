@@ -534,6 +534,87 @@ TEST_F(OptionsTest, ALanguageSwitchKeepsTheChoicesNotSaved)
     EXPECT_EQ(LangID, 1);
 }
 
+// What the person sees of the program's windows: every visible named widget, row and item with
+// its text, the status line left out (it tells what was done last).
+static QStringList Seen(const QString &file)
+{
+    uimap::WriteMap(file);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList seen;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList c = line.split(u'\t');
+        if (c.size() < 9 || c[1].endsWith(QLatin1String("/lblMsg")))
+            continue;
+        seen << c[0] + u'\t' + c[1] + u'\t' + c[2] + u'\t' + c[8];
+    }
+    seen.sort();
+    return seen;
+}
+
+// A language saved in the options is the program's language at once, in the main window and
+// every window open in it, the options too, exactly as a click on that language's flag makes
+// it; and it is the language of the next start.
+TEST_F(OptionsTest, ASavedLanguageSpeaksAtOnceInEveryOpenWindowAsItsFlagMakesIt)
+{
+    const QString file = QDir::tempPath() + QStringLiteral("/seen.tsv");
+    frmMain *main = frmMain::Get();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(LangID, 0);
+    ClickNode("lang");
+    w->cmbLang->SetListIndex(1);   // French
+    w->btnSave->click();
+
+    EXPECT_EQ(LangID, 2);
+    EXPECT_EQ(PrevLangID, 0);
+    EXPECT_EQ(Setting("user", "langid"), "2");
+    EXPECT_EQ(Status(), GetLangString(631, true));
+    EXPECT_TRUE(Status().contains(QStringLiteral("enregistr"))) << Status().toStdString();
+    EXPECT_EQ(main->btn[0]->Caption(), GetLangString(100));
+    EXPECT_EQ(frmStart::Peek()->btnLoad->text(), GetLangString(901));
+    EXPECT_EQ(w->windowTitle(), GetLangString(49, false));
+    const QStringList saved = Seen(file);
+
+    // The flags give the same windows.
+    frametest::Click(main->imgFlag[0]);
+    EXPECT_NE(Seen(file), saved);
+    frametest::Click(main->imgFlag[2]);
+    EXPECT_EQ(Seen(file), saved);
+
+    Close();
+    NewStart();
+    EXPECT_EQ(LangID, 2);
+}
+
+// The main window's leave button says what a click on it does as soon as the options change
+// whether the program starts with the desktop: "Minimise" while it does, "Exit" while it does
+// not, in the language in force.
+TEST_F(OptionsTest, TheLeaveButtonFollowsTheDesktopStartOnceSaved)
+{
+    frmMain *main = frmMain::Get();
+    main->ApplyLang();
+    ASSERT_EQ(AutoStart, 1);
+    ASSERT_EQ(main->btn[4]->Caption(), GetLangString(980));
+    ASSERT_TRUE(Open());
+    ClickNode("lang");
+    w->cmbLang->SetListIndex(2);   // German
+    const struct {
+        int option;         // Opt[0] yes, Opt[1] no
+        int16_t autoStart;
+        const char *before;
+        const char *after;
+    } steps[] = {{1, 0, "Minimise", "Beenden"}, {0, 1, "Beenden", "Minimieren"}};
+    for (const auto &s : steps) {
+        ClickNode("autostart");
+        w->Opt[s.option]->click();
+        EXPECT_EQ(main->btn[4]->Caption(), QString::fromUtf8(s.before)) << "nothing changes before Save";
+        w->btnSave->click();
+        ASSERT_EQ(LangID, 3);
+        EXPECT_EQ(AutoStart, s.autoStart);
+        EXPECT_EQ(main->btn[4]->Caption(), QString::fromUtf8(s.after));
+    }
+}
+
 TEST_F(OptionsTest, ASaveThatFailsIsToldWithItsCause)
 {
     ASSERT_TRUE(Open());
