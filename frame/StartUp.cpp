@@ -296,7 +296,7 @@ void FirstRun(const QString &dbPath, const QString &logon)
     // The sign-in window as the progress screen.
     frmLogin *login = frmLogin::Get();
     login->btn[0]->setEnabled(false);
-    login->btn[1]->setText(GetLangString(24));
+    login->LeaveEndsProgram();
     login->btn[1]->setEnabled(false);
     PlaceMsgFrame(login, 60);
     login->frMsg->setTitle(GetLangString(1007));
@@ -344,7 +344,6 @@ void FirstRun(const QString &dbPath, const QString &logon)
     fsys::SetAttributes(dbPath, fsys::Hidden);
     login->lblMsg1->setText(QString());
     if (IsConnected) {
-        login->btn[0]->setText(QStringLiteral("OK"));
         login->btn[0]->setVisible(true);
         PlaceMsgFrame(login, -12000);
         login->lblInfo->setProperty("tag", QStringLiteral("1011"));
@@ -367,13 +366,12 @@ void NewPerson(const QString &logon)
     frmLogin *login = frmLogin::Get();
     login->show();
     login->repaint();
-    login->btn[1]->setText(GetLangString(24));
+    login->LeaveEndsProgram();
     login->btn[1]->setEnabled(true);
     login->btn[0]->setEnabled(false);
     login->txtPCUserName->setText(logon);
     if (IsConnected) {
         PlaceMsgFrame(login, -12000);
-        login->btn[0]->setText(QStringLiteral("OK"));
         login->btn[0]->setVisible(true);
         login->lblInfo->setProperty("tag", QStringLiteral("1013"));
         login->lblInfo->setText(GetLangString(1010) + QStringLiteral(", ") + logon + QStringLiteral(" ") + GetLangString(1013));

@@ -248,7 +248,8 @@ void frmLogin::CreateControls()
         forms::Move(btn[i], 2820 + i * 1740, 150, 1560, 375);
         connect(btn[i], &QPushButton::clicked, this, [this, i] { btn_Click(i); });
     }
-    btn[0]->setText(QStringLiteral("OK"));
+    // One word from the first start to the profile, in the window's language.
+    btn[0]->setText(QStringLiteral("Add"));
     forms::SetTag(btn[0], QStringLiteral("901"));
     btn[1]->setText(QStringLiteral("Cancel"));
     forms::SetTag(btn[1], QStringLiteral("906"));
@@ -395,9 +396,13 @@ void frmLogin::btn_Click(int index)
             qCWarning(lcFrame, "the settings of a new profile: %s", e.what());
         }
         QApplication::restoreOverrideCursor();
-        // The timers window lives in the main window, which shows with it.
-        if (frmMain *main = frmMain::Peek(); main && !main->isVisible())
-            main->show();
+        // The timers window lives in the main window, which shows with it; the new profile
+        // starts with the desktop, and the leave button says so.
+        if (frmMain *main = frmMain::Peek()) {
+            main->ShowLeaveCaption();
+            if (!main->isVisible())
+                main->show();
+        }
         frmStart::Get()->ShowForm();
         UnloadSelf();
         return;
@@ -431,6 +436,13 @@ void frmLogin::OpenForReading()
     show();
     raise();
     activateWindow();
+}
+
+void frmLogin::LeaveEndsProgram()
+{
+    forms::SetTag(btn[1], QStringLiteral("24"));
+    const QString exit = modMain::GetLangString(24);
+    btn[1]->setText(exit.isEmpty() ? QStringLiteral("Exit") : exit);
 }
 
 void frmLogin::closeEvent(QCloseEvent *e)

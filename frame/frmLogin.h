@@ -49,6 +49,9 @@ public:
     // nothing can be checked or created, and leaving only closes the window, whatever the
     // language or the button pressed, so that it never ends the program.
     void OpenForReading();
+    // As the start shows it to someone without a profile: the leave button reads "Exit" (in
+    // every language the window is switched to), for leaving ends the program.
+    void LeaveEndsProgram();
     bool ForReading() const { return m_forReading; }
 
     // How "end the program at once" is done; tests put a recorder of their own in its place.

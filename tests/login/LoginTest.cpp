@@ -110,7 +110,7 @@ protected:
         // As start-up leaves the window for a new person.
         login = frmLogin::Get();
         login->show();
-        login->btn[1]->setText(GetLangString(24));
+        login->LeaveEndsProgram();
         login->btn[0]->setEnabled(false);
         login->txtPCUserName->setText(QStringLiteral("maria"));
         m_requestsBefore = svc->requests().size();
@@ -252,6 +252,11 @@ TEST_F(LoginTest, WhileAnotherRequestIsUnderWayTheCheckWaitsAndTellsNoMissingRep
 
 TEST_F(LoginTest, AGoodCheckShowsTheNameAndOKCreatesTheProfile)
 {
+    // The main window as a first start shows it: nothing starts with the desktop yet, and its
+    // leave button ends the program.
+    AutoStart = 0;
+    frmMain::Peek()->ApplyLang();
+    ASSERT_EQ(frmMain::Peek()->btn[4]->Caption(), GetLangString(24));
     Fill(QStringLiteral("sean"), QStringLiteral("Gr33n-Fields"), QStringLiteral("Gr33n-Fields"));
     login->btnLogin_Click();
     // The part in parentheses and the space before it go.
@@ -295,6 +300,10 @@ TEST_F(LoginTest, AGoodCheckShowsTheNameAndOKCreatesTheProfile)
     EXPECT_EQ(registry::GetSetting(SettingsApp, "user", "fullname", QString()), name);
     EXPECT_EQ(registry::GetSetting(SettingsApp, "user", "user", QString()), storedUser);
     EXPECT_TRUE(QFile::exists(shell::AutostartEntryPath(QStringLiteral("Tarvelo Desktop"))));
+    // The new profile starts with the desktop: the main window's leave button now minimises,
+    // and says so.
+    EXPECT_EQ(registry::GetSetting(SettingsApp, "tarv", "autostart", QString()), QStringLiteral("1"));
+    EXPECT_EQ(frmMain::Peek()->btn[4]->Caption(), GetLangString(980));
     EXPECT_EQ(UserNameURL, QStringLiteral("sean"));
     EXPECT_EQ(PasswordURL, QStringLiteral("Gr33n%2DFields"));
 }
@@ -508,7 +517,9 @@ TEST_F(LoginTest, ChangingTheLanguageRecaptionsTheWindow)
     EXPECT_EQ(login->frInfo->title(), GetLangString(974));
     EXPECT_EQ(login->lbl[9]->text(), GetLangString(972));
     EXPECT_EQ(login->btnLogin->text(), GetLangString(973));
-    EXPECT_EQ(login->btn[1]->text(), GetLangString(906));
+    // The buttons keep their words: the profile is added, and leaving ends the program.
+    EXPECT_EQ(login->btn[0]->text(), GetLangString(901));
+    EXPECT_EQ(login->btn[1]->text(), GetLangString(24));
     EXPECT_EQ(login->mnuHelp->title(), GetLangString(287));
     EXPECT_EQ(login->mnuHelp_AddUser->text(), GetLangString(603));
     EXPECT_EQ(login->lblInfo->text(),

@@ -125,10 +125,16 @@ TEST_F(StartUpTest, FirstRunOnlineOffersTheSignIn)
 
     frmLogin *login = frmLogin::Peek();
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(login->btn[0]->text(), QStringLiteral("OK"));
+    EXPECT_EQ(login->btn[0]->text(), GetLangString(901));
+    EXPECT_EQ(login->btn[1]->text(), GetLangString(24));
     EXPECT_FALSE(login->frMsg->isVisible());
     EXPECT_EQ(login->lblInfo->property("tag").toString(), QStringLiteral("1011"));
     EXPECT_TRUE(login->lblInfo->text().contains(QStringLiteral("maria")));
+    // Switched to another language, the buttons keep their words: add the profile, or leave
+    // (which ends the program).
+    ASSERT_TRUE(frmMain::Get()->SwitchLanguage(3));
+    EXPECT_EQ(login->btn[0]->text(), QStringLiteral("Hinzufügen"));
+    EXPECT_EQ(login->btn[1]->text(), QStringLiteral("Beenden"));
 }
 
 TEST_F(StartUpTest, UnusableFileIsKeptAsideAndANewDatabaseCreated)
