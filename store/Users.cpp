@@ -148,7 +148,10 @@ int32_t CreateUser(int16_t &id, QString *error)
         rs = db.OpenRecordset(QStringLiteral("Select *  from tblUsers where cUsrID = ") + QString::number(newId));
         if (rs->RecordCount() == 0)
             throw std::runtime_error("The new profile could not be read back.");
-        SetStartupShortcut(true);
+        // The desktop starts the program for a profile that asks for it; a profile that does
+        // not leaves the desktop's entries as they are.
+        if (AutoStart == 1)
+            SetStartupShortcut(true);
         id = newId;
     });
 }

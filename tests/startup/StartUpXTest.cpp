@@ -306,6 +306,11 @@ TEST_F(StartUpX, TheDemoProfileComesWithItsCatalogue)
     ASSERT_TRUE(demo.waitForFinished(60000));
     ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
     EXPECT_TRUE(demo.readAllStandardError().isEmpty());
+    // The demo profile does not start with the desktop, and the desktop gets no entry that
+    // would start it.
+    EXPECT_EQ(QSettings(config + QStringLiteral("/Tarv/Tarv.ini"), QSettings::IniFormat).value(QStringLiteral("tarv/autostart")).toString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(QDir(config + QStringLiteral("/autostart")).entryList(QDir::Files), QStringList());
     const int requestsBefore = int(svc.requests().size());
     Start(env);
 

@@ -6,7 +6,9 @@
 
 #include "platform/shell/Shell.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -69,8 +71,8 @@ TEST_F(Users, CreateUserStoresTheProfileAsTypedApostrophesIncludedAndLoadsItBack
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblUsers")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cKey FROM tblUsers")).toString(), QStringLiteral("121"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cMask FROM tblUsers")).toString(), QStringLiteral("2"));
-    // The desktop entry that starts the program is made whatever AutoStart holds.
-    EXPECT_TRUE(QFile::exists(shell::AutostartEntryPath(QStringLiteral("Tarvelo Desktop"))));
+    // A profile that does not start with the desktop gets no entry that starts the program.
+    EXPECT_FALSE(QFile::exists(shell::AutostartEntryPath(QStringLiteral("Tarvelo Desktop"))));
 
     EXPECT_EQ(Found(QStringLiteral("o'neil")), 1);
 
@@ -219,6 +221,42 @@ TEST_F(Users, GetLastIDIsTheHighestIdOverAllUsers)
     EXPECT_EQ(modDBchr::GetLastID(QStringLiteral("tblUsers"), QStringLiteral("cUsrID")), 4);
     // A table or column that does not exist reads as empty.
     EXPECT_EQ(modDBchr::GetLastID(QStringLiteral("tblNone")), 0);
+}
+
+
+// The entry that starts the program with the desktop follows the profile being made: one that
+// starts with the desktop gets it; one that does not is made without touching an entry that is
+// there already (another profile's).
+TEST_F(Users, CreateUserMakesTheDesktopEntryOnlyForAProfileThatStartsWithTheDesktop)
+{
+    const QString entry = shell::AutostartEntryPath(QStringLiteral("Tarvelo Desktop"));
+    struct Case {
+        int16_t autoStart;
+        bool entryBefore;
+        bool entryAfter;
+    };
+    const Case cases[] = {{1, false, true}, {1, true, true}, {0, false, false}, {0, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "AutoStart " << c.autoStart << ", entry before " << c.entryBefore);
+        QFile::remove(entry);
+        if (c.entryBefore) {
+            QDir().mkpath(QFileInfo(entry).path());
+            QFile f(entry);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Desktop Entry]\nType=Application\nExec=/elsewhere/TarveloPC\n");
+        }
+        modMain::PCUserName = QStringLiteral("user%1%2").arg(c.autoStart).arg(c.entryBefore);
+        modMain::AutoStart = c.autoStart;
+        ASSERT_GT(Created(), 0);
+        EXPECT_EQ(QFile::exists(entry), c.entryAfter);
+        // The setting itself is what the caller chose.
+        EXPECT_EQ(modMain::AutoStart, c.autoStart);
+        if (c.entryBefore && !c.autoStart) {
+            QFile f(entry);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().contains("/elsewhere/TarveloPC"));
+        }
+    }
 }
 
 } // namespace
