@@ -7,6 +7,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/system/LangId.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -183,8 +185,13 @@ void SetDefaultLang()
 void SetStartupShortcut(bool on)
 {
     if (on) {
+        // The desktop starts the program folder's program; a folder the program was pointed at
+        // from elsewhere holds none, and the entry then starts the program that runs now.
         const QString folder = AppPath();
-        shell::CreateAutostartEntry(kStartupEntry, folder + QStringLiteral("/TarveloPC"), folder);
+        QString program = folder + QStringLiteral("/TarveloPC");
+        if (!QFileInfo(program).isExecutable() && QCoreApplication::instance())
+            program = QCoreApplication::applicationFilePath();
+        shell::CreateAutostartEntry(kStartupEntry, program, folder);
         return;
     }
     // The option is off even when the entry cannot be removed.

@@ -6,6 +6,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -279,6 +280,12 @@ protected:
 
 TEST_F(StartupEntryTest, CreatedAndRemoved)
 {
+    // The program stands in its folder.
+    {
+        QFile program(m_program + "/TarveloPC");
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     AutoStart = 1;
     SetStartupShortcut(true);
     ASSERT_TRUE(QFile::exists(m_entry));
@@ -300,6 +307,20 @@ TEST_F(StartupEntryTest, CreatedAndRemoved)
     AutoStart = 1;
     EXPECT_NO_THROW(SetStartupShortcut(false));   // nothing left to remove: no error
     EXPECT_EQ(AutoStart, 0);
+}
+
+// A program folder the program was pointed at from elsewhere holds no program: the entry starts
+// the program that runs, never a file that is not there.
+TEST_F(StartupEntryTest, WithoutAProgramInItsFolderTheEntryStartsTheRunningOne)
+{
+    ASSERT_FALSE(QFile::exists(m_program + "/TarveloPC"));
+    AutoStart = 1;
+    SetStartupShortcut(true);
+    QString escaped = QCoreApplication::applicationFilePath();
+    escaped.replace("%", "%%");
+    const QString text = EntryText();
+    EXPECT_TRUE(text.contains("\nExec=\"" + escaped + "\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nPath=" + m_program + "\n")) << text.toStdString();
 }
 
 TEST_F(StartupEntryTest, FailuresReachTheCallerAndOffStaysOff)
