@@ -138,8 +138,8 @@ public:
     // ---- the upload ---------------------------------------------------------------------------
     // Sends the stored expense of row row to the service and keeps the outcome as its send
     // state, in the database and in the row. A row without id, or one the service has already
-    // accepted, is not sent.
-    void SynchExpLog(int row);
+    // accepted, is not sent. What became of it.
+    ExpenseDayModel::SendResult SynchExpLog(int row);
     // The number of rows the service has accepted.
     int CalcSynch() const;
 

@@ -149,26 +149,36 @@ void frmDailyExp::mnuSynch_Item_Click()
 void frmDailyExp::mnuSynch_Day_Click()
 {
     MyTree->setVisible(false);
-    int sent = 0;
-    int unsaved = 0;   // left out: they would go as stored, not as shown
+    ui::DaySendCount count;
     for (int r = 0; r < m_day.Rows(); ++r) {
+        // Left out: they would go as stored, not as shown.
         if (m_day.WaitsForSave(r))
-            ++unsaved;
+            ++count.unsaved;
         if (!RowSendable(r))
             continue;
-        SynchExpLog(r);
-        ++sent;
+        using Sent = ExpenseDayModel::SendResult;
+        const Sent sent = SynchExpLog(r);
+        switch (sent.kind) {
+        case Sent::Answered:
+        case Sent::StateNotStored:
+            ++count.sent;
+            if (sent.state != rowtypes::SendState::Accepted)
+                ++count.notAccepted;
+            break;
+        case Sent::AmountUnread:
+            ++count.unread;
+            break;
+        case Sent::NotStored:
+            // A row that could not be read; a row the window could not send (it is held)
+            // went nowhere and is no failure of its own.
+            if (isEnabled())
+                ++count.unread;
+            break;
+        case Sent::AlreadyAccepted:
+            break;
+        }
     }
-    if (sent == 0 && unsaved == 0) {
-        SetStatus(330);
-        return;
-    }
-    QStringList told;
-    if (sent > 0)
-        told << GetLangString(331, true) + u' ' + QString::number(sent);
-    if (unsaved > 0)
-        told << ui::UnsavedNotSentText(unsaved);
-    SetStatusText(told.join(QStringLiteral(". ")));
+    SetStatusText(ui::DaySendText(331, count));
 }
 
 // ---- help and activation -------------------------------------------------------------------

@@ -23,31 +23,32 @@ QString frmDailyExp::SendLocked(const modHttp::ServiceRequest &request)
     return modHttp::SendRequest(request, 2);
 }
 
-void frmDailyExp::SynchExpLog(int row)
+ExpenseDayModel::SendResult frmDailyExp::SynchExpLog(int row)
 {
     if (!m_day.IsRow(row) || !isEnabled())
-        return;
+        return {};
     SetStatus(289, QStringLiteral(" ") + QString::number(row) + QStringLiteral("..."));
     const ExpenseDayModel::SendResult sent = m_day.Send(row);
     switch (sent.kind) {
     case ExpenseDayModel::SendResult::NotStored:
     case ExpenseDayModel::SendResult::StateNotStored:
         // Nothing went, or the state that could not be stored stays as it was, in the row too.
-        return;
+        return sent;
     case ExpenseDayModel::SendResult::AmountUnread:
         // An earlier build's amount that could not be read with certainty: never sent, its
         // state kept, until the person corrects it.
         ShowMsg(GetLangString(345) + QStringLiteral("\r\n\r\n") + amounts::UnreadRowText(sent.day, sent.payee, sent.amount),
                 48);
-        return;
+        return sent;
     case ExpenseDayModel::SendResult::AlreadyAccepted:
     case ExpenseDayModel::SendResult::Answered:
         // Accepted already (by the bulk upload, say) is never sent twice: the row only shows it.
         ShowCells(row);
         SetColorsAndPics(row);
         SetStatus(ui::SendStatusOf(sent.state));
-        return;
+        return sent;
     }
+    return sent;
 }
 
 int frmDailyExp::CalcSynch() const

@@ -116,6 +116,8 @@ REQUIRED_IDS = sorted(set(
     + [300, 330, 331, 350, 351, 352, 360, 361, 364, 978, 1710, 1711, 1712]
     # daily log and expenses window: one row with unsaved changes
     + _span(1880, 1883)
+    # daily log and expenses window: what a day's send sent and left out
+    + _span(1987, 1993)
     # daily log and expenses window: edits dropped with a row accepted meanwhile; the bulk
     # upload's log: a row accepted since the run began
     + _span(1910, 1912)

@@ -527,19 +527,27 @@ int32_t DayModel::DeleteAllDays(QString *errorText)
 
 std::optional<DayModel::SendState> DayModel::Send(int row, const Tell &tell)
 {
-    if (!IsRow(row))
+    const RowSent sent = SendRow(row, tell);
+    if (sent.kind != RowSent::Went || !sent.stored)
         return std::nullopt;
+    return sent.state;
+}
+
+DayModel::RowSent DayModel::SendRow(int row, const Tell &tell)
+{
+    if (!IsRow(row))
+        return {};
     const Row &r = At(row);
     // What goes out is what the database holds: a row with unsaved edits is saved first.
     if (r.mark == Mark::Unsaved) {
         tell(1031, QString());
-        return std::nullopt;
+        return {RowSent::Unsaved};
     }
     if (!r.id || !r.day)
-        return std::nullopt;
+        return {};
     if (const auto refusal = SendRefusal(*r.day, r.start.value_or(0), r.sec.value_or(0), m_clock())) {
         tell(*refusal, QString());
-        return std::nullopt;
+        return {RowSent::NotEnded};
     }
     tell(289, QStringLiteral(" %1...").arg(row));
 
@@ -564,12 +572,12 @@ std::optional<DayModel::SendState> DayModel::Send(int row, const Tell &tell)
     case Outcome::ReadFailed:
     case Outcome::AmountUnread:
         qCWarning(lcTimelog, "the entry to send: error %d: %s", sent.error, qPrintable(sent.description));
-        return std::nullopt;
+        return {RowSent::Unread};
     case Outcome::AlreadyAccepted:
         // Nothing is sent; the rows show what the service holds.
         keepState(SendState::Accepted);
         tell(ui::SendStatusOf(SendState::Accepted), QString());
-        return std::nullopt;
+        return {RowSent::AlreadyAccepted, SendState::Accepted, true};
     default:
         break;
     }
@@ -577,10 +585,10 @@ std::optional<DayModel::SendState> DayModel::Send(int row, const Tell &tell)
     if (sent.StateLost()) {
         qCWarning(lcTimelog, "the send state of entry %s: error %d: %s", qPrintable(rowtypes::IdText(id)), sent.error,
                   qPrintable(sent.description));
-        return std::nullopt;
+        return {RowSent::Went, sent.state, false};
     }
     keepState(sent.state);
-    return sent.state;
+    return {RowSent::Went, sent.state, true};
 }
 
 int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
@@ -598,17 +606,17 @@ int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
     return err;
 }
 
-int DayModel::SendDay(const Tell &tell, const std::function<bool()> &goOn)
+ui::DaySendCount DayModel::SendDay(const Tell &tell, const std::function<bool()> &goOn)
 {
+    ui::DaySendCount count;
     // The entries to send, by id: the rows may be read again while a request waits.
     std::vector<RowId> ids;
-    int unsaved = 0;
     for (int r = 0; r < Rows(); ++r) {
         const RowFacts facts{At(r).id, At(r).chk, At(r).mark == Mark::Unsaved};
         if (RowTakenByDaySend(facts))
             ids.push_back(*At(r).id);
         else if (At(r).id && !At(r).IsSent())
-            ++unsaved;
+            ++count.unsaved;
     }
     const int32_t day = m_day;
     for (RowId id : ids) {
@@ -617,11 +625,21 @@ int DayModel::SendDay(const Tell &tell, const std::function<bool()> &goOn)
         const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row &r) { return r.id == id; });
         if (row == m_rows.end())
             continue;
-        // Edited while an earlier entry was under way: it waits for its save.
-        if (row->mark == Mark::Unsaved)
-            ++unsaved;
-        else
-            Send(int(row - m_rows.begin()), tell);
+        // Edited while an earlier entry was under way, the row waits for its save.
+        const RowSent sent = SendRow(int(row - m_rows.begin()), tell);
+        switch (sent.kind) {
+        case RowSent::Unsaved: ++count.unsaved; break;
+        case RowSent::NotEnded: ++count.notEnded; break;
+        case RowSent::Unread: ++count.unread; break;
+        case RowSent::Went:
+            ++count.sent;
+            if (sent.state != SendState::Accepted)
+                ++count.notAccepted;
+            break;
+        case RowSent::NoEntry:
+        case RowSent::AlreadyAccepted:
+            break;
+        }
     }
-    return unsaved;
+    return count;
 }

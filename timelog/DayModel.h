@@ -7,6 +7,7 @@
 // through the request code.
 #include "base/RowTypes.h"
 #include "base/ServiceRequests.h"
+#include "ui/RowLook.h"
 
 #include <QDateTime>
 #include <QString>
@@ -184,9 +185,10 @@ public:
     // The send state, or std::nullopt when nothing was sent or the state could not be stored.
     std::optional<SendState> Send(int row, const Tell &tell);
     // Sends every saved entry of the day that the service has not accepted, in row order, while
-    // goOn says so and the day stays the same; the rows edited and not saved wait for their save:
-    // their number is returned.
-    int SendDay(const Tell &tell, const std::function<bool()> &goOn);
+    // goOn says so and the day stays the same. Left out: the rows edited and not saved (they
+    // wait for their save) and the entries that have not ended yet. What went and what was
+    // left out, counted.
+    ui::DaySendCount SendDay(const Tell &tell, const std::function<bool()> &goOn);
     // The day read again after another window sent entries of it: every row shows its stored
     // send state; a row edited and not saved keeps its edits while the service has not accepted
     // its entry (free time is made again around it), and the edits of an entry it accepted
@@ -197,6 +199,14 @@ public:
     void OnSendState(std::function<void(int row)> changed) { m_sendState = std::move(changed); }
 
 private:
+    // What became of one row's send: left out, and why, or gone with the state of its reply
+    // (stored: the state could be kept in the store).
+    struct RowSent {
+        enum Kind { NoEntry, Unsaved, NotEnded, Unread, AlreadyAccepted, Went } kind = NoEntry;
+        SendState state = SendState::NotSent;
+        bool stored = false;
+    };
+    RowSent SendRow(int row, const Tell &tell);
     // A row's start: its seconds, else its start text.
     std::optional<double> RowStart(int row) const;
     // Puts the rows in order of start.

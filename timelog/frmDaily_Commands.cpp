@@ -264,16 +264,16 @@ void frmDaily::mnuSynch_Day_Click()
     // The window may go while a request waits (the program ends): the rows stay with the send.
     const std::shared_ptr<DayModel> day = m_day;
     QPointer<frmDaily> alive(this);
-    int unsaved = 0;
+    ui::DaySendCount count;
     {
         const Hold hold = HoldWhileSending();
-        unsaved = day->SendDay([](int16_t id, const QString &suffix) { SetStatus(id, suffix); },
-                               [&alive] { return !alive.isNull(); });
+        count = day->SendDay([](int16_t id, const QString &suffix) { SetStatus(id, suffix); },
+                             [&alive] { return !alive.isNull(); });
     }
     if (!alive)
         return;
-    if (unsaved > 0)
-        SetStatusText(ui::UnsavedNotSentText(unsaved));
+    // Each row told its outcome as it went; what stays is the whole day's.
+    SetStatusText(ui::DaySendText(1987, count));
 }
 
 // ---- the Help menu ---------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "platform/forms/FlexGrid.h"
 #include "resources/Pictures.h"
 
+#include <QStringList>
+
 namespace ui {
 
 RowLook LookOfRow(bool hasTask, rowtypes::SendState state)
@@ -28,9 +30,30 @@ int16_t SendStatusOf(rowtypes::SendState state)
     return state == rowtypes::SendState::Accepted ? 290 : 291;
 }
 
-QString UnsavedNotSentText(int rows)
+QString DaySendText(int16_t sentId, const DaySendCount &count)
 {
-    return rows > 0 ? modMain::CountedText(rows, 0, 1036, 1883, true) : QString();
+    using modMain::CountedText;
+    if (count.sent == 0 && count.notEnded == 0 && count.unsaved == 0 && count.unread == 0)
+        return modMain::GetLangString(330, true);
+    QStringList told;
+    if (count.sent > 0)
+        told << modMain::GetLangString(sentId, true) + u' ' + QString::number(count.sent);
+    // Each sentence counted: the texts of one row end with their own full stop.
+    const auto counted = [&](int rows, int16_t manyId, int16_t oneId) {
+        if (rows > 0)
+            told << CountedText(rows, 0, manyId, oneId, true);
+    };
+    counted(count.notAccepted, 1988, 1989);
+    counted(count.notEnded, 1990, 1991);
+    counted(count.unread, 1992, 1993);
+    counted(count.unsaved, 1036, 1883);
+    QString text;
+    for (const QString &t : told) {
+        if (!text.isEmpty())
+            text += text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ");
+        text += t;
+    }
+    return text;
 }
 
 void PaintRows(forms::FlexGrid &grid, int row, const RowPainting &how,

@@ -33,9 +33,20 @@ RowLook LookOfRow(bool hasTask, rowtypes::SendState state);
 
 // The status-line text of a send state: string 290 for an accepted row, else 291.
 int16_t SendStatusOf(rowtypes::SendState state);
-// What a day's send tells of the saved rows it left out for their unsaved edits (they would
-// have gone as stored, not as shown): how many, and that they go once saved; "" for none.
-QString UnsavedNotSentText(int rows);
+// What a day's send did, counted row by row.
+struct DaySendCount {
+    int sent = 0;          // rows whose request went, whatever the reply
+    int notAccepted = 0;   // of those, the ones the service refused or did not answer
+    int notEnded = 0;      // left out: the entry has not ended yet
+    int unsaved = 0;       // left out: saved rows with unsaved edits (they would have gone as
+                           // stored, not as shown); they go once saved
+    int unread = 0;        // left out: the row could not be read (for certain) to be sent
+};
+// The status line after a day's send: how many rows went (sentId: the caption before the
+// number, "Entries sent:" or "Expenses sent:"), how many of them the service did not accept, and
+// each kind of row left out with its number; "There is nothing to send on this day." when
+// nothing went and nothing was left out.
+QString DaySendText(int16_t sentId, const DaySendCount &count);
 
 // What the grid shows of a row's state.
 struct RowState {

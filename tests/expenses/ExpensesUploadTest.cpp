@@ -443,7 +443,8 @@ TEST_F(ExpensesUpload, TheDayIsSentFromTheSynchMenu)
 
 // A row whose edits are not saved stays out of the day's send (it would go as stored, not as
 // the person sees it): the status line counts those rows and asks for their save, beside the
-// count of the expenses sent; there is nothing to send only when no row was sent or left out.
+// count of the expenses sent and of those the service refused; there is nothing to send only
+// when no row was sent or left out.
 TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
 {
     ServiceProcess svc;
@@ -454,13 +455,18 @@ TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
         const char *what;
         std::vector<int> states;     // the day's stored expenses by send state, one row each
         std::vector<int> edited;     // the rows given a memo and not saved; the last stays open
+        std::vector<int> refused;    // the rows on a project the service does not give this person
         int sentCount;
         QString status;
     } cases[] = {
-        {"one edited row alone", {0}, {0}, 0, QStringLiteral(" ") + GetLangString(1883, true)},
-        {"an edited row and a saved one", {0, 0}, {0}, 1, sent + QStringLiteral(" 1. ") + GetLangString(1883, true)},
-        {"two edited rows", {0, 2}, {0, 1}, 0, QStringLiteral(" 2 ") + GetLangString(1036, true)},
-        {"an accepted row only", {1}, {}, 0, QStringLiteral(" ") + GetLangString(330, true)},
+        {"one edited row alone", {0}, {0}, {}, 0, QStringLiteral(" ") + GetLangString(1883, true)},
+        {"an edited row and a saved one", {0, 0}, {0}, {}, 1, sent + QStringLiteral(" 1. ") + GetLangString(1883, true)},
+        {"two edited rows", {0, 2}, {0, 1}, {}, 0, QStringLiteral(" 2 ") + GetLangString(1036, true)},
+        {"an accepted row only", {1}, {}, {}, 0, QStringLiteral(" ") + GetLangString(330, true)},
+        {"a refused row beside an accepted one", {0, 2}, {}, {1}, 2,
+         sent + QStringLiteral(" 2. ") + GetLangString(1989, true)},
+        {"two refused rows and an edited one", {3, 0, 0}, {2}, {0, 1}, 2,
+         sent + QStringLiteral(" 2. 2 ") + GetLangString(1988, true) + u' ' + GetLangString(1883, true)},
     };
     double id = 0;
     int day = kDay;
@@ -468,9 +474,11 @@ TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
         SCOPED_TRACE(c.what);
         ++day;
         const double firstId = id + 1;
-        for (int state : c.states) {
+        const auto refused = [&](int r) { return std::find(c.refused.begin(), c.refused.end(), r) != c.refused.end(); };
+        for (int r = 0; r < int(c.states.size()); ++r) {
             ++id;
-            AddExpense(id, day, state, QStringLiteral("Row ") + QString::number(id));
+            AddExpense(id, day, c.states[size_t(r)], QStringLiteral("Row ") + QString::number(id), QStringLiteral("1.00"),
+                       QVariant(), QString(), 36000 + r, refused(r) ? 20 : 10, refused(r) ? 2 : 1);
         }
         frmDailyExp *w = Open();
         ShowDay(w, day);
@@ -498,8 +506,9 @@ TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
         EXPECT_EQ(Status(), c.status);
         for (int r = 0; r < int(c.states.size()); ++r) {
             const bool edited = std::find(c.edited.begin(), c.edited.end(), r) != c.edited.end();
-            // The edited rows stay as stored, unsent, their edits kept; the others went.
-            const int state = edited || c.states[size_t(r)] == 1 ? c.states[size_t(r)] : 1;
+            // The edited rows stay as stored, unsent, their edits kept; the others went, and
+            // the service refused those on a project it does not give.
+            const int state = edited || c.states[size_t(r)] == 1 ? c.states[size_t(r)] : refused(r) ? 3 : 1;
             EXPECT_EQ(StoredState(firstId + r), state) << r;
             EXPECT_EQ(RowOf(w, r).chk, state) << r;
             if (edited) {

@@ -304,10 +304,84 @@ TEST_F(DailyUploadTest, TheDaySendTakesSavedFinishedEntriesNotYetAccepted)
     EXPECT_EQ(ChkOf(4), Sent);
     EXPECT_EQ(ChkOf(5), NotSent);
     EXPECT_EQ(ChkOf(6), NotSent);
-    EXPECT_EQ(Status(), GetLangString(1883, true));
+    // The whole day is told: what went, and each kind of entry left out.
+    EXPECT_EQ(Status(), GetLangString(1987, true) + QStringLiteral(" 3. ") + GetLangString(1991, true) + u' '
+                            + GetLangString(1883, true));
     EXPECT_EQ(CommentOf(5), QStringLiteral("<none>")) << "nothing was saved on the way";
     EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(RequestGuard::Busy());
+}
+
+// After the day's send the status line tells the whole day, whatever the last row's outcome:
+// how many entries went, how many of them the service did not accept, and each kind of entry
+// left out with its number; a day with nothing to send says so.
+TEST_F(DailyUploadTest, TheDaySendTellsWhatWentAndWhatWasLeftOut)
+{
+    const QTime now = QTime::currentTime();
+    if (now < QTime(0, 10) || now > QTime(23, 50))
+        GTEST_SKIP() << "the day's first and last minutes are needed as finished and unfinished";
+    ServiceProcess svc;
+    Start(svc);
+    IsConnected = true;
+    enum Kind { Plain, Refused, Edited, Unended };
+    struct Row {
+        int chk;
+        Kind kind;
+    };
+    const QString sent = GetLangString(1987, true);
+    const struct {
+        const char *what;
+        std::vector<Row> rows;
+        int posts;
+        QString status;
+    } cases[] = {
+        {"an accepted entry only", {{Sent, Plain}}, 0, GetLangString(330, true)},
+        {"an empty day", {}, 0, GetLangString(330, true)},
+        {"only an entry that has not ended", {{NotSent, Unended}}, 0, GetLangString(1991, true)},
+        {"the last one refused", {{NotSent, Plain}, {Resend, Refused}}, 2, sent + QStringLiteral(" 2. ") + GetLangString(1989, true)},
+        {"the last one accepted after a refusal", {{Rejected, Refused}, {NotSent, Plain}}, 2,
+         sent + QStringLiteral(" 2. ") + GetLangString(1989, true)},
+        {"every kind", {{NotSent, Plain}, {Rejected, Refused}, {Resend, Refused}, {NotSent, Edited}, {Resend, Edited},
+                        {NotSent, Unended}, {Sent, Plain}},
+         3, sent + QStringLiteral(" 3. 2 ") + GetLangString(1988, true) + u' ' + GetLangString(1991, true)
+                + QStringLiteral(" 2 ") + GetLangString(1036, true)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DB->Execute(QStringLiteral("DELETE FROM tblDaily"));
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const Row &r = c.rows[i];
+            const double start = r.kind == Unended ? 23 * 3600 + 58 * 60 : 60.0 * double(i);
+            Entry(double(i + 1), m_today, start, 60, QString(), r.chk);
+            // A category the task does not offer: the service refuses the entry.
+            if (r.kind == Refused)
+                DB->Execute(QStringLiteral("UPDATE tblDaily SET cCatID = 101 WHERE cID = ?"), dao::dbFailOnError, {double(i + 1)});
+        }
+        frmDaily *w = Open();
+        for (int row = 0; row < w->lstLog->Rows(); ++row) {
+            const auto id = RowOf(w, row).id;
+            if (id && c.rows[size_t(*id - 1)].kind == Edited) {
+                w->lstLog->SetRow(row);
+                w->lstLog_Click();
+                w->txtComments->setPlainText(QStringLiteral("not saved"));
+            }
+        }
+        const qsizetype postsBefore = Posts(svc).size();
+        w->mnuSynch->popup(QPoint(0, 0));
+        w->mnuSynch->hide();
+        ASSERT_TRUE(w->mnuSynch_Day->isEnabled());
+        w->mnuSynch_Day->trigger();
+
+        EXPECT_EQ(Posts(svc).size() - postsBefore, c.posts);
+        EXPECT_EQ(Status(), c.status);
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const Row &r = c.rows[i];
+            const int expected = r.kind == Plain ? Sent : r.kind == Refused ? Rejected : r.chk;
+            EXPECT_EQ(ChkOf(double(i + 1)), expected) << i;
+        }
+        frmDaily::Unload();
+    }
+    IsConnected = false;
 }
 
 // The selected entry through the Synch menu: sent once saved; an accepted one cannot be

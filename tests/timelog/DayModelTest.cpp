@@ -474,7 +474,9 @@ TEST_F(DayModelTest, AnEntryAcceptedSinceTheDayWasReadIsNeverSentAgain)
     EXPECT_EQ(day.Send(0, tell), std::nullopt);
     EXPECT_TRUE(day.At(0).IsSent()) << "the row shows what is stored";
     EXPECT_EQ(told.last(), 290);
-    EXPECT_EQ(day.SendDay(tell, [] { return true; }), 0);
+    const ui::DaySendCount count = day.SendDay(tell, [] { return true; });
+    EXPECT_EQ(count.sent, 0) << "accepted meanwhile: nothing went";
+    EXPECT_EQ(count.unsaved, 0);
     EXPECT_TRUE(day.At(1).IsSent());
     EXPECT_EQ(comments, QStringList());
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDaily WHERE cChk = 1")), 2);
@@ -532,8 +534,10 @@ TEST_F(DayModelTest, TheDaysSendTakesTheSavedEntriesNotAcceptedYetInRowOrder)
     day.SetComment(RowOf(day, 5), QStringLiteral("edited"));
 
     int calls = 0;
-    const int unsaved = day.SendDay([](int16_t, const QString &) {}, [&] { return ++calls > 0; });
-    EXPECT_EQ(unsaved, 1);
+    const ui::DaySendCount count = day.SendDay([](int16_t, const QString &) {}, [&] { return ++calls > 0; });
+    EXPECT_EQ(count.unsaved, 1);
+    EXPECT_EQ(count.sent, 3);
+    EXPECT_EQ(count.notAccepted, 0);
     EXPECT_EQ(starts, (QStringList{"202401051000", "202401051100", "202401051200"}));
     EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDaily WHERE cChk = 1")), 4);
     EXPECT_EQ(day.At(RowOf(day, 5)).chk, std::optional<int16_t>(NotSent));
