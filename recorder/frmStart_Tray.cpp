@@ -6,6 +6,7 @@
 #include "recorder/frmSysTray.h"
 #include "ui/Frame.h"
 #include "ui/ShowMsg.h"
+#include "ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,8 +90,16 @@ void frmStart::m_frmSysTray_MenuClick(int Index, const QString &Key)
         DoClick();
     } else if (Key == QStringLiteral("close")) {
         // Once this handler has returned: the shutdown takes the tray component (whose event
-        // this is) and this window down with it.
-        QMetaObject::invokeMethod(qApp, [] { ui::TheFrame()->EndProgram(false); }, Qt::QueuedConnection);
+        // this is) and this window down with it. The timers are handed to the next run without
+        // a question, but edits a window holds unsaved are never dropped without one: No keeps
+        // the program running with them.
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (winreg::QueryUnloadLoadedWindows())
+                    ui::TheFrame()->EndProgram(false);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "recorder/CHotKey.h"
 #include "resources/Pictures.h"
 #include "tests/tray/TimersFixture.h"
+#include "ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +113,40 @@ TEST_F(TrayMenu, CloseEndsTheProgramWithoutQuestions)
     if (frmStart *start = frmStart::Peek()) {
         EXPECT_EQ(start->m_frmSysTray, nullptr);
     }
+    SetEndProcess({});
+}
+
+// The tray's Exit asks nothing about the timers, but a window holding unsaved edits asks first
+// (a day editor: "drop the changes?"): No keeps the program running with the edits.
+TEST_F(TrayMenu, CloseAsksAWindowWithUnsavedEditsFirst)
+{
+    int ended = 0;
+    int asked = 0;
+    bool mayGo = false;
+    SetEndProcess([&] { ++ended; });
+    winreg::Entry window;
+    window.queryUnload = [&] {
+        ++asked;
+        return mayGo;
+    };
+    window.unload = [] { FormLoaded[fiDaily] = false; };
+    winreg::Register(fiDaily, window);
+    FormLoaded[fiDaily] = true;
+
+    timers->m_frmSysTray_MenuClick(6, QStringLiteral("close"));
+    ASSERT_TRUE(testenv::WaitFor([&] { return asked == 1; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(FormLoaded[fiDaily]);
+    ASSERT_NE(frmStart::Peek(), nullptr);
+    EXPECT_NE(timers->m_frmSysTray, nullptr);
+
+    mayGo = true;
+    timers->m_frmSysTray_MenuClick(6, QStringLiteral("close"));
+    ASSERT_TRUE(testenv::WaitFor([&] { return ended == 1; }, 10000));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(FormLoaded[fiDaily]);
+    winreg::Deregister(fiDaily);
     SetEndProcess({});
 }
 
