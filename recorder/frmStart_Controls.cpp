@@ -220,6 +220,15 @@ void frmStart::ConnectControls()
     connect(txtComments, &QPlainTextEdit::textChanged, this, [this] { txtComments_Change(); });
     txtComments->viewport()->installEventFilter(new PressFilter(txtComments, [this] { txtComments_Click(); }));
     connect(lstTimers, &forms::FlexGrid::Click, this, [this] { lstTimers_Click(); });
+    // A timer chosen with the keys is shown as a click shows it: Start, Stop and the panels then
+    // speak of the highlighted row. The grid moves its current row once the key is handled.
+    connect(lstTimers, &forms::FlexGrid::KeyDown, this, [this](int, int) {
+        const int before = lstTimers->Row();
+        QTimer::singleShot(0, this, [this, before] {
+            if (lstTimers->Row() != before)
+                DoClick();
+        });
+    });
     connect(tmr, &QTimer::timeout, this, [this] { tmr_Timer(); });
 }
 

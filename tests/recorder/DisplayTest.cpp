@@ -190,6 +190,37 @@ TEST_F(TimerDisplay, TheButtonsFollowTheSelectedRow)
     EXPECT_FALSE(w->tmr->isActive());
 }
 
+// A timer chosen with the arrow keys is shown as a click shows it: the panels and the buttons
+// speak of the highlighted row, which is the one Start and Stop act on.
+TEST_F(TimerDisplay, TheKeysChooseATimerAsAClickDoes)
+{
+    AddMeetings();
+    AddMail();
+    ClickRow(0);
+    Click(w->btnStart);
+    Advance(5);
+    Click(w->btnCancel);   // its time kept for Stop
+    ClickRow(1);
+    Click(w->btnStart);    // Mail runs
+    ASSERT_EQ(w->lProj->Caption(), QStringLiteral("Office"));
+
+    struct Step {
+        int key;
+        int row;
+        const char *project;
+        bool start, stop, cancel;
+    };
+    for (const Step &s : {Step{Qt::Key_Up, 0, "Website", true, true, false}, Step{Qt::Key_Down, 1, "Office", false, true, true}}) {
+        QTest::keyClick(w->lstTimers, Qt::Key(s.key));
+        QApplication::processEvents();
+        ASSERT_EQ(w->lstTimers->Row(), s.row);
+        EXPECT_EQ(w->lProj->Caption(), QString::fromLatin1(s.project)) << s.row;
+        EXPECT_EQ(w->btnStart->isEnabled(), s.start) << s.row;
+        EXPECT_EQ(w->btnStop->isEnabled(), s.stop) << s.row;
+        EXPECT_EQ(w->btnCancel->isEnabled(), s.cancel) << s.row;
+    }
+}
+
 TEST_F(TimerDisplay, TheSelectedRowsSecondsStayUntouchedWhileAnotherIsShownAndCatchUpWhenShownAgain)
 {
     AddMeetings();
