@@ -20,6 +20,11 @@ bool HasLanguageForm(const QString &path)
 
 } // namespace
 
+QString PageOf(const QString &path)
+{
+    return HasLanguageForm(path) ? path.left(path.size() - 6) + kHtm : path;
+}
+
 QString LanguagePage(const QString &path, int lang)
 {
     // Only the suffix changes: a folder or a name that holds ".htm" elsewhere stays as it is.

@@ -12,6 +12,10 @@ namespace helprules {
 // the name becomes "_<lang>.htm". A name that does not end in ".htm" is returned unchanged.
 QString LanguagePage(const QString &path, int lang);
 
+// The page a language form stands for: "_<lang>.htm" at the end of the name becomes ".htm".
+// Any other name is returned unchanged.
+QString PageOf(const QString &path);
+
 // The error page of language lang in the folder: "hlp_err_<lang>.htm".
 QString ErrorPage(const QString &folder, int lang);
 

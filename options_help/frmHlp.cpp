@@ -519,6 +519,15 @@ void frmHlp::ApplyLang()
             else if (auto *action = qobject_cast<QAction *>(control))
                 action->setText(text);
         }
+        const int before = m_Lang;
         m_Lang = LangID;
+        // The page on show speaks the new language too, where it has that language's form (else
+        // it stays as it is, and so does the language of the pages to come).
+        const QString shown = WBr->LocationPath();
+        if (m_Lang != before && !shown.isEmpty()) {
+            const QString page = helprules::PageOf(shown);
+            if (page != shown && ShowableFile(helprules::LanguagePage(page, m_Lang)))
+                Navigate(page);
+        }
     });
 }

@@ -32,9 +32,17 @@ TEST(HelpRules, LanguageFormReplacesOnlyTheSuffix)
         {"/p/page.html", 1, "/p/page.html"},
         {"/p/page.htm.bak", 1, "/p/page.htm.bak"},
     };
-    for (const FormCase &c : cases)
+    for (const FormCase &c : cases) {
         EXPECT_EQ(LanguagePage(QString::fromUtf8(c.path), c.lang), QString::fromUtf8(c.expected)) << c.path;
+        // A page name comes back from its language form.
+        if (QString::fromUtf8(c.path).endsWith(QLatin1String(".htm"))) {
+            EXPECT_EQ(PageOf(QString::fromUtf8(c.expected)), QString::fromUtf8(c.path)) << c.expected;
+        }
+    }
     EXPECT_EQ(ErrorPage(QStringLiteral("/p"), 2), QStringLiteral("/p/hlp_err_2.htm"));
+    // Names that are no language form stay as they are.
+    for (const char *name : {"/p/hlp_index.htm", "/p/hlp_a_4.htm", "/p/hlp_a_12.htm", "/p/notes_1.txt", "/p/_1.htm.bak"})
+        EXPECT_EQ(PageOf(QString::fromUtf8(name)), QString::fromUtf8(name)) << name;
 }
 
 struct AddressCase {

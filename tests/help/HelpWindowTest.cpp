@@ -129,6 +129,23 @@ TEST_F(HelpWindow, EachPageOpensInEachLanguage)
     EXPECT_TRUE(FormLoaded[fiHlp]);
 }
 
+// The page on show follows a language switch, as the window's menus do.
+TEST_F(HelpWindow, ThePageOnShowSpeaksTheLanguageSwitchedTo)
+{
+    frmMain *main = frmMain::Get();
+    main->show();
+    SetLanguage(0);
+    frmHlp *h = OpenOn("hlp_frmDaily");
+    ASSERT_NE(h, nullptr);
+    for (int16_t lang : {2, 3, 1, 0}) {
+        main->imgFlag_Click(lang);
+        const QString file = In(QStringLiteral("hlp_frmDaily_%1.htm").arg(lang));
+        EXPECT_EQ(h->WBr->LocationPath(), file);
+        EXPECT_EQ(h->WBr->toPlainText(), TextOf(file));
+        EXPECT_EQ(h->mnuHelp->title(), GetLangString(500));
+    }
+}
+
 TEST_F(HelpWindow, AMissingTranslationFallsBackToEnglishUntilTheLanguageIsAppliedAgain)
 {
     ASSERT_TRUE(QFile::remove(In("hlp_frmDaily_2.htm")));
