@@ -486,8 +486,9 @@ void frmSynch::mnuView_Collapse_Click()
 
 void frmSynch::ShowReceived(const QString &reply, bool projects)
 {
+    // Nothing received yet in this window: the person is told where the lists come from.
     if (reply.isEmpty()) {
-        ShowMsg(GetLangString(822), projects ? 0 : 48);
+        ShowMsg(GetLangString(1994), projects ? 0 : 48);
         return;
     }
     lblCon->SetCaption(GetLangString(projects ? 824 : 822));

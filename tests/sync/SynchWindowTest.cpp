@@ -253,12 +253,13 @@ TEST_F(SynchWindowTest, TheReceivedViewsShowTheTreeOverTheLogAndExpandAndCollaps
     WatchNextBox(&none);
     w->mnuView_RecProj->trigger();
     EXPECT_TRUE(none.seen);
-    EXPECT_EQ(none.text, GetLangString(822));
+    EXPECT_EQ(none.text, GetLangString(1994));
     EXPECT_FALSE(none.icon);
     Box noneExp;
     WatchNextBox(&noneExp);
     w->mnuView_RecExp->trigger();
     EXPECT_TRUE(noneExp.seen);
+    EXPECT_EQ(noneExp.text, GetLangString(1994));
     EXPECT_TRUE(noneExp.icon);
     EXPECT_FALSE(!w->MyTree->isHidden());
 
