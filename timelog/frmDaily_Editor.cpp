@@ -58,6 +58,10 @@ void frmDaily::ClearEditor()
     ClearAll();
     SetBoxQuietly(txtStart, QString());
     SetBoxQuietly(txtEnd, QString());
+    // No row is open: nothing names a project or a task, and there is no task to choose.
+    lProj->SetCaption(QString());
+    lTask->SetCaption(QString());
+    btnDown->setEnabled(false);
     lblStart->setEnabled(false);
     lblEnd->setEnabled(false);
     txtComments->setEnabled(false);

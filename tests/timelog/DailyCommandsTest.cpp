@@ -597,6 +597,29 @@ TEST_F(DailyCommandsTest, SwitchingDaysAndFreeTimeAskBeforeUnsavedRowsAreDropped
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDailyComments")), 0);
 }
 
+// Once another day is shown no row is open, and the editor names no project or task of the row
+// it showed before.
+TEST_F(DailyCommandsTest, AnotherDayLeavesTheEditorEmpty)
+{
+    Entry(1, m_yesterday, 10 * H, H);
+    Entry(2, m_today, 12 * H, H);
+    frmDaily *w = Open();
+    ClickRow(w, 0);
+    ASSERT_FALSE(w->lProj->Caption().isEmpty());
+    ASSERT_FALSE(w->lTask->Caption().isEmpty());
+    ASSERT_TRUE(w->btnDown->isEnabled());
+    w->btnNP[0]->click();
+    ASSERT_EQ(forms::Tag(w->lblDay), QString::number(m_yesterday));
+    EXPECT_EQ(w->lProj->Caption(), QString());
+    EXPECT_EQ(w->lTask->Caption(), QString());
+    EXPECT_FALSE(w->btnDown->isEnabled());
+    EXPECT_EQ(w->txtComments->toPlainText(), QString());
+    // Opening a row of that day names its task again.
+    ClickRow(w, 0);
+    EXPECT_FALSE(w->lTask->Caption().isEmpty());
+    EXPECT_TRUE(w->btnDown->isEnabled());
+}
+
 TEST_F(DailyCommandsTest, CloseAsksOnlyWithUnsavedRows)
 {
     Entry(1, m_today, 10 * H, H);
