@@ -251,8 +251,8 @@ void frmLogin::CreateControls()
     // One word from the first start to the profile, in the window's language.
     btn[0]->setText(QStringLiteral("Add"));
     forms::SetTag(btn[0], QStringLiteral("901"));
-    btn[1]->setText(QStringLiteral("Cancel"));
-    forms::SetTag(btn[1], QStringLiteral("906"));
+    // Leaving without a profile ends the program; the copy for reading makes it "Close".
+    LeaveEndsProgram();
     // Nothing is checked yet.
     Accept(false);
 }

@@ -500,10 +500,12 @@ TEST_F(HelpWindow, EachPageNamesTheCaptionsAsTheWindowShowsThem)
                                                     << c->objectName().toStdString() << " \"" << caption.toStdString() << "\"";
             }
         }
-        // At a first start the sign-in window's confirm button reads "OK" until its language is
-        // switched: the page names that caption too.
-        EXPECT_TRUE(BoldTexts(In(QStringLiteral("hlp_Login_%1.htm").arg(lang))).contains(QStringLiteral("OK")))
-            << "hlp_Login_" << lang << " does not name the first start's OK";
+        // The sign-in window's buttons keep their words through a first start: the page names
+        // no other caption for them ("OK", "Cancel").
+        const QSet<QString> login = BoldTexts(In(QStringLiteral("hlp_Login_%1.htm").arg(lang)));
+        EXPECT_TRUE(login.contains(GetLangString(901))) << "hlp_Login_" << lang << " does not name Add";
+        EXPECT_FALSE(login.contains(QStringLiteral("OK"))) << "hlp_Login_" << lang;
+        EXPECT_FALSE(login.contains(GetLangString(906))) << "hlp_Login_" << lang;
     }
 }
 
