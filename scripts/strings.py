@@ -118,7 +118,7 @@ REQUIRED_IDS = sorted(set(
     # daily log and expenses window: one row with unsaved changes
     + _span(1880, 1883)
     # daily log and expenses window: what a day's send sent and left out
-    + _span(1987, 1993)
+    + _span(1987, 1991)
     # daily log and expenses window: edits dropped with a row accepted meanwhile; the bulk
     # upload's log: a row accepted since the run began
     + _span(1910, 1912)

@@ -32,28 +32,20 @@ int16_t SendStatusOf(rowtypes::SendState state)
 
 QString DaySendText(int16_t sentId, const DaySendCount &count)
 {
-    using modMain::CountedText;
     if (count.sent == 0 && count.notEnded == 0 && count.unsaved == 0 && count.unread == 0)
         return modMain::GetLangString(330, true);
+    // Each kind with its number after it: the whole day fits the status line in every language.
     QStringList told;
-    if (count.sent > 0)
-        told << modMain::GetLangString(sentId, true) + u' ' + QString::number(count.sent);
-    // Each sentence counted: the texts of one row end with their own full stop.
-    const auto counted = [&](int rows, int16_t manyId, int16_t oneId) {
+    const auto part = [&](int rows, int16_t id) {
         if (rows > 0)
-            told << CountedText(rows, 0, manyId, oneId, true);
+            told << modMain::GetLangString(id, true) + u' ' + QString::number(rows);
     };
-    counted(count.notAccepted, 1988, 1989);
-    counted(count.notEnded, 1990, 1991);
-    counted(count.unread, 1992, 1993);
-    counted(count.unsaved, 1036, 1883);
-    QString text;
-    for (const QString &t : told) {
-        if (!text.isEmpty())
-            text += text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ");
-        text += t;
-    }
-    return text;
+    part(count.sent, sentId);
+    part(count.notAccepted, 1988);
+    part(count.notEnded, 1989);
+    part(count.unread, 1990);
+    part(count.unsaved, 1991);
+    return told.join(QStringLiteral(". "));
 }
 
 void PaintRows(forms::FlexGrid &grid, int row, const RowPainting &how,

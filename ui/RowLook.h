@@ -43,9 +43,9 @@ struct DaySendCount {
     int unread = 0;        // left out: the row could not be read (for certain) to be sent
 };
 // The status line after a day's send: how many rows went (sentId: the caption before the
-// number, "Entries sent:" or "Expenses sent:"), how many of them the service did not accept, and
-// each kind of row left out with its number; "There is nothing to send on this day." when
-// nothing went and nothing was left out.
+// number, "Entries sent:" or "Expenses sent:"), how many of them the service refused or left
+// unanswered, and each kind of row left out, each with its number; "There is nothing to send on
+// this day." when nothing went and nothing was left out.
 QString DaySendText(int16_t sentId, const DaySendCount &count);
 
 // What the grid shows of a row's state.

@@ -420,7 +420,7 @@ TEST_F(ExpensesUpload, TheDayIsSentFromTheSynchMenu)
     EXPECT_EQ(StoredState(5), 0);
     // The edited row is told as left out for its save.
     EXPECT_EQ(Status(), QStringLiteral(" ") + GetLangString(331, true) + QStringLiteral(" 3. ") +
-                            GetLangString(1883, true));
+                            GetLangString(1991, true) + QStringLiteral(" 1"));
     for (int r = 0; r < 4; ++r)
         EXPECT_TRUE(SamePicture(w->lstLog->CellPictureAt(r, E::colPic), res::Picture(QStringLiteral("CHECK")))) << r;
     // The edit is kept in the grid, unsent.
@@ -459,14 +459,16 @@ TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
         int sentCount;
         QString status;
     } cases[] = {
-        {"one edited row alone", {0}, {0}, {}, 0, QStringLiteral(" ") + GetLangString(1883, true)},
-        {"an edited row and a saved one", {0, 0}, {0}, {}, 1, sent + QStringLiteral(" 1. ") + GetLangString(1883, true)},
-        {"two edited rows", {0, 2}, {0, 1}, {}, 0, QStringLiteral(" 2 ") + GetLangString(1036, true)},
+        {"one edited row alone", {0}, {0}, {}, 0, QStringLiteral(" ") + GetLangString(1991, true) + QStringLiteral(" 1")},
+        {"an edited row and a saved one", {0, 0}, {0}, {}, 1,
+         sent + QStringLiteral(" 1. ") + GetLangString(1991, true) + QStringLiteral(" 1")},
+        {"two edited rows", {0, 2}, {0, 1}, {}, 0, QStringLiteral(" ") + GetLangString(1991, true) + QStringLiteral(" 2")},
         {"an accepted row only", {1}, {}, {}, 0, QStringLiteral(" ") + GetLangString(330, true)},
         {"a refused row beside an accepted one", {0, 2}, {}, {1}, 2,
-         sent + QStringLiteral(" 2. ") + GetLangString(1989, true)},
+         sent + QStringLiteral(" 2. ") + GetLangString(1988, true) + QStringLiteral(" 1")},
         {"two refused rows and an edited one", {3, 0, 0}, {2}, {0, 1}, 2,
-         sent + QStringLiteral(" 2. 2 ") + GetLangString(1988, true) + u' ' + GetLangString(1883, true)},
+         sent + QStringLiteral(" 2. ") + GetLangString(1988, true) + QStringLiteral(" 2. ") + GetLangString(1991, true)
+             + QStringLiteral(" 1")},
     };
     double id = 0;
     int day = kDay;

@@ -305,8 +305,8 @@ TEST_F(DailyUploadTest, TheDaySendTakesSavedFinishedEntriesNotYetAccepted)
     EXPECT_EQ(ChkOf(5), NotSent);
     EXPECT_EQ(ChkOf(6), NotSent);
     // The whole day is told: what went, and each kind of entry left out.
-    EXPECT_EQ(Status(), GetLangString(1987, true) + QStringLiteral(" 3. ") + GetLangString(1991, true) + u' '
-                            + GetLangString(1883, true));
+    EXPECT_EQ(Status(), GetLangString(1987, true) + QStringLiteral(" 3. ") + GetLangString(1989, true)
+                            + QStringLiteral(" 1. ") + GetLangString(1991, true) + QStringLiteral(" 1"));
     EXPECT_EQ(CommentOf(5), QStringLiteral("<none>")) << "nothing was saved on the way";
     EXPECT_TRUE(w->isEnabled());
     EXPECT_FALSE(RequestGuard::Busy());
@@ -337,14 +337,15 @@ TEST_F(DailyUploadTest, TheDaySendTellsWhatWentAndWhatWasLeftOut)
     } cases[] = {
         {"an accepted entry only", {{Sent, Plain}}, 0, GetLangString(330, true)},
         {"an empty day", {}, 0, GetLangString(330, true)},
-        {"only an entry that has not ended", {{NotSent, Unended}}, 0, GetLangString(1991, true)},
-        {"the last one refused", {{NotSent, Plain}, {Resend, Refused}}, 2, sent + QStringLiteral(" 2. ") + GetLangString(1989, true)},
+        {"only an entry that has not ended", {{NotSent, Unended}}, 0, GetLangString(1989, true) + QStringLiteral(" 1")},
+        {"the last one refused", {{NotSent, Plain}, {Resend, Refused}}, 2,
+         sent + QStringLiteral(" 2. ") + GetLangString(1988, true) + QStringLiteral(" 1")},
         {"the last one accepted after a refusal", {{Rejected, Refused}, {NotSent, Plain}}, 2,
-         sent + QStringLiteral(" 2. ") + GetLangString(1989, true)},
+         sent + QStringLiteral(" 2. ") + GetLangString(1988, true) + QStringLiteral(" 1")},
         {"every kind", {{NotSent, Plain}, {Rejected, Refused}, {Resend, Refused}, {NotSent, Edited}, {Resend, Edited},
                         {NotSent, Unended}, {Sent, Plain}},
-         3, sent + QStringLiteral(" 3. 2 ") + GetLangString(1988, true) + u' ' + GetLangString(1991, true)
-                + QStringLiteral(" 2 ") + GetLangString(1036, true)},
+         3, sent + QStringLiteral(" 3. ") + GetLangString(1988, true) + QStringLiteral(" 2. ") + GetLangString(1989, true)
+                + QStringLiteral(" 1. ") + GetLangString(1991, true) + QStringLiteral(" 2")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
