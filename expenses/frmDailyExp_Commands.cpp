@@ -161,9 +161,7 @@ void frmDailyExp::mnuSynch_Day_Click()
         switch (sent.kind) {
         case Sent::Answered:
         case Sent::StateNotStored:
-            ++count.sent;
-            if (sent.state != rowtypes::SendState::Accepted)
-                ++count.notAccepted;
+            count.Went(sent.state);
             break;
         case Sent::AmountUnread:
             ++count.unread;

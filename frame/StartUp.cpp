@@ -296,7 +296,6 @@ void FirstRun(const QString &dbPath, const QString &logon)
     // The sign-in window as the progress screen.
     frmLogin *login = frmLogin::Get();
     login->btn[0]->setEnabled(false);
-    login->LeaveEndsProgram();
     login->btn[1]->setEnabled(false);
     PlaceMsgFrame(login, 60);
     login->frMsg->setTitle(GetLangString(1007));
@@ -366,7 +365,6 @@ void NewPerson(const QString &logon)
     frmLogin *login = frmLogin::Get();
     login->show();
     login->repaint();
-    login->LeaveEndsProgram();
     login->btn[1]->setEnabled(true);
     login->btn[0]->setEnabled(false);
     login->txtPCUserName->setText(logon);

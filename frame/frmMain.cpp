@@ -700,8 +700,6 @@ void frmMain::imgFlag_MouseMove(int16_t index)
 
 void frmMain::imgFlag_Click(int16_t index)
 {
-    if (index < 0 || index > 3)
-        return;
     if (!SwitchLanguage(index))
         return;
     // The pointer is still on the flag: its hint is said again in the language now in force.

@@ -226,7 +226,7 @@ void frmStart::ConnectControls()
         const int before = lstTimers->Row();
         QTimer::singleShot(0, this, [this, before] {
             if (lstTimers->Row() != before)
-                DoClick();
+                lstTimers_Click();
         });
     });
     connect(tmr, &QTimer::timeout, this, [this] { tmr_Timer(); });

@@ -631,11 +631,7 @@ ui::DaySendCount DayModel::SendDay(const Tell &tell, const std::function<bool()>
         case RowSent::Unsaved: ++count.unsaved; break;
         case RowSent::NotEnded: ++count.notEnded; break;
         case RowSent::Unread: ++count.unread; break;
-        case RowSent::Went:
-            ++count.sent;
-            if (sent.state != SendState::Accepted)
-                ++count.notAccepted;
-            break;
+        case RowSent::Went: count.Went(sent.state); break;
         case RowSent::NoEntry:
         case RowSent::AlreadyAccepted:
             break;

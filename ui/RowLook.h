@@ -41,6 +41,14 @@ struct DaySendCount {
     int unsaved = 0;       // left out: saved rows with unsaved edits (they would have gone as
                            // stored, not as shown); they go once saved
     int unread = 0;        // left out: the row could not be read (for certain) to be sent
+
+    // A row whose request went, with the send state its reply gave.
+    void Went(rowtypes::SendState state)
+    {
+        ++sent;
+        if (state != rowtypes::SendState::Accepted)
+            ++notAccepted;
+    }
 };
 // The status line after a day's send: how many rows went (sentId: the caption before the
 // number, "Entries sent:" or "Expenses sent:"), how many of them the service refused or left

@@ -89,6 +89,20 @@ protected:
         return out;
     }
     static QString Creds() { return QStringLiteral("&username=maria&password=s3cret+%E9"); }
+    // Near midnight an entry of today cannot stand for one that has ended and one that has not.
+    static bool AtTheEdgeOfTheDay()
+    {
+        const QTime now = QTime::currentTime();
+        return now < QTime(0, 10) || now > QTime(23, 50);
+    }
+    // Synch > Synchronize Day, the menu dropped down first as a person does.
+    static void SendTheDay(frmDaily *w)
+    {
+        w->mnuSynch->popup(QPoint(0, 0));
+        w->mnuSynch->hide();
+        ASSERT_TRUE(w->mnuSynch_Day->isEnabled());
+        w->mnuSynch_Day->trigger();
+    }
 };
 
 TEST_F(DailyUploadTest, EntriesGoOnTheWireAsStored)
@@ -266,8 +280,7 @@ TEST_F(DailyUploadTest, ASaveSendsTheEntryWhenOnlineAndNotAfterAFailedWrite)
 // unsaved edits and one that has not ended yet stay, and the edited one is told.
 TEST_F(DailyUploadTest, TheDaySendTakesSavedFinishedEntriesNotYetAccepted)
 {
-    const QTime now = QTime::currentTime();
-    if (now < QTime(0, 10) || now > QTime(23, 50))
+    if (AtTheEdgeOfTheDay())
         GTEST_SKIP() << "the day's first and last minutes are needed as finished and unfinished";
     ServiceProcess svc;
     Start(svc);
@@ -287,10 +300,7 @@ TEST_F(DailyUploadTest, TheDaySendTakesSavedFinishedEntriesNotYetAccepted)
             w->txtComments->setPlainText(QStringLiteral("not saved"));
         }
     IsConnected = true;
-    w->mnuSynch->popup(QPoint(0, 0));
-    w->mnuSynch->hide();
-    ASSERT_TRUE(w->mnuSynch_Day->isEnabled());
-    w->mnuSynch_Day->trigger();
+    ASSERT_NO_FATAL_FAILURE(SendTheDay(w));
 
     const QStringList posts = Posts(svc);
     ASSERT_EQ(posts.size(), 3);
@@ -317,8 +327,7 @@ TEST_F(DailyUploadTest, TheDaySendTakesSavedFinishedEntriesNotYetAccepted)
 // left out with its number; a day with nothing to send says so.
 TEST_F(DailyUploadTest, TheDaySendTellsWhatWentAndWhatWasLeftOut)
 {
-    const QTime now = QTime::currentTime();
-    if (now < QTime(0, 10) || now > QTime(23, 50))
+    if (AtTheEdgeOfTheDay())
         GTEST_SKIP() << "the day's first and last minutes are needed as finished and unfinished";
     ServiceProcess svc;
     Start(svc);
@@ -368,10 +377,7 @@ TEST_F(DailyUploadTest, TheDaySendTellsWhatWentAndWhatWasLeftOut)
             }
         }
         const qsizetype postsBefore = Posts(svc).size();
-        w->mnuSynch->popup(QPoint(0, 0));
-        w->mnuSynch->hide();
-        ASSERT_TRUE(w->mnuSynch_Day->isEnabled());
-        w->mnuSynch_Day->trigger();
+        ASSERT_NO_FATAL_FAILURE(SendTheDay(w));
 
         EXPECT_EQ(Posts(svc).size() - postsBefore, c.posts);
         EXPECT_EQ(Status(), c.status);
