@@ -150,6 +150,8 @@ int main(int argc, char **argv)
     // Someone trying the program wants to see its window, not find it minimised, and gets no
     // start-with-the-desktop entry they did not ask for.
     AutoStart = 0;
+    // Balloons come only with the start with the desktop, as the options keep them.
+    ShowBalloons = 0;
     {
         int16_t id = -1;
         modDBchr::CreateUser(id);

@@ -311,6 +311,9 @@ TEST_F(StartUpX, TheDemoProfileComesWithItsCatalogue)
     EXPECT_EQ(QSettings(config + QStringLiteral("/Tarv/Tarv.ini"), QSettings::IniFormat).value(QStringLiteral("tarv/autostart")).toString(),
               QStringLiteral("0"));
     EXPECT_EQ(QDir(config + QStringLiteral("/autostart")).entryList(QDir::Files), QStringList());
+    // Nor balloons, which the options allow only with the start with the desktop.
+    EXPECT_EQ(QSettings(config + QStringLiteral("/Tarv/Tarv.ini"), QSettings::IniFormat).value(QStringLiteral("tarv/showballoons")).toString(),
+              QStringLiteral("0"));
     const int requestsBefore = int(svc.requests().size());
     Start(env);
 
