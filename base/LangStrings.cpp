@@ -70,10 +70,28 @@ QString GetField(const QString &text, int16_t n, const QString &sep)
     return TrimSpaces(rest.left(p));
 }
 
-QString GetLangString(int16_t id, bool oneLine)
+namespace {
+
+// The row of string id in the table: its fields between "<id" and "id>"; "" when it has none.
+QString RowOfString(int16_t id)
 {
     const QString key = QString::number(id);
-    const QString row = Between(LangTableText, QStringLiteral("<") + key, key + QStringLiteral(">"));
+    return Between(LangTableText, QStringLiteral("<") + key, key + QStringLiteral(">"));
+}
+
+// A text of the table as it is shown: "~" a space (oneLine) or a line break.
+QString ShownText(QString text, bool oneLine)
+{
+    if (text.contains(QLatin1Char('~')))
+        text.replace(QLatin1Char('~'), oneLine ? QStringLiteral(" ") : QStringLiteral("\r\n"));
+    return text;
+}
+
+} // namespace
+
+QString GetLangString(int16_t id, bool oneLine)
+{
+    const QString row = RowOfString(id);
     QString text;
     if (!row.isEmpty()) {
         const QString sep = QStringLiteral(";");
@@ -86,9 +104,21 @@ QString GetLangString(int16_t id, bool oneLine)
             ++g_lookupsWithoutText;
         return text;
     }
-    if (text.contains(QLatin1Char('~')))
-        text.replace(QLatin1Char('~'), oneLine ? QStringLiteral(" ") : QStringLiteral("\r\n"));
-    return text;
+    return ShownText(text, oneLine);
+}
+
+QStringList GetLangStringsAll(int16_t id, bool oneLine)
+{
+    const QString row = RowOfString(id);
+    QStringList texts;
+    if (row.isEmpty())
+        return texts;
+    for (int16_t field = 2; field <= 5; ++field) {
+        const QString text = GetField(row, field, QStringLiteral(";"));
+        if (!text.isEmpty())
+            texts << ShownText(text, oneLine);
+    }
+    return texts;
 }
 
 int LookupsWithoutText()

@@ -6,6 +6,7 @@
 // Rows are found by plain text search for "<id", so the first occurrence wins: the file keeps
 // the ids in ascending order, which puts the row of 12 before the row of 120.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace modMain {
@@ -13,6 +14,11 @@ namespace modMain {
 // Text of string id in the current language (LangID), falling back to English; "~" becomes a
 // space when oneLine is true, else a line break (CR LF). An unknown id gives "".
 QString GetLangString(int16_t id, bool oneLine = false);
+
+// The texts of string id in every language of the table (English, Greek, French, German, in
+// that order), "~" made as GetLangString makes it; a language without a text of its own is left
+// out, and an unknown id gives none.
+QStringList GetLangStringsAll(int16_t id, bool oneLine = false);
 
 // The text between the first startTag and the first endTag after it, with leading and
 // trailing spaces removed; "" when either is missing. With stripCrLf every CR LF pair is first

@@ -176,6 +176,16 @@ int ExpenseDayModel::AddRow(const QString &payeePrompt, double time)
     return Rows() - 1;
 }
 
+void ExpenseDayModel::SetPayeePrompt(const QString &payeePrompt)
+{
+    for (Row &r : m_rows) {
+        if (r.id || r.payee != r.prompt)
+            continue;
+        r.payee = payeePrompt;
+        r.prompt = payeePrompt;
+    }
+}
+
 int ExpenseDayModel::NewRow(const QString &payeePrompt, double time)
 {
     for (int r = 0; r < Rows(); ++r) {
@@ -256,9 +266,7 @@ int32_t ExpenseDayModel::Write(int row, QString *error)
             return kNoDay;
         // Whatever led here, a half-filled new row never becomes a stored expense that would
         // later go to the service with no category, no task and the prompt as its payee.
-        const QString payee = r.payee.trimmed();
-        if (payee.isEmpty() || (!r.prompt.trimmed().isEmpty() && payee == r.prompt.trimmed()) || !r.catId
-            || !r.taskId || !r.projId) {
+        if (expenserules::IsNoPayee(r.payee, r.prompt) || !r.catId || !r.taskId || !r.projId) {
             if (error)
                 *error = QStringLiteral("the new expense has no payee, category or task yet");
             return ErrIncomplete;

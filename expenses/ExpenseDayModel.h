@@ -101,6 +101,10 @@ public:
     bool AmountUnread(int row, const QString &amount) const;
 
     // ---- a new row ------------------------------------------------------------------------------
+    // The payee prompt in the language now in force: a new row whose payee is still the prompt
+    // it was added with takes the new one.
+    void SetPayeePrompt(const QString &payeePrompt);
+
     // Appends a new row: the payee prompt as its payee, a zero amount, not sent, at the time of
     // day time, marked fresh. Its place.
     int AddRow(const QString &payeePrompt, double time);

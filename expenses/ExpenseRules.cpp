@@ -3,6 +3,8 @@
 #include "base/ServiceRequests.h"
 #include "base/modMain.h"
 
+#include <algorithm>
+
 namespace expenserules {
 
 namespace {
@@ -61,13 +63,21 @@ QString AmountText(const QString &text)
     return out;
 }
 
+bool IsNoPayee(const QString &payee, const QString &payeePrompt)
+{
+    const QString typed = payee.trimmed();
+    if (typed.isEmpty() || typed == payeePrompt.trimmed())
+        return true;
+    const QStringList prompts = modMain::GetLangStringsAll(320, true);
+    return std::any_of(prompts.begin(), prompts.end(), [&](const QString &p) { return typed == p.trimmed(); });
+}
+
 QString FieldProblems(const ExpenseFields &f, const QString &payeePrompt)
 {
     using modMain::GetLangString;
     const QString crlf = QStringLiteral("\r\n");
     QString msg;
-    const QString payee = f.payee.trimmed();
-    if (payee.isEmpty() || f.payee == payeePrompt || payee == payeePrompt.trimmed())
+    if (IsNoPayee(f.payee, payeePrompt))
         msg = QStringLiteral("- ") + GetLangString(355);
     if (f.project.isEmpty())
         msg += crlf + QStringLiteral("-") + GetLangString(356);

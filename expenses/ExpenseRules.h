@@ -35,6 +35,11 @@ QString AmountText(const QString &text);
 
 // ---- the editor's fields before a save ------------------------------------------------------
 
+// Whether a payee is no payee of its own: blank, or still the prompt of a new row, in the
+// language now in force (payeePrompt) or in any other language of the string table (a row added
+// before the language was switched, or a prompt typed back).
+bool IsNoPayee(const QString &payee, const QString &payeePrompt);
+
 struct ExpenseFields {
     QString payee;          // the payee box
     QString project;        // the project caption: empty while no task is chosen
@@ -51,7 +56,7 @@ struct ExpenseFields {
 // The lines of what is missing or wrong, field by field in the order payee, task, category,
 // amount, each after a line break (the payee's line, when there is one, comes first without
 // it); "" when the fields may be saved. A payee that is blank or still the prompt text of a
-// new row is missing. The amount must be given, be one number of the run's number form, stay
+// new row (IsNoPayee) is missing. The amount must be given, be one number of the run's number form, stay
 // below amounts::kLimit, not be zero and not be negative. The texts are the string table's in
 // the current language.
 QString FieldProblems(const ExpenseFields &fields, const QString &payeePrompt);

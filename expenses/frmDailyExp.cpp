@@ -236,6 +236,10 @@ void frmDailyExp::ApplyLang()
             a->setText(GetLangString(id));
         // The title is the window's own name: it stays "Manage Daily Expenses" in every language.
         PayeePrompt = GetLangString(320);
+        // A new row still showing the prompt shows it in the new language.
+        m_day.SetPayeePrompt(PayeePrompt);
+        for (int r = 0; r < m_day.Rows(); ++r)
+            ShowCells(r);
     });
 }
 

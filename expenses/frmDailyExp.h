@@ -208,6 +208,9 @@ private:
     int32_t WriteRow(int row);
     // The request of a send, while the window takes no input.
     QString SendLocked(const modHttp::ServiceRequest &request);
+    // What the field checks find missing or wrong in the row as the model holds it ("" for
+    // nothing).
+    QString RowProblems(int row) const;
     // The person is told that the row could not be written (message id and the engine's text).
     void TellWriteFailure(int16_t id, int32_t err, const QString &description);
     // A typed key of the amount box: false when it is dropped or put in as another character.

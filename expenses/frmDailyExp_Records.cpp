@@ -82,6 +82,21 @@ bool frmDailyExp::CheckFields()
     return true;
 }
 
+QString frmDailyExp::RowProblems(int row) const
+{
+    if (!m_day.IsRow(row))
+        return QString();
+    const ExpenseDayModel::Row &r = m_day.At(row);
+    expenserules::ExpenseFields f;
+    f.payee = r.payee;
+    // A task is chosen once the row holds it with its project, whatever names it shows.
+    f.project = r.taskId && r.projId ? rowtypes::IdText(*r.projId) : QString();
+    f.categoryIndex = r.catId ? 0 : -1;
+    f.amount = r.reading;
+    f.amountUnread = m_day.AmountUnread(row, r.amount);
+    return expenserules::FieldProblems(f, PayeePrompt);
+}
+
 void frmDailyExp::TellWriteFailure(int16_t id, int32_t err, const QString &description)
 {
     ShowMsg(StoreFailureText(id, err, description), 16);
@@ -93,7 +108,13 @@ int32_t frmDailyExp::WriteRow(int row)
         return modDBchr::ErrExpenseMissing;
     QString description;
     if (const int32_t err = m_day.Write(row, &description)) {
-        TellWriteFailure(342, err, description);
+        // A new row that is no expense yet is told as the field checks tell it, in the
+        // person's language.
+        const QString problems = err == ExpenseDayModel::ErrIncomplete ? RowProblems(row) : QString();
+        if (!problems.isEmpty())
+            ShowMsg(expenserules::FieldProblemsMessage(problems), 0);
+        else
+            TellWriteFailure(342, err, description);
         return err;
     }
     ShowCells(row);
@@ -267,7 +288,8 @@ bool frmDailyExp::FillEditor(int row)
         NewEntryMode = false;
     } else {
         SetEnable(true);
-        if (shown.payee == PayeePrompt) {
+        // A new row's prompt, in whatever language it was added, is no payee to edit.
+        if (!shown.id && expenserules::IsNoPayee(shown.payee, PayeePrompt)) {
             ClearAll();
             NewEntryMode = true;
             EnableSave(false);

@@ -5,6 +5,7 @@
 #include "tests/expenses/ExpensesFixture.h"
 
 #include "base/Amounts.h"
+#include "frame/frmMain.h"
 #include "base/modMain.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/Tag.h"
@@ -730,6 +731,67 @@ TEST_F(ExpensesTest, ALanguageSwitchRelabelsEverythingButTheDay)
     EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colPayee), GetLangString(320));
     EXPECT_NE(GetLangString(320), QStringLiteral("(new expense)"));
     LangID = 0;
+}
+
+// The new row speaks the language in force: a switch (a flag, or a language saved in the options,
+// which goes the flag's way) re-captions the prompt of a new row whose payee is still the prompt.
+// Opened, its payee box is empty, and its Save names the payee as missing, in that language; a
+// prompt of any language typed as the payee is no payee either. Nothing is stored.
+TEST_F(ExpensesTest, TheNewRowsPromptSpeaksTheLanguageInForce)
+{
+    const QString nl = QStringLiteral("\n");
+    frmMain *main = frmMain::Get();
+    const struct {
+        int16_t from;
+        int16_t to;
+    } switches[] = {{0, 1}, {3, 0}, {2, 3}};
+    for (const auto &sw : switches) {
+        SCOPED_TRACE(sw.from * 10 + sw.to);
+        ASSERT_TRUE(main->SwitchLanguage(sw.from));
+        frmDailyExp *w = Open();
+        ASSERT_EQ(w->lstLog->Rows(), 1);
+        ASSERT_EQ(Cell(w, 0, E::colPayee), GetLangString(320));
+        // An amount typed before the switch: the row has unsaved changes, its payee still the prompt.
+        w->txtAmount->setText(QStringLiteral("12"));
+        ASSERT_TRUE(main->SwitchLanguage(sw.to));
+        EXPECT_EQ(Cell(w, 0, E::colPayee), GetLangString(320));
+        EXPECT_EQ(RowOf(w, 0).payee, GetLangString(320));
+
+        SelectRow(w, 0);
+        EXPECT_TRUE(w->txtPayee->text().isEmpty());
+        Fill(w, QString(), QStringLiteral("Design"), 0, QStringLiteral("12"));
+        {
+            BoxWatcher boxes;
+            w->btnSave_Click();
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + "- " + BoxText(355));
+        }
+        // Whatever way it reaches the store, a row that is no expense yet is told as the form
+        // tells it, never with the store's own words.
+        {
+            BoxWatcher boxes;
+            EXPECT_NE(w->AddDaily(0), 0);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + "- " + BoxText(355));
+        }
+        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
+        frmDailyExp::Unload();
+    }
+
+    ASSERT_TRUE(main->SwitchLanguage(0));
+    frmDailyExp *w = Open();
+    const QStringList prompts = GetLangStringsAll(320);
+    ASSERT_EQ(prompts.size(), 4);
+    for (const QString &prompt : prompts) {
+        SCOPED_TRACE(prompt.toStdString());
+        SelectRow(w, 0);
+        Fill(w, prompt, QStringLiteral("Design"), 0, QStringLiteral("3"));
+        BoxWatcher boxes;
+        w->btnSave_Click();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + "- " + BoxText(355));
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
 }
 
 // Project and task names show whole in the editor and in its tree wherever the daily log shows
