@@ -106,7 +106,7 @@ int32_t ExpenseDayModel::TakeSendStates(std::vector<Row> *dropped, QString *erro
 {
     if (!HasDay())
         return kNoDay;
-    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.mark == Mark::Unsaved; });
+    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.HasUnsavedEdits(); });
     // The rows read before a failure stand, and the kept edits go onto them.
     const int32_t err = Reload(error);
     std::vector<Row> gone = keptedits::PutBackOpen(
@@ -129,7 +129,7 @@ void ExpenseDayModel::ShowNoDay()
 
 int ExpenseDayModel::UnsavedRows() const
 {
-    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.mark == Mark::Unsaved; }));
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.HasUnsavedEdits(); }));
 }
 
 int ExpenseDayModel::SentRows() const
@@ -299,7 +299,7 @@ ExpenseDayModel::SaveResult ExpenseDayModel::Save(int row, const std::function<v
         written(row);
 
     // The day is read again; the other rows' edits not saved yet go back onto it.
-    std::vector<Row> unsaved = keptedits::Take(m_rows, row, [](const Row &r) { return r.mark == Mark::Unsaved; });
+    std::vector<Row> unsaved = keptedits::Take(m_rows, row, [](const Row &r) { return r.HasUnsavedEdits(); });
     result.unsaved = int(unsaved.size());
     QString why;
     // The rows read before a failure stand, and the kept edits go onto them.
@@ -364,12 +364,12 @@ bool Unaccepted(const ExpenseDayModel::Row &r)
 
 bool ExpenseDayModel::Sendable(int row) const
 {
-    return IsRow(row) && Unaccepted(At(row)) && At(row).mark != Mark::Unsaved;
+    return IsRow(row) && Unaccepted(At(row)) && !At(row).HasUnsavedEdits();
 }
 
 bool ExpenseDayModel::WaitsForSave(int row) const
 {
-    return IsRow(row) && Unaccepted(At(row)) && At(row).mark == Mark::Unsaved;
+    return IsRow(row) && !At(row).IsSent() && At(row).HasUnsavedEdits();
 }
 
 ExpenseDayModel::SendResult ExpenseDayModel::Send(int row)

@@ -59,6 +59,12 @@ public:
         QString prompt;
 
         bool IsSent() const { return chk == SendState::Accepted; }
+        // What the person typed or chose in the row is not saved: a stored expense edited since
+        // it was read, or a new row once a payee, a category, a task, an amount, a time, a code
+        // or a memo was given to it. A new row that is still the offered prompt holds nothing to
+        // lose. The close question, the question before another day is shown, a day's send and
+        // every reading of the day again go by this one rule.
+        bool HasUnsavedEdits() const { return mark == Mark::Unsaved; }
     };
 
     // The request that carries an expense to the service, answered with the reply's text (""
@@ -168,7 +174,8 @@ public:
     // A row that may go to the service: stored, with a category, not accepted yet and without
     // unsaved edits (it would go as it is stored, not as it is shown).
     bool Sendable(int row) const;
-    // A row that would be sendable but for its unsaved edits: it goes once saved.
+    // A row that would be sendable but for its unsaved edits, a new row given something included:
+    // it goes once saved.
     bool WaitsForSave(int row) const;
 
     struct SendResult {

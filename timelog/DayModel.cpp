@@ -35,6 +35,12 @@ void Follow(DayModel::RowMap &map, const DayModel::RowMap &step)
             at = step[size_t(at)];
 }
 
+// A free stretch as the free time made it: no entry, no task, nothing given to it.
+bool IsFreeRow(const DayModel::Row &r)
+{
+    return !r.id && !r.taskId && !r.HasUnsavedEdits();
+}
+
 DayModel::RowMap Unmoved(int rows)
 {
     DayModel::RowMap map(static_cast<size_t>(rows));
@@ -47,6 +53,13 @@ DayModel::RowMap Unmoved(int rows)
 bool DayModel::Row::IsSent() const
 {
     return chk == SendState::Accepted;
+}
+
+bool DayModel::Row::HasUnsavedEdits() const
+{
+    // An entry's edits count once they can be saved, as they always could: an entry whose task
+    // lost its project keeps going out as it is stored.
+    return mark == Mark::Unsaved || (!id && mark == Mark::NoTask);
 }
 
 DayModel::DayModel(Sender send, std::function<QDateTime()> clock)
@@ -108,7 +121,7 @@ void DayModel::ShowNoDay()
 
 int16_t DayModel::UnsavedRows() const
 {
-    const auto n = std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.mark == Mark::Unsaved; });
+    const auto n = std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.HasUnsavedEdits(); });
     return int16_t(std::min<long>(n, 32767));
 }
 
@@ -168,11 +181,20 @@ DayModel::RowMap DayModel::AddFreeTime()
     // The busy time: every row with a task whose times can be read, and the entries of earlier
     // days that reach into this one.
     std::vector<FreeTime::Entry> entries;
-    for (const Row &r : m_rows) {
-        const auto start = Finite(r.start);
-        const auto sec = Finite(r.sec);
-        if (r.taskId && start && sec)
-            entries.push_back({*start, *sec});
+    for (int i = 0; i < Rows(); ++i) {
+        const Row &r = At(i);
+        if (r.taskId) {
+            const auto start = Finite(r.start);
+            const auto sec = Finite(r.sec);
+            if (start && sec)
+                entries.push_back({*start, *sec});
+        } else if (r.HasUnsavedEdits()) {
+            // A stretch the person gave other times (or a comment) is theirs now, as it shows.
+            const auto start = TimeOfDay(r.startText);
+            const auto sec = Span(i);
+            if (start && sec)
+                entries.push_back({*start, *sec});
+        }
     }
     for (const auto &[start, end] : OtherDaysSpans())
         if (start < 0 && end > 0)
@@ -208,7 +230,7 @@ DayModel::RowMap DayModel::RefreshFreeTime()
     RowMap map(m_rows.size(), -1);
     std::vector<Row> kept;
     for (int r = 0; r < Rows(); ++r) {
-        if (!At(r).id && !At(r).taskId)
+        if (IsFreeRow(At(r)))
             continue;
         map[size_t(r)] = int(kept.size());
         kept.push_back(At(r));
@@ -466,7 +488,7 @@ DayModel::SaveResult DayModel::Save(int row, bool timerRunning, const QDateTime 
     // The day is read again; the other rows' edits not saved yet stay as they were: a row of an
     // entry on that entry (with the send state stored), a row never saved at the end. A row
     // whose entry is gone has nothing to put its edit on.
-    std::vector<Row> unsaved = keptedits::Take(m_rows, row, [](const Row &r) { return r.mark == Mark::Unsaved; });
+    std::vector<Row> unsaved = keptedits::Take(m_rows, row, [](const Row &r) { return r.HasUnsavedEdits(); });
     // The entry is saved whatever the reading shows: a day read short is only logged.
     QString why;
     if (const int32_t error = Reload(&why))
@@ -539,7 +561,7 @@ DayModel::RowSent DayModel::SendRow(int row, const Tell &tell)
         return {};
     const Row &r = At(row);
     // What goes out is what the database holds: a row with unsaved edits is saved first.
-    if (r.mark == Mark::Unsaved) {
+    if (r.HasUnsavedEdits()) {
         tell(1031, QString());
         return {RowSent::Unsaved};
     }
@@ -593,7 +615,7 @@ DayModel::RowSent DayModel::SendRow(int row, const Tell &tell)
 
 int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
 {
-    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.mark == Mark::Unsaved; });
+    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.HasUnsavedEdits(); });
     // The rows read before a failure stand, and the kept edits go onto them.
     const int32_t err = Reload(error);
     std::vector<Row> gone = keptedits::PutBackOpen(
@@ -612,10 +634,10 @@ ui::DaySendCount DayModel::SendDay(const Tell &tell, const std::function<bool()>
     // The entries to send, by id: the rows may be read again while a request waits.
     std::vector<RowId> ids;
     for (int r = 0; r < Rows(); ++r) {
-        const RowFacts facts{At(r).id, At(r).chk, At(r).mark == Mark::Unsaved};
+        const RowFacts facts{At(r).id, At(r).chk, At(r).HasUnsavedEdits()};
         if (RowTakenByDaySend(facts))
             ids.push_back(*At(r).id);
-        else if (At(r).id && !At(r).IsSent())
+        else if (At(r).HasUnsavedEdits() && !At(r).IsSent())
             ++count.unsaved;
     }
     const int32_t day = m_day;

@@ -50,6 +50,12 @@ public:
         Mark mark = Mark::Untouched;
 
         bool IsSent() const;
+        // What the person typed or chose in the row is not saved: an entry edited since it was
+        // read, or a new row (a free stretch or the new-entry command's) once an activity, a
+        // time or a comment was given to it. A new row nothing was given to yet holds nothing
+        // to lose. The close question, the question before another day is shown, a day's send
+        // and every reading of the day again go by this one rule.
+        bool HasUnsavedEdits() const;
     };
 
     // The request that carries an entry to the service, answered with the reply's text ("" when
@@ -91,9 +97,11 @@ public:
     // delete make them again.
     void SetFreeTimeShown(bool on) { m_freeTime = on; }
     // The rows in order of start with the free stretches of the working day between them (the
-    // entries of earlier days that reach into this one count as busy).
+    // entries of earlier days that reach into this one count as busy, and so does a row without
+    // a task that holds unsaved times).
     RowMap AddFreeTime();
-    // The free rows made again around the rows as they stand; every other row keeps its edits.
+    // The free rows made again around the rows as they stand; every other row keeps its edits
+    // (a free stretch whose times or comment were edited is no longer a free row).
     RowMap RefreshFreeTime();
 
     // ---- editing a row --------------------------------------------------------------------------
@@ -185,8 +193,8 @@ public:
     // The send state, or std::nullopt when nothing was sent or the state could not be stored.
     std::optional<SendState> Send(int row, const Tell &tell);
     // Sends every saved entry of the day that the service has not accepted, in row order, while
-    // goOn says so and the day stays the same. Left out: the rows edited and not saved (they
-    // wait for their save) and the entries that have not ended yet. What went and what was
+    // goOn says so and the day stays the same. Left out: the rows with unsaved edits, entries
+    // and new rows alike (they wait for their save), and the entries that have not ended yet. What went and what was
     // left out, counted.
     ui::DaySendCount SendDay(const Tell &tell, const std::function<bool()> &goOn);
     // The day read again after another window sent entries of it: every row shows its stored

@@ -248,7 +248,7 @@ void frmDaily::mnuSynch_Item_Click()
     if (!m_day->IsRow(row) || Busy())
         return;
     // What goes out is what is stored: an entry with unsaved edits is saved first.
-    if (m_day->At(row).mark == DayModel::Mark::Unsaved) {
+    if (m_day->At(row).HasUnsavedEdits()) {
         ShowMsg(GetLangString(1031, false), 48);
         return;
     }

@@ -38,8 +38,9 @@ struct DaySendCount {
     int sent = 0;          // rows whose request went, whatever the reply
     int notAccepted = 0;   // of those, the ones the service refused or did not answer
     int notEnded = 0;      // left out: the entry has not ended yet
-    int unsaved = 0;       // left out: saved rows with unsaved edits (they would have gone as
-                           // stored, not as shown); they go once saved
+    int unsaved = 0;       // left out: rows with unsaved edits, new rows given something
+                           // included (a saved one would have gone as stored, not as shown);
+                           // they go once saved
     int unread = 0;        // left out: the row could not be read (for certain) to be sent
 
     // A row whose request went, with the send state its reply gave.

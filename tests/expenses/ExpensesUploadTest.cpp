@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -90,6 +91,9 @@ protected:
     }
 
     static QString Status() { return frmMain::Get()->lblMsg->Caption(); }
+    // Synch > Synchronize Day as a person chooses it; the number of expenses that reached the
+    // service.
+    static int SendTheDay(frmDailyExp *w, const ServiceProcess &svc);
     static int StoredState(double id)
     {
         return Scalar(QStringLiteral("SELECT cChk FROM tblDailyExp WHERE cID = ?"), {id}).toInt();
@@ -323,6 +327,18 @@ void OpenSynchMenu(frmDailyExp *w)
     w->mnuSynch->hide();
 }
 
+int ExpensesUpload::SendTheDay(frmDailyExp *w, const ServiceProcess &svc)
+{
+    int before = 0;
+    LastExpenseBody(svc, &before);
+    OpenSynchMenu(w);
+    EXPECT_TRUE(w->mnuSynch_Day->isEnabled());
+    w->mnuSynch_Day->trigger();
+    int after = 0;
+    LastExpenseBody(svc, &after);
+    return after - before;
+}
+
 } // namespace
 
 // What a person types into the amount box, what the box shows once left, what is stored and
@@ -492,16 +508,7 @@ TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
             ASSERT_EQ(RowOf(w, r).mark, ExpenseDayModel::Mark::Unsaved);
         }
         const qsizetype requestsBefore = svc.requests().size();
-        int sentBefore = 0;
-        LastExpenseBody(svc, &sentBefore);
-
-        OpenSynchMenu(w);
-        ASSERT_TRUE(w->mnuSynch_Day->isEnabled());
-        w->mnuSynch_Day->trigger();
-
-        int sentAfter = 0;
-        LastExpenseBody(svc, &sentAfter);
-        EXPECT_EQ(sentAfter - sentBefore, c.sentCount);
+        EXPECT_EQ(SendTheDay(w, svc), c.sentCount);
         if (c.sentCount == 0) {
             EXPECT_EQ(svc.requests().size(), requestsBefore);
         }
@@ -523,6 +530,58 @@ TEST_F(ExpensesUpload, TheDaySendTellsTheRowsLeftForTheirSave)
             EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("memo ") + QString::number(c.edited.back()));
             EXPECT_TRUE(w->btnSave->isEnabled());
         }
+        frmDailyExp::Unload();
+    }
+    IsConnected = false;
+}
+
+// A new row the person typed into has unsaved changes, as the close question counts them: the
+// day's send leaves it out and tells it, and neither stores nor sends it. A new row that is still
+// the offered prompt holds nothing and is not told.
+TEST_F(ExpensesUpload, TheDaySendTellsANewRowTypedIntoAsUnsaved)
+{
+    ServiceProcess svc;
+    Start(svc);
+    IsConnected = true;
+    const QString sent = QStringLiteral(" ") + GetLangString(331, true) + QStringLiteral(" 1");
+    const QString unsaved = GetLangString(1991, true) + QStringLiteral(" 1");
+    const struct {
+        const char *what;
+        bool besideASavedRow;
+        std::function<void(frmDailyExp *)> type;
+        int changed;
+        QString status;
+    } cases[] = {
+        {"a payee, alone", false, [](frmDailyExp *w) { w->txtPayee->setText(QStringLiteral("Cab Co")); }, 1,
+         QStringLiteral(" ") + unsaved},
+        {"a category, alone", false, [](frmDailyExp *w) { w->cmbExpCat->SetListIndex(0); }, 1,
+         QStringLiteral(" ") + unsaved},
+        {"an amount beside a saved row", true, [](frmDailyExp *w) { w->txtAmount->setText(QStringLiteral("12")); }, 1,
+         sent + QStringLiteral(". ") + unsaved},
+        {"the prompt alone", false, {}, 0, QStringLiteral(" ") + GetLangString(330, true)},
+        {"the prompt beside a saved row", true, {}, 0, sent},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DB->Execute(QStringLiteral("DELETE FROM tblDailyExp"));
+        if (c.besideASavedRow)
+            AddExpense(1, Today());
+        frmDailyExp *w = Open();
+        // Today without expenses offers its new row at once; beside one, New adds it.
+        if (c.besideASavedRow)
+            w->btnAdd_Click();
+        const int newRow = w->lstLog->Rows() - 1;
+        ASSERT_FALSE(RowOf(w, newRow).id.has_value());
+        ASSERT_EQ(w->OpenRow(), newRow);
+        if (c.type)
+            c.type(w);
+        EXPECT_EQ(w->CheckChanged(), c.changed);
+        EXPECT_EQ(SendTheDay(w, svc), c.besideASavedRow ? 1 : 0);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), c.besideASavedRow ? 1 : 0)
+            << "the new row is not saved by the send";
+        ASSERT_EQ(w->lstLog->Rows(), newRow + 1);
+        EXPECT_EQ(RowOf(w, newRow).HasUnsavedEdits(), c.changed == 1);
         frmDailyExp::Unload();
     }
     IsConnected = false;

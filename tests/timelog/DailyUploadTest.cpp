@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
+#include <functional>
 #include "tests/support/SendStates.h"
 
 using namespace modMain;
@@ -386,6 +387,56 @@ TEST_F(DailyUploadTest, TheDaySendTellsWhatWentAndWhatWasLeftOut)
             const int expected = r.kind == Plain ? Sent : r.kind == Refused ? Rejected : r.chk;
             EXPECT_EQ(ChkOf(double(i + 1)), expected) << i;
         }
+        frmDaily::Unload();
+    }
+    IsConnected = false;
+}
+
+// A new row the person gave an activity, a time or a comment has unsaved changes, as the close
+// question counts them: the day's send leaves it out and tells it, and neither stores nor sends
+// it. A new row nothing was given to holds nothing and is not told.
+TEST_F(DailyUploadTest, TheDaySendTellsANewRowGivenSomethingAsUnsaved)
+{
+    ServiceProcess svc;
+    Start(svc);
+    IsConnected = true;
+    const QString sent = GetLangString(1987, true) + QStringLiteral(" 1");
+    const QString unsaved = QStringLiteral(". ") + GetLangString(1991, true) + QStringLiteral(" 1");
+    const struct {
+        const char *what;
+        std::function<void(frmDaily *)> give;
+        int changed;
+        QString status;
+    } cases[] = {
+        {"an activity chosen", [this](frmDaily *w) { w->MyTree_NodeClick(Category(w, QStringLiteral("100"))); }, 1,
+         sent + unsaved},
+        {"an end typed", [](frmDaily *w) { w->txtEnd->setText(QStringLiteral("09:45:00")); }, 1, sent + unsaved},
+        {"a comment typed", [](frmDaily *w) { w->txtComments->setPlainText(QStringLiteral("later")); }, 1,
+         sent + unsaved},
+        {"nothing", {}, 0, sent},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DB->Execute(QStringLiteral("DELETE FROM tblDaily"));
+        Entry(1, m_yesterday, 8 * 3600, 3600);
+        frmDaily *w = Open();
+        ShowDay(w, m_yesterday);
+        // New: a row after the last entry, open in the editor.
+        w->btnAdd_Click();
+        ASSERT_EQ(w->lstLog->Rows(), 2);
+        ASSERT_EQ(w->OpenRow(), 1);
+        if (c.give)
+            c.give(w);
+        EXPECT_EQ(w->CheckChanged(), c.changed);
+        const qsizetype postsBefore = Posts(svc).size();
+        ASSERT_NO_FATAL_FAILURE(SendTheDay(w));
+        EXPECT_EQ(Posts(svc).size() - postsBefore, 1);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM tblDaily")), 1) << "the new row is not saved by the send";
+        // The new row stays as the person left it.
+        ASSERT_EQ(w->lstLog->Rows(), 2);
+        EXPECT_FALSE(RowOf(w, 1).id.has_value());
+        EXPECT_EQ(RowOf(w, 1).HasUnsavedEdits(), c.changed == 1);
         frmDaily::Unload();
     }
     IsConnected = false;

@@ -351,6 +351,32 @@ TEST_F(DayModelTest, FreeRowsStandInStartOrderAndNeverOverAnEntry)
     EXPECT_EQ(RowsOf(day), QStringLiteral("+09:00:00-17:00:00"));
 }
 
+// A free stretch given other times is the person's new entry on its way: it has unsaved changes,
+// outlives the free time made again and a save of another row, and the free time leaves its room.
+TEST_F(DayModelTest, AFreeStretchGivenOtherTimesKeepsThemAndItsRoom)
+{
+    Entry(1, kDay, 10 * H, H);
+    DayModel day;
+    ASSERT_EQ(day.Load(kDay), 0);
+    day.SetFreeTimeShown(true);
+    day.AddFreeTime();
+    ASSERT_EQ(RowsOf(day), QStringLiteral("+09:00:00-10:00:00 10:00:00-11:00:00 +11:00:00-17:00:00"));
+    EXPECT_EQ(day.UnsavedRows(), 0) << "free stretches hold nothing to lose";
+
+    ASSERT_EQ(day.SetEnd(2, QStringLiteral("13:00")), DayModel::TimeEdit::Taken);
+    EXPECT_TRUE(day.At(2).HasUnsavedEdits());
+    EXPECT_EQ(day.UnsavedRows(), 1);
+    day.RefreshFreeTime();
+    EXPECT_EQ(RowsOf(day), QStringLiteral("+09:00:00-10:00:00 10:00:00-11:00:00 +11:00:00-13:00 +13:00:00-17:00:00"));
+
+    // Another row saved: the day read again keeps it.
+    ASSERT_EQ(day.SetEnd(1, QStringLiteral("10:30")), DayModel::TimeEdit::Taken);
+    ASSERT_EQ(day.Save(1, false, QDateTime()).kind, DayModel::SaveResult::Saved);
+    EXPECT_EQ(RowsOf(day), QStringLiteral(
+                               "+09:00:00-10:00:00 10:00:00-10:30:00 +10:30:00-11:00:00 +11:00:00-13:00 +13:00:00-17:00:00"));
+    EXPECT_EQ(day.UnsavedRows(), 1);
+}
+
 // ---- deleting --------------------------------------------------------------------------------------
 
 TEST_F(DayModelTest, DeletesTakeTheEntryWithItsCommentAndFreeRowsOnlyFromTheRows)

@@ -553,12 +553,14 @@ TEST_F(EditorTest, TheEditedMarkCountsEachRowOnce)
     EXPECT_EQ(w->txtComments->toPlainText(), QStringLiteral("one more"));
     EXPECT_EQ(w->CheckChanged(), 1);
 
-    // A new row without a task is marked as edited but not savable.
+    // A new row without a task is marked as edited but not savable; what was given to it counts
+    // among the unsaved changes all the same.
     w->btnAdd_Click();
+    EXPECT_EQ(w->CheckChanged(), 1) << "a new row nothing was given to holds nothing to lose";
     w->txtComments->setPlainText(QStringLiteral("later"));
     EXPECT_EQ(RowOf(w, 2).mark, DayModel::Mark::NoTask);
     EXPECT_FALSE(w->btnSave->isEnabled());
-    EXPECT_EQ(w->CheckChanged(), 1);
+    EXPECT_EQ(w->CheckChanged(), 2);
 
     // Loading the day again drops the marks.
     w->lblDay->SetCaption(QString());
