@@ -56,6 +56,7 @@ public:
     void DownloadReferenceTables() override;
     void HoldEditors(bool hold) override;
     void RefreshEditors() override;
+    void ShowStoredEntries(int32_t day) override;
     void ShowHelp(ui::WindowId window) override;
     void ShowHelpIndex() override;
     void ShowAbout() override;

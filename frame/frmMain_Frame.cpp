@@ -165,6 +165,11 @@ void frmMain::RefreshEditors()
     ui::DayEditor::RefreshEditors();
 }
 
+void frmMain::ShowStoredEntries(int32_t day)
+{
+    ui::DayEditor::ShowStoredEntries(day);
+}
+
 void frmMain::ShowHelp(ui::WindowId window)
 {
     // A window's help page is named after the window: hlp_<its object name>.

@@ -262,6 +262,8 @@ TimerModel::SaveResult TimerModel::Save(int row)
         return out;
     }
     Edit(row).id = newId;
+    if (m_entryStored)
+        m_entryStored(entry.day);
     return out;
 }
 

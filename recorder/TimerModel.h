@@ -116,6 +116,9 @@ public:
     SaveResult Stop(int row, bool save);
     // Writes the row's segment as an entry (cStarted the row's state) and keeps its id.
     SaveResult Save(int row);
+    // Called with the day of every entry a save wrote (whichever way it came: Stop, another
+    // timer's Start, the exit), so that the windows showing that day show it; none to stop.
+    void OnEntryStored(std::function<void(int32_t day)> stored) { m_entryStored = std::move(stored); }
     // The running row's seconds counted up to now (a clock set back counts as no time).
     void CountUpToNow(int row);
 
@@ -154,5 +157,6 @@ private:
 
     std::vector<Row> m_rows;
     std::function<QDateTime()> m_clock;
+    std::function<void(int32_t day)> m_entryStored;
     bool m_parkedForExit = false;
 };

@@ -93,6 +93,11 @@ frmStart::frmStart()
     m_parkLater->setInterval(700);
     connect(m_parkLater, &QTimer::timeout, this, &frmStart::ParkLoaded);
     ui::SetSettingsListener(this);
+    // An entry the timers write reaches the windows that show its day at once.
+    m_timers.OnEntryStored([](int32_t day) {
+        if (ui::Frame *main = ui::LoadedFrame())
+            main->ShowStoredEntries(day);
+    });
 
     ui::Frame *main = ui::TheFrame();
     // The window fills the document area at its top left corner, without a frame of its own.

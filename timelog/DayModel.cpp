@@ -119,6 +119,55 @@ void DayModel::ShowNoDay()
     m_rows.clear();
 }
 
+DayModel::RowMap DayModel::ReadAgain(int open, std::vector<Row> *dropped, int32_t *error, QString *why)
+{
+    const std::vector<Row> before = m_rows;
+    RowMap map(before.size(), -1);
+    // The rows that keep what they show: those with unsaved edits, and the new row open in the
+    // editor (a free stretch is made again with the free time).
+    std::vector<int> keptAt;
+    std::vector<Row> kept;
+    for (int i = 0; i < int(before.size()); ++i) {
+        const Row &r = before[size_t(i)];
+        if (r.HasUnsavedEdits() || (i == open && !r.id && !(m_freeTime && IsFreeRow(r)))) {
+            keptAt.push_back(i);
+            kept.push_back(r);
+        }
+    }
+    const int32_t err = Reload(why);
+    if (error)
+        *error = err;
+    // Every other row of an entry is that entry as stored now.
+    for (int i = 0; i < int(before.size()); ++i)
+        if (before[size_t(i)].id && std::find(keptAt.begin(), keptAt.end(), i) == keptAt.end())
+            for (int r = 0; r < Rows(); ++r)
+                if (At(r).id == before[size_t(i)].id) {
+                    map[size_t(i)] = r;
+                    break;
+                }
+    std::vector<int> places;
+    std::vector<Row> gone = keptedits::PutBackOpen(
+        m_rows, std::move(kept), [](Row &k, const Row &stored) { k.chk = stored.chk; },
+        [](const Row &stored) { return stored.IsSent(); }, &places);
+    for (size_t k = 0; k < keptAt.size(); ++k)
+        map[size_t(keptAt[k])] = places[k];
+    if (m_freeTime) {
+        Follow(map, AddFreeTime());
+        // The free stretch the editor showed: the one made again at the same start.
+        if (open >= 0 && open < int(before.size()) && map[size_t(open)] < 0 && IsFreeRow(before[size_t(open)])) {
+            for (int r = 0; r < Rows(); ++r) {
+                if (IsFreeRow(At(r)) && At(r).startText == before[size_t(open)].startText) {
+                    map[size_t(open)] = r;
+                    break;
+                }
+            }
+        }
+    }
+    if (dropped)
+        *dropped = std::move(gone);
+    return map;
+}
+
 int16_t DayModel::UnsavedRows() const
 {
     const auto n = std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.HasUnsavedEdits(); });
@@ -615,16 +664,8 @@ DayModel::RowSent DayModel::SendRow(int row, const Tell &tell)
 
 int32_t DayModel::TakeSendStates(std::vector<Row> *dropped, QString *error)
 {
-    std::vector<Row> unsaved = keptedits::Take(m_rows, -1, [](const Row &r) { return r.HasUnsavedEdits(); });
-    // The rows read before a failure stand, and the kept edits go onto them.
-    const int32_t err = Reload(error);
-    std::vector<Row> gone = keptedits::PutBackOpen(
-        m_rows, std::move(unsaved), [](Row &kept, const Row &stored) { kept.chk = stored.chk; },
-        [](const Row &stored) { return stored.IsSent(); });
-    if (m_freeTime)
-        AddFreeTime();
-    if (dropped)
-        *dropped = std::move(gone);
+    int32_t err = 0;
+    ReadAgain(-1, dropped, &err, error);
     return err;
 }
 

@@ -92,6 +92,17 @@ public:
     void SetNewEntryName(const QString &name);
     const QString &NewEntryName() const { return m_newName; }
 
+    // The day read again for what the store holds now (an entry the timers saved, the send
+    // states another window's send left), as the person sees it go on: a row with unsaved edits
+    // keeps them while the service has not accepted its entry (the edits of an entry it accepted
+    // meanwhile are dropped: those rows, as the person left them, go to *dropped), and so does
+    // the row open in the editor (open; -1 for none), a new row though nothing was given to it
+    // yet; a free stretch open in the editor is the free stretch made again at its start, if
+    // there is one. Free time is made again around the rows. For each row before, its place
+    // after (-1 when it went). *error: 0, or the store's error number with its description in
+    // *why (the rows read before the failure stay).
+    RowMap ReadAgain(int open, std::vector<Row> *dropped = nullptr, int32_t *error = nullptr, QString *why = nullptr);
+
     // ---- free time ------------------------------------------------------------------------------
     // Whether the free stretches of the working day are shown among the rows; a save and a
     // delete make them again.

@@ -116,6 +116,7 @@ frmDaily::frmDaily()
         hooks.deleteFailed = [this](bool allDays, int32_t error, const QString &why) { DeleteFailed(allDays, error, why); };
         hooks.takeSendStates = [this] { return TakeSendStates(); };
         hooks.busyChanged = [this] { ApplyBusy(); };
+        hooks.storedElsewhere = [this](int32_t day) { ShowStoredEntries(day); };
         AttachDay(this, std::move(hooks),
                   {.switchDrop = 1035, .switchDropOne = 1881, .droppedBySend = 1910, .noDayIcon = 16, .deleteAllIcon = 49},
                   mnuLogs_Save, mnuLogs_Del);
@@ -492,10 +493,19 @@ void frmDaily::FollowRows(const DayModel::RowMap &map)
 {
     const auto follow = [&](int row) { return row >= 0 && row < int(map.size()) ? map[size_t(row)] : -1; };
     const int current = follow(lstLog->Row());
+    // A whole row selected stays selected whole.
+    const bool wholeRow = lstLog->Row() >= 0 && lstLog->RowSel() == lstLog->Row() && lstLog->Col() == 0
+                          && lstLog->ColSel() == lstLog->Cols() - 1;
     FollowOpenRow(follow(OpenRow()));
     ShowRows();
-    if (current >= 0 && lstLog->Row() != current)
+    if (current < 0)
+        return;
+    if (lstLog->Row() != current)
         lstLog->SetRow(current);
+    if (wholeRow) {
+        lstLog->SetCol(0);
+        lstLog->SetColSel(lstLog->Cols() - 1);
+    }
 }
 
 void frmDaily::ShowLoaded()

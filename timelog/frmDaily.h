@@ -184,6 +184,9 @@ private:
     int32_t DeleteDays(bool allDays, QString *why);
     void DeleteFailed(bool allDays, int32_t error, const QString &why);
     QStringList TakeSendStates();
+    // An entry of the day (or of the day before) was stored by the timers: the shown day read
+    // again, keeping the edits, the selected row, the view and the open editor.
+    void ShowStoredEntries(int32_t day);
     void CalcDuration();
     // The duration boxes and their pictures for a span in seconds: empty for a span that runs
     // backwards; a span that could not be counted leaves them as they are.

@@ -14,10 +14,13 @@
 #include "ui/Frame.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace modMain;
 using namespace dailyrules;
@@ -154,6 +157,19 @@ void frmDaily::SynchTimeLog(int row)
     day->Send(row, [](int16_t id, const QString &suffix) { SetStatus(id, suffix); });
 }
 
+namespace {
+
+// The rows whose edits were dropped, as the person knew them.
+QStringList DroppedRowsText(const std::vector<DayModel::Row> &dropped)
+{
+    QStringList rows;
+    for (const DayModel::Row &r : dropped)
+        rows << r.startText + u'-' + r.endText + QStringLiteral("  ") + r.name;
+    return rows;
+}
+
+} // namespace
+
 QStringList frmDaily::TakeSendStates()
 {
     std::vector<DayModel::Row> dropped;
@@ -162,8 +178,36 @@ QStringList frmDaily::TakeSendStates()
     if (const int32_t error = m_day->TakeSendStates(&dropped, &why))
         qCWarning(lcTimelog, "the day's entries after a send: error %d: %s", error, qPrintable(why));
     ShowLoaded();
-    QStringList rows;
-    for (const DayModel::Row &r : dropped)
-        rows << r.startText + u'-' + r.endText + QStringLiteral("  ") + r.name;
-    return rows;
+    return DroppedRowsText(dropped);
+}
+
+void frmDaily::ShowStoredEntries(int32_t day)
+{
+    if (!m_day->HasDay())
+        return;
+    // An entry of the shown day, or of the day before, which may run past midnight into it.
+    const std::optional<QDate> shown = LongToDate(m_day->Day());
+    if (!shown || (day != m_day->Day() && day != DateToLong(shown->addDays(-1))))
+        return;
+    const int open = OpenRow();
+    const bool openSent = IsSentRow(open);
+    const int top = lstLog->TopRow();
+    std::vector<DayModel::Row> dropped;
+    int32_t error = 0;
+    QString why;
+    const bool redraw = lstLog->Redraw();
+    lstLog->SetRedraw(false);
+    const DayModel::RowMap map = m_day->ReadAgain(open, &dropped, &error, &why);
+    // The grid shows what could be read.
+    if (error != 0)
+        qCWarning(lcTimelog, "the day's entries after the timers saved one: error %d: %s", error, qPrintable(why));
+    // The selected row, the open row and the view go on with their rows.
+    FollowRows(map);
+    if (lstLog->Rows() > 0)
+        lstLog->SetTopRow(std::min(top, lstLog->Rows() - 1));
+    lstLog->SetRedraw(redraw);
+    // The editor goes on as the person left it, unless its row went or can no longer change.
+    if (open >= 0 && (OpenRow() < 0 || (!openSent && IsSentRow(OpenRow()))))
+        CloseRow();
+    TellEditsDropped(DroppedRowsText(dropped));
 }

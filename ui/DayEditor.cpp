@@ -104,6 +104,15 @@ void DayEditor::RefreshEditors()
             editor->ShowStoredSendStates();
 }
 
+void DayEditor::ShowStoredEntries(int32_t day)
+{
+    const std::vector<DayEditor *> editors = OpenEditors();
+    for (DayEditor *editor : editors)
+        if (std::find(OpenEditors().begin(), OpenEditors().end(), editor) != OpenEditors().end()
+            && editor->m_hooks.storedElsewhere)
+            editor->m_hooks.storedElsewhere(day);
+}
+
 // ---- set-up -------------------------------------------------------------------------------------
 
 DayEditor::DayEditor() : m_hold(std::make_shared<Hold::State>()) {}
@@ -426,9 +435,14 @@ void DayEditor::ShowStoredSendStates()
     // The rows were read again and the first one is current: the editor shows none, so that
     // nothing typed reaches another row than the one shown.
     CloseRow();
-    if (dropped.isEmpty())
+    TellEditsDropped(dropped);
+}
+
+void DayEditor::TellEditsDropped(const QStringList &rows)
+{
+    if (rows.isEmpty())
         return;
-    ShowMsg(GetLangString(m_texts.droppedBySend) + QStringLiteral("\r\n\r\n") + dropped.join(QStringLiteral("\r\n")), 48);
+    ShowMsg(GetLangString(m_texts.droppedBySend) + QStringLiteral("\r\n\r\n") + rows.join(QStringLiteral("\r\n")), 48);
 }
 
 } // namespace ui

@@ -8,8 +8,8 @@
 // window's own (its fields, rules, menus and messages) reaches the editor through DayHooks and
 // DayTexts, which the window hands in once its controls exist (AttachDay).
 //
-// The editor names no window: the frame reaches every open day editor through HoldEditors and
-// RefreshEditors below.
+// The editor names no window: the frame reaches every open day editor through HoldEditors,
+// RefreshEditors and ShowStoredEntries below.
 #include "base/RowTypes.h"
 
 #include <QDate>
@@ -97,6 +97,10 @@ struct DayHooks {
     std::function<QStringList()> takeSendStates;
     // The busy state changed: the window's own commands follow it.
     std::function<void()> busyChanged;
+    // Rows of the day were stored by another window (the timers wrote an entry of it): the
+    // window shows what is stored now, keeping the edits, the selected row and the open editor.
+    // Unset for a window whose rows no other window stores.
+    std::function<void(int32_t day)> storedElsewhere;
 };
 
 // The window's own texts: the string ids of its messages.
@@ -202,12 +206,18 @@ public:
     // After another window sent rows: the stored send states shown, the unsaved edits kept on the
     // rows still open to edits, the editor closed, and the person told whose edits went.
     void ShowStoredSendStates();
+    // Tells the person whose unsaved edits went with an entry the service accepted meanwhile
+    // (the rows as the person knew them; nothing for none).
+    void TellEditsDropped(const QStringList &rows);
 
     // ---- what the frame asks of every open day editor -------------------------------------------
     // While rows are sent elsewhere the editors take no input (hold true), and take it again.
     static void HoldEditors(bool hold);
     // Each open editor shows the stored send states (ShowStoredSendStates).
     static void RefreshEditors();
+    // Each open editor whose rows another window stores is told that rows of the day were
+    // stored (DayHooks::storedElsewhere).
+    static void ShowStoredEntries(int32_t day);
 
 private:
     void ApplyBusy();

@@ -98,6 +98,10 @@ public:
     // edits stay on the rows still open to edits, and each tells whose edits were dropped).
     virtual void HoldEditors(bool hold) = 0;
     virtual void RefreshEditors() = 0;
+    // An entry of the day was stored by another window (the timers): every open day window that
+    // shows that day (or the day after, which an entry running past midnight reaches) shows it
+    // at once, keeping the edits, the selected row and the open editor as the person left them.
+    virtual void ShowStoredEntries(int32_t day) = 0;
     // The help window, brought to the front with the help page of the window, or with the
     // help index.
     virtual void ShowHelp(WindowId window) = 0;

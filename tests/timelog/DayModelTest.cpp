@@ -352,7 +352,8 @@ TEST_F(DayModelTest, FreeRowsStandInStartOrderAndNeverOverAnEntry)
 }
 
 // A free stretch given other times is the person's new entry on its way: it has unsaved changes,
-// outlives the free time made again and a save of another row, and the free time leaves its room.
+// outlives the free time made again, a save of another row and a reading of the day for an entry
+// stored elsewhere, and the free time leaves its room.
 TEST_F(DayModelTest, AFreeStretchGivenOtherTimesKeepsThemAndItsRoom)
 {
     Entry(1, kDay, 10 * H, H);
@@ -374,6 +375,23 @@ TEST_F(DayModelTest, AFreeStretchGivenOtherTimesKeepsThemAndItsRoom)
     ASSERT_EQ(day.Save(1, false, QDateTime()).kind, DayModel::SaveResult::Saved);
     EXPECT_EQ(RowsOf(day), QStringLiteral(
                                "+09:00:00-10:00:00 10:00:00-10:30:00 +10:30:00-11:00:00 +11:00:00-13:00 +13:00:00-17:00:00"));
+    EXPECT_EQ(day.UnsavedRows(), 1);
+
+    // An entry stored elsewhere (the timers): read again, the stretch still open in the editor.
+    const int open = 3;
+    ASSERT_EQ(day.At(open).endText, QStringLiteral("13:00"));
+    AddDaily(2, 1, kDay, 14 * H, H, 0);
+    std::vector<DayModel::Row> dropped;
+    int32_t error = -1;
+    const DayModel::RowMap map = day.ReadAgain(open, &dropped, &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_EQ(RowsOf(day), QStringLiteral("+09:00:00-10:00:00 10:00:00-10:30:00 +10:30:00-11:00:00 +11:00:00-13:00 "
+                                          "+13:00:00-14:00:00 14:00:00-15:00:00 +15:00:00-17:00:00"));
+    ASSERT_EQ(map.size(), 5u);
+    EXPECT_EQ(map[1], 1);
+    EXPECT_EQ(map[size_t(open)], 3);
+    EXPECT_EQ(day.At(map[size_t(open)]).endText, QStringLiteral("13:00"));
     EXPECT_EQ(day.UnsavedRows(), 1);
 }
 
