@@ -200,7 +200,7 @@ void frmStart::CreateControls()
     tmr->setInterval(500);
 
     // Captions from the string table: each label carries its string id.
-    static const int kLabelIds[11] = {0, 1, 954, 950, 952, 5, 6, 955, 951, 952, 956};
+    static const int kLabelIds[11] = {0, 1, 954, 950, 952, 5, 6, 955, 951, 953, 956};
     for (int i = 1; i <= 10; ++i)
         forms::SetTag(lbl[i], QString::number(kLabelIds[i]));
 

@@ -212,6 +212,31 @@ TEST_P(LooksTest, TheExpensesWindowShowsItsCaptionsAndTaskTreeWhole)
     Check(w, "frmDailyExp");
 }
 
+// The labels beside the editors' boxes and values read alike: each ends with a colon (" :" in
+// French), the task's and the category's as the project's and the amount's.
+TEST_P(LooksTest, TheEditorsLabelsEachEndWithAColon)
+{
+    const struct {
+        QWidget *window;
+        QStringList labels;
+    } windows[] = {
+        {frmStart::Get(), {"lbl_5", "lbl_6", "lbl_8", "lbl_9", "lbl_10"}},
+        {frmDaily::Get(), {"lblSelectDate", "lblLogs", "lblStart", "lblEnd", "lblDuration", "lblProject", "lblTask",
+                           "lblComments"}},
+        {frmDailyExp::Get(), {"lbl_0", "lbl_1", "lblExp", "AFLabel2", "lblAmount", "AFLabel3", "lblTime", "lblProj",
+                              "AFLabel1"}},
+    };
+    for (const auto &w : windows) {
+        for (const QString &name : w.labels) {
+            const auto *label = w.window->findChild<QLabel *>(name);
+            ASSERT_NE(label, nullptr) << w.window->objectName().toStdString() << "/" << name.toStdString();
+            EXPECT_TRUE(label->text().endsWith(u':')) << w.window->objectName().toStdString() << "/"
+                                                      << name.toStdString() << ": \"" << label->text().toStdString()
+                                                      << "\"";
+        }
+    }
+}
+
 TEST_P(LooksTest, TheTaskLoaderShowsItsHeaderWhole)
 {
     frmLoad *w = frmLoad::Get();
