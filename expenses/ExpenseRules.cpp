@@ -75,28 +75,30 @@ bool IsNoPayee(const QString &payee, const QString &payeePrompt)
 QString FieldProblems(const ExpenseFields &f, const QString &payeePrompt)
 {
     using modMain::GetLangString;
+    // Each line names one field or fault after "- ".
+    const auto line = [](int16_t id) { return QStringLiteral("- ") + GetLangString(id); };
     const QString crlf = QStringLiteral("\r\n");
     QString msg;
     if (IsNoPayee(f.payee, payeePrompt))
-        msg = QStringLiteral("- ") + GetLangString(355);
+        msg = line(355);
     if (f.project.isEmpty())
-        msg += crlf + QStringLiteral("-") + GetLangString(356);
+        msg += crlf + line(356);
     if (f.categoryIndex == -1)
-        msg += crlf + QStringLiteral("-") + GetLangString(357);
+        msg += crlf + line(357);
     if (f.amount.problem == amounts::Problem::Empty) {
-        msg += crlf + QStringLiteral("- ") + GetLangString(303);
+        msg += crlf + line(303);
     } else {
         const amounts::Reading &r = f.amount;
         if (f.amountUnread)
-            msg += crlf + QStringLiteral("-") + GetLangString(308);
+            msg += crlf + line(308);
         else if (r.problem == amounts::Problem::TooLarge)
-            msg += crlf + QStringLiteral("-") + GetLangString(344);
+            msg += crlf + line(344);
         else if (!r.Ok())
-            msg += crlf + QStringLiteral("-") + GetLangString(308);
+            msg += crlf + line(308);
         else if (r.cents == 0)
-            msg += crlf + QStringLiteral("-") + GetLangString(358);
+            msg += crlf + line(358);
         else if (r.cents < 0)
-            msg += crlf + QStringLiteral("-") + GetLangString(341);
+            msg += crlf + line(341);
     }
     return msg;
 }

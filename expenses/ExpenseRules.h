@@ -53,12 +53,12 @@ struct ExpenseFields {
     bool amountUnread = false;
 };
 
-// The lines of what is missing or wrong, field by field in the order payee, task, category,
-// amount, each after a line break (the payee's line, when there is one, comes first without
-// it); "" when the fields may be saved. A payee that is blank or still the prompt text of a
-// new row (IsNoPayee) is missing. The amount must be given, be one number of the run's number form, stay
-// below amounts::kLimit, not be zero and not be negative. The texts are the string table's in
-// the current language.
+// The lines of what is missing or wrong, each "- " and the field or the fault, field by field
+// in the order payee, task, category, amount, each after a line break (the payee's line, when
+// there is one, comes first without it); "" when the fields may be saved. A payee that is
+// blank or still the prompt text of a new row (IsNoPayee) is missing. The amount must be given,
+// be one number of the run's number form, stay below amounts::kLimit, not be zero and not be
+// negative. The texts are the string table's in the current language.
 QString FieldProblems(const ExpenseFields &fields, const QString &payeePrompt);
 
 // The whole message of a refused save: the heading (string 359), a line break, the lines.

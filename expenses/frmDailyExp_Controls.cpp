@@ -158,7 +158,7 @@ void frmDailyExp::CreateControls()
     // memo on the right.
     top += 1980 + 150;
     const int stripTop = top;
-    lblExp = NewLabel(this, "lblExp", QStringLiteral("Category"), 301, kLeftLabel, top, 1440);
+    lblExp = NewLabel(this, "lblExp", QStringLiteral("Category:"), 306, kLeftLabel, top, 1440);
     cmbExpCat = new forms::ComboBox(this);
     cmbExpCat->setObjectName("cmbExpCat");
     forms::Move(cmbExpCat, kLeftBox, top - 15, kLeftBoxWidth, 330);

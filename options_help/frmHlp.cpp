@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -37,6 +38,8 @@ namespace {
 constexpr int kWidth = 4770;
 // The progress bar is this wide when a page is complete (twips).
 constexpr int kProgWidth = 1000;
+// The status strip is this high for a status of one line (twips).
+constexpr int kStatusHeight = 330;
 
 // A page the window may show: a file of the program folder, once "." and ".." are resolved
 // and symbolic links followed.
@@ -239,15 +242,17 @@ void frmHlp::CreateControls()
     WBr->Folder = modMain::AppPath();
     layout->addWidget(WBr, 1);
 
-    // The status strip: the hint or status text, and the progress at its right end.
+    // The status strip: the hint or status text, and the progress at its right end. A status
+    // longer than a line wraps (FitStatusStrip).
     picStatus = new QWidget(this);
     picStatus->setObjectName("picStatus");
-    picStatus->setFixedHeight(forms::TwipsToPixels(330));
+    picStatus->setFixedHeight(forms::TwipsToPixels(kStatusHeight));
     auto *strip = new QHBoxLayout(picStatus);
     strip->setContentsMargins(4, 0, 4, 0);
     strip->setSpacing(4);
     lblMsg = new QLabel(picStatus);
     lblMsg->setObjectName("lblMsg");
+    lblMsg->setWordWrap(true);
     lblMsg->setMouseTracking(true);
     lblMsg->installEventFilter(this);
     strip->addWidget(lblMsg, 1);
@@ -289,6 +294,21 @@ void frmHlp::Place()
             x = std::max(area.left(), area.right() + 1 - outerWidth);
     }
     SetFormPos(this, -1, x, y, outerWidth, height, 0);
+}
+
+void frmHlp::FitStatusStrip()
+{
+    // The strip is as high as the status needs, never lower than one line: the hints over the
+    // toolbar show in the same room, and the page above stays where it is while the pointer
+    // moves. The label is as wide as the strip leaves it beside the progress.
+    if (layout())
+        layout()->activate();
+    const QFontMetrics metrics = lblMsg->fontMetrics();
+    const int oneLine = forms::TwipsToPixels(kStatusHeight);
+    const QRect text = metrics.boundingRect(QRect(0, 0, lblMsg->contentsRect().width(), oneLine * 20),
+                                            int(lblMsg->alignment()) | Qt::TextWordWrap, m_Status);
+    const int margins = lblMsg->contentsMargins().top() + lblMsg->contentsMargins().bottom();
+    picStatus->setFixedHeight(std::max(oneLine, text.height() + margins + oneLine - metrics.height()));
 }
 
 void frmHlp::setVisible(bool visible)
@@ -367,6 +387,7 @@ void frmHlp::Navigate(const QString &address)
         if (choice.fellBack) {
             m_Status = GetLangString(1506);
             SetStatusText(m_Status);
+            FitStatusStrip();
             lblMsg->setText(m_Status);
             m_Lang = 0;
         }

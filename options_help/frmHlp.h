@@ -115,6 +115,8 @@ public:
 private:
     void CreateControls();
     void Place();
+    // The status strip's height for the status the strip returns to.
+    void FitStatusStrip();
     bool eventFilter(QObject *watched, QEvent *e) override;
     void ErrorPageChain();
     void OpenPage(const QString &file);

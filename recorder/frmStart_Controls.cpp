@@ -22,6 +22,12 @@ constexpr int kFormWidth = 6600;
 constexpr int kFormHeight = 6210;
 constexpr int kDigitWidth = 240;    // one digit picture (16 by 24 pixels)
 constexpr int kDigitHeight = 360;
+// The timers list: 6360 wide, its shown columns side by side from its left edge. The name
+// column holds the longest quick-record name of the four languages ("Enregistrement rapide")
+// whole; the project and the task share the rest, less the room of the vertical scroll bar that
+// a long list shows.
+constexpr int kGridLeft = 120, kGridWidth = 6360;
+constexpr int kPicCol = 300, kNameCol = 2160, kProjCol = 1800, kTaskCol = 1800;
 
 // Turns a mouse press on a widget into a call, for controls whose Click the widget set
 // does not report (the comment box).
@@ -87,16 +93,17 @@ void frmStart::CreateControls()
 
     lbl[7] = NewLabel(this, "lbl_7", "Activities:", 120, 780, 3000, 240);
     // Column headings above the grid: the grid has no fixed rows, so these name its visible
-    // columns (name 2, project 12, task 13, each 1600 twips after the 300 of the picture).
+    // columns (name 2, project 12, task 13, after the picture), each over its column's text.
     // Each heading stays inside its column, so that a long one is cut rather than run into
     // the next.
-    lbl[2] = NewLabel(this, "lbl_2", "Activity", 495, 1020, 1530, 240);
-    lbl[3] = NewLabel(this, "lbl_3", "Project", 2095, 1020, 1530, 240);
-    lbl[4] = NewLabel(this, "lbl_4", "Task", 3695, 1020, 1530, 240);
+    constexpr int nameLeft = kGridLeft + kPicCol + 75;
+    lbl[2] = NewLabel(this, "lbl_2", "Activity", nameLeft, 1020, kNameCol - 70, 240);
+    lbl[3] = NewLabel(this, "lbl_3", "Project", nameLeft + kNameCol, 1020, kProjCol - 70, 240);
+    lbl[4] = NewLabel(this, "lbl_4", "Task", nameLeft + kNameCol + kProjCol, 1020, kTaskCol - 70, 240);
 
     lstTimers = new forms::FlexGrid(this);
     lstTimers->setObjectName("lstTimers");
-    forms::Move(lstTimers, 120, 1260, 6360, 1710);
+    forms::Move(lstTimers, kGridLeft, 1260, kGridWidth, 1710);
     lstTimers->SetFlexSelectionMode(forms::FlexGrid::SelectionByRow);
     lstTimers->SetBackColor(kOtherColor);
     LayOutGrid();
@@ -200,7 +207,7 @@ void frmStart::CreateControls()
     tmr->setInterval(500);
 
     // Captions from the string table: each label carries its string id.
-    static const int kLabelIds[11] = {0, 1, 954, 950, 952, 5, 6, 955, 951, 952, 956};
+    static const int kLabelIds[11] = {0, 1, 954, 950, 952, 5, 6, 955, 951, 953, 956};
     for (int i = 1; i <= 10; ++i)
         forms::SetTag(lbl[i], QString::number(kLabelIds[i]));
 
@@ -239,8 +246,8 @@ void frmStart::LayOutGrid()
     lstTimers->SetRows(0);
     for (int c = 0; c < colCount; ++c)
         lstTimers->SetColWidth(c, 0);
-    lstTimers->SetColWidth(colPic, 300);
-    lstTimers->SetColWidth(colName, 1600);
-    lstTimers->SetColWidth(colProjName, 1600);
-    lstTimers->SetColWidth(colTaskName, 1600);
+    lstTimers->SetColWidth(colPic, kPicCol);
+    lstTimers->SetColWidth(colName, kNameCol);
+    lstTimers->SetColWidth(colProjName, kProjCol);
+    lstTimers->SetColWidth(colTaskName, kTaskCol);
 }

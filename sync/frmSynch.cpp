@@ -29,17 +29,19 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidgetItem>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <cmath>
 #include <optional>
 
 using namespace modMain;
@@ -55,6 +57,9 @@ constexpr int kTop = kMenuHeight;
 // The right column of the day frames, wide enough for their titles; the log keeps the rest.
 constexpr int kFrameLeft = 4530, kFrameWidth = 2985;
 constexpr int kLogWidth = kFrameLeft - 60 - 45;
+// The log and the box of its clicked line end here, above the buttons; the box is at least this
+// high.
+constexpr int kLogBottom = 3615, kFullHeight = 615;
 // In a frame: the labels on the left, the day lists beside them.
 constexpr int kListLeft = 840;
 
@@ -161,14 +166,24 @@ void frmSynch::CreateControls()
 
     lstLog = new forms::FlexGrid(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
-    forms::Move(lstLog, 60, kTop + 480, kLogWidth, 2475);
     MyTree = new forms::TreeView(this);
     MyTree->setObjectName(QStringLiteral("MyTree"));
 
-    txtFull = new QLineEdit(this);
+    // Below the log, the whole text of the clicked line, wrapped at the box's width. The box
+    // shows four lines at once, room for the long lines the window writes (a failure with its
+    // reason in Greek or German takes four); a longer one scrolls in the box from its first
+    // word. The log takes the rest of the column.
+    txtFull = new QPlainTextEdit(this);
     txtFull->setObjectName(QStringLiteral("txtFull"));
     txtFull->setReadOnly(true);
-    forms::Move(txtFull, 60, kTop + 3000, kLogWidth, 615);
+    txtFull->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtFull->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    txtFull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int boxLines = 4 * txtFull->fontMetrics().lineSpacing() + 2 * txtFull->frameWidth()
+                         + 2 * int(std::ceil(txtFull->document()->documentMargin()));
+    const int boxHeight = std::max(kFullHeight, forms::PixelsToTwips(boxLines) + 15);
+    forms::Move(txtFull, 60, kTop + kLogBottom - boxHeight, kLogWidth, boxHeight);
+    forms::Move(lstLog, 60, kTop + 480, kLogWidth, kLogBottom - boxHeight - 45 - 480);
 
     // The two frames of days to send, each with its From and To lists and its skip box.
     const auto frame = [this](const char *name, int16_t tag, const QString &caption, int top, int k,
@@ -305,7 +320,7 @@ void frmSynch::btnExit_Click()
 void frmSynch::lstLog_Click()
 {
     if (lstLog->Rows() > 0 && lstLog->Row() >= 0)
-        txtFull->setText(lstLog->TextMatrix(lstLog->Row(), 0));
+        txtFull->setPlainText(lstLog->TextMatrix(lstLog->Row(), 0));
 }
 
 void frmSynch::chk_Click()
@@ -647,7 +662,7 @@ void frmSynch::btnConnect_Click(int16_t Index)
             lstLog->SetRows(0);
             UpdateLog(GetLangString(1860), 1);
             // Whole below the log, as a clicked line would show it.
-            txtFull->setText(GetLangString(1860));
+            txtFull->setPlainText(GetLangString(1860));
         }
         m_waiting = Index;
         return;

@@ -18,9 +18,9 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 namespace modDBchr {
 struct DownloadSummary;
@@ -88,7 +88,7 @@ public:
     forms::Label *lblCon = nullptr;      // title of the pane below
     forms::FlexGrid *lstLog = nullptr;   // the connection log
     forms::TreeView *MyTree = nullptr;   // received data, over the log while shown
-    QLineEdit *txtFull = nullptr;        // whole text of the clicked log line
+    QPlainTextEdit *txtFull = nullptr;   // whole text of the clicked log line
     QGroupBox *frTimeLogs = nullptr;
     QGroupBox *frExpenses = nullptr;
     forms::ComboBox *cmbTimeFrom = nullptr;

@@ -241,12 +241,12 @@ void frmDaily::CreateEditor(int editTop)
     frEdit->setTitle(QStringLiteral("Edit selected Activity"));
     forms::Move(frEdit, kGridLeft, editTop, kGridWidth, kFormHeight - editTop - 60);
 
-    TaggedLabel(frEdit, "lblProject", 950, 2550, 300, 850, "Project:");
+    TaggedLabel(frEdit, "lblProject", 951, 2550, 300, 850, "Project:");
     lProj = new forms::Label(frEdit);
     lProj->setObjectName("lProj");
     forms::Move(lProj, 3450, 300, 2450, 255);
     connect(lProj, &forms::Label::Click, this, [this] { MyTree->setVisible(false); });
-    TaggedLabel(frEdit, "lblTask", 952, 2550, 660, 850, "Task:");
+    TaggedLabel(frEdit, "lblTask", 953, 2550, 660, 850, "Task:");
     lTask = new forms::Label(frEdit);
     lTask->setObjectName("lTask");
     forms::Move(lTask, 3450, 660, 2150, 255);

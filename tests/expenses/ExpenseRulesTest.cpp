@@ -125,25 +125,34 @@ TEST_F(ExpenseRules, FieldChecksListWhatIsMissingFieldByField)
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("12.00")}, QString()},
         // Payee and task missing and an amount made of letters.
         {{QString(), QString(), 0, A("abc")},
-         QStringLiteral("- ") + T(355) + crlf + "-" + T(356) + crlf + "-" + T(308)},
+         QStringLiteral("- ") + T(355) + crlf + "- " + T(356) + crlf + "- " + T(308)},
         // Only the amount missing: the heading is followed by an empty line.
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 2, A("")}, crlf + QStringLiteral("- ") + T(303)},
         {{prompt, QStringLiteral("Alpha"), 1, A("1.00")}, QStringLiteral("- ") + T(355)},
         {{QStringLiteral("   "), QStringLiteral("Alpha"), 1, A("1.00")}, QStringLiteral("- ") + T(355)},
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), -1, A("0.00")},
-         crlf + "-" + T(357) + crlf + "-" + T(358)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("-5.00")}, crlf + "-" + T(341)},
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.2.3")}, crlf + "-" + T(308)},
+         crlf + "- " + T(357) + crlf + "- " + T(358)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("-5.00")}, crlf + "- " + T(341)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.2.3")}, crlf + "- " + T(308)},
         // At the calculator's limit and above: said so, in its own words.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1,000,000,000,000")}, crlf + "-" + T(344)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1,000,000,000,000")}, crlf + "- " + T(344)},
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("123456789012345678901234")},
-         crlf + "-" + T(344)},
+         crlf + "- " + T(344)},
         {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("999,999,999,999.99")}, QString()},
         // An earlier build's amount that could not be read, still as it stood: no amount yet.
-        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.234"), true}, crlf + "-" + T(308)},
+        {{QStringLiteral("Shop"), QStringLiteral("Alpha"), 0, A("1.234"), true}, crlf + "- " + T(308)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FieldProblems(c.f, prompt), c.expected) << c.expected.toStdString();
+    // In every language each line is one form, "- " before the field or the fault.
+    for (int16_t lang = 0; lang < 4; ++lang) {
+        modMain::LangID = lang;
+        for (const auto &c : cases)
+            for (const QString &line : FieldProblems(c.f, T(320)).split(crlf, Qt::SkipEmptyParts))
+                EXPECT_TRUE(line.startsWith(QStringLiteral("- ")) && !line.startsWith(QStringLiteral("-  ")))
+                    << lang << ": " << line.toStdString();
+    }
+    modMain::LangID = 0;
     EXPECT_EQ(FieldProblemsMessage(crlf + "- " + T(303)), T(359) + crlf + crlf + "- " + T(303));
     EXPECT_FALSE(T(341).isEmpty());
     EXPECT_FALSE(T(344).isEmpty());

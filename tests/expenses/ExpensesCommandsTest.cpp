@@ -258,7 +258,7 @@ TEST_F(ExpensesTest, SignsForMinusAndBracketsReachTheAmountCheckHoweverTheyComeI
             EXPECT_EQ(Cell(w, w->lstLog->Row(), E::colAmount), QString::fromUtf8(c.left));
             w->btnSave_Click();
             ASSERT_EQ(boxes.Boxes().size(), 1u);
-            EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + nl + "-" + BoxText(341));
+            EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + nl + nl + "- " + BoxText(341));
             EXPECT_EQ(Count(QStringLiteral("SELECT * FROM tblDailyExp")), 0);
             frmDailyExp::Unload();
         }

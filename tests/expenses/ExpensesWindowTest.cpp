@@ -183,12 +183,12 @@ TEST_F(ExpensesTest, EachMissingOrWrongFieldIsNamedInOneMessage)
         QString message;
     } cases[] = {
         {QString(), QString(), 0, QStringLiteral("abc"),
-         BoxText(359) + nl + "- " + BoxText(355) + nl + "-" + BoxText(356) + nl + "-" + BoxText(308)},
+         BoxText(359) + nl + "- " + BoxText(355) + nl + "- " + BoxText(356) + nl + "- " + BoxText(308)},
         {QStringLiteral("Shop"), QStringLiteral("Design"), 1, QString(), BoxText(359) + nl + nl + "- " + BoxText(303)},
         {QStringLiteral("Shop"), QStringLiteral("Design"), -1, QStringLiteral("0"),
-         BoxText(359) + nl + nl + "-" + BoxText(357) + nl + "-" + BoxText(358)},
+         BoxText(359) + nl + nl + "- " + BoxText(357) + nl + "- " + BoxText(358)},
         {QStringLiteral("Shop"), QStringLiteral("Design"), 0, QStringLiteral("-4.00"),
-         BoxText(359) + nl + nl + "-" + BoxText(341)},
+         BoxText(359) + nl + nl + "- " + BoxText(341)},
     };
     for (const auto &c : cases) {
         w->AddNewExp();
@@ -620,7 +620,7 @@ TEST_F(ExpensesTest, AnAmountThatCouldNotBeReadMustBeCorrectedBeforeItIsSaved)
         BoxWatcher boxes;
         w->btnSave_Click();
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + QStringLiteral("\n\n-") + BoxText(308));
+        EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + QStringLiteral("\n\n- ") + BoxText(308));
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT cAmount FROM tblDailyExp WHERE cID = 5")).toString(), QStringLiteral("1.234"));
     w->txtAmount->setText(QStringLiteral("1,234"));
@@ -685,7 +685,7 @@ TEST_F(ExpensesTest, AmountsRoundHalfUpAndTheLimitIsToldNeverCut)
     BoxWatcher boxes;
     w->btnSave_Click();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + QStringLiteral("\n\n-") + BoxText(344));
+    EXPECT_EQ(boxes.Boxes()[0].text, BoxText(359) + QStringLiteral("\n\n- ") + BoxText(344));
 }
 
 TEST_F(ExpensesTest, TheTreeOffersOnlyTasksThatTakeExpensesAndAProjectClickChangesNothing)

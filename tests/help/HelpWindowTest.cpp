@@ -172,6 +172,45 @@ TEST_F(HelpWindow, AMissingTranslationFallsBackToEnglishUntilTheLanguageIsApplie
     EXPECT_EQ(h->Status(), GetLangString(1506));
 }
 
+// The note of a page shown in English stands whole in the status strip in each language that
+// can lack a page, wrapped where it is longer than a line; a hint over the toolbar shows in the
+// same room, and the page above does not move with it.
+TEST_F(HelpWindow, TheFallBackNoteStandsWholeInTheStatusStrip)
+{
+    frmMain::Get()->show();
+    for (int16_t lang : {1, 2, 3}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(QFile::remove(In(QStringLiteral("hlp_frmDaily_%1.htm").arg(lang))));
+        SetLanguage(lang);
+        frmHlp *h = OpenOn("hlp_index");
+        ASSERT_NE(h, nullptr);
+        frmHlp::ShowHelpFor(QStringLiteral("frmDaily"));
+        ASSERT_EQ(h->Status(), GetLangString(1506));
+        ASSERT_TRUE(testenv::WaitFor([&] { return h->lblMsg->text() == h->Status() && !h->lProg->isVisibleTo(h); }, 5000));
+        QApplication::processEvents();
+
+        QLabel *l = h->lblMsg;
+        const QRect room = l->contentsRect();
+        const QRect needed = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                           int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0),
+                                                           l->text());
+        EXPECT_LE(needed.width(), room.width()) << l->text().toStdString();
+        EXPECT_LE(needed.height(), room.height()) << l->text().toStdString();
+        EXPECT_TRUE(h->rect().contains(h->picStatus->geometry()));
+
+        const QRect page = h->WBr->geometry();
+        MouseMove(h->btnHome);
+        QApplication::processEvents();
+        EXPECT_EQ(l->text(), GetLangString(512));
+        EXPECT_EQ(h->WBr->geometry(), page);
+        MouseMove(h->picBar);
+        QApplication::processEvents();
+        EXPECT_EQ(l->text(), h->Status());
+        EXPECT_EQ(h->WBr->geometry(), page);
+        frmHlp::Unload();
+    }
+}
+
 TEST_F(HelpWindow, AMissingPageShowsTheErrorPageOfItsLanguageOrOfEnglish)
 {
     SetLanguage(0);

@@ -104,6 +104,20 @@ TEST(ShippedPages, TheLanguagesOfAPageAreTranslationsOfEachOther)
     }
 }
 
+// A flag's language is kept by a Save of the options opened after it (OptionsTest tries it):
+// no page, in any language, says that a flag switches the language for the run only.
+TEST(ShippedPages, NoPageSaysAFlagsLanguageLastsOnlyForTheRun)
+{
+    const char *const onlyThisRun[4] = {"for this run only", "μόνο για αυτή τη φορά", "pour cette fois seulement",
+                                        "nur für diesen Lauf"};
+    for (const QString &page : kPages)
+        for (int lang = 0; lang < 4; ++lang) {
+            const QString file = helprules::LanguagePage(kData + "/" + page + ".htm", lang);
+            EXPECT_FALSE(PlainText(ReadText(file)).contains(QString::fromUtf8(onlyThisRun[lang])))
+                << QFileInfo(file).fileName().toStdString();
+        }
+}
+
 TEST(ShippedPages, EveryLinkLeadsToAPageAVideoOrAWindowThatExists)
 {
     int commands[3] = {0, 0, 0};

@@ -7,6 +7,7 @@
 #include "options_help/frmOptions.h"
 #include "options_help/frmVideo.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/FlexGrid.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Units.h"
 #include "recorder/frmLoad.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QDate>
 #include <QGroupBox>
 #include <QImageReader>
@@ -107,6 +109,25 @@ QStringList CutCaptions(QWidget *window)
             report(t, QStringLiteral("(its widest node)"), static_cast<QAbstractItemView *>(t)->sizeHintForColumn(0),
                    std::max(t->viewport()->width(), t->columnWidth(0)));
         }
+    }
+    return cut;
+}
+
+// The cells of grid's column col whose text is wider than the cell shows it, as
+// "row: text (needed > room)". A cell's text stands between the item view's text margins, in
+// its column less the grid line; what does not fit there ends in "...".
+QStringList CutCells(const forms::FlexGrid *grid, int col)
+{
+    QStringList cut;
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int room = grid->columnWidth(col) - (grid->showGrid() ? 1 : 0) - 2 * margin;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem *cell = grid->item(r, col);
+        if (!cell || cell->text().isEmpty())
+            continue;
+        const int needed = QFontMetrics(cell->font()).horizontalAdvance(cell->text());
+        if (needed > room)
+            cut << QStringLiteral("%1: \"%2\" (%3 > %4)").arg(r).arg(cell->text()).arg(needed).arg(room);
     }
     return cut;
 }
@@ -210,6 +231,54 @@ TEST_P(LooksTest, TheExpensesWindowShowsItsCaptionsAndTaskTreeWhole)
     frmDailyExp *w = frmDailyExp::Get();
     w->MyTree->setVisible(true);
     Check(w, "frmDailyExp");
+}
+
+// The labels beside the editors' boxes and values read alike: each ends with a colon (" :" in
+// French), the task's and the category's as the project's and the amount's.
+TEST_P(LooksTest, TheEditorsLabelsEachEndWithAColon)
+{
+    const struct {
+        QWidget *window;
+        QStringList labels;
+    } windows[] = {
+        {frmStart::Get(), {"lbl_5", "lbl_6", "lbl_8", "lbl_9", "lbl_10"}},
+        {frmDaily::Get(), {"lblSelectDate", "lblLogs", "lblStart", "lblEnd", "lblDuration", "lblProject", "lblTask",
+                           "lblComments"}},
+        {frmDailyExp::Get(), {"lbl_0", "lbl_1", "lblExp", "AFLabel2", "lblAmount", "AFLabel3", "lblTime", "lblProj",
+                              "AFLabel1"}},
+    };
+    for (const auto &w : windows) {
+        for (const QString &name : w.labels) {
+            const auto *label = w.window->findChild<QLabel *>(name);
+            ASSERT_NE(label, nullptr) << w.window->objectName().toStdString() << "/" << name.toStdString();
+            EXPECT_TRUE(label->text().endsWith(u':')) << w.window->objectName().toStdString() << "/"
+                                                      << name.toStdString() << ": \"" << label->text().toStdString()
+                                                      << "\"";
+        }
+    }
+}
+
+// The texts the program itself writes into the grids show whole in their columns: the prompt of
+// a new expense in the payee column, the name of a quick record in the timers' name column.
+TEST_P(LooksTest, TheGridsShowTheirOwnTextsWhole)
+{
+    frmDailyExp *expenses = frmDailyExp::Get();
+    expenses->show();
+    frmStart *timers = frmStart::Get();
+    // Every open window in the language, as a flag switches them.
+    m_main->imgFlag_Click(int16_t(GetParam()));
+    expenses->btnAdd->click();
+    ASSERT_GE(expenses->lstLog->Row(), 0);
+    EXPECT_EQ(expenses->lstLog->TextMatrix(expenses->lstLog->Row(), frmDailyExp::colPayee), GetLangString(320));
+    const QStringList payees = CutCells(expenses->lstLog, frmDailyExp::colPayee);
+    EXPECT_TRUE(payees.isEmpty()) << "the expenses' payees: " << payees.join(QStringLiteral("; ")).toStdString();
+
+    timers->btnQ->click();
+    ASSERT_GE(timers->lstTimers->Row(), 0);
+    EXPECT_EQ(timers->lstTimers->TextMatrix(timers->lstTimers->Row(), frmStart::colName), GetLangString(25));
+    const QStringList names = CutCells(timers->lstTimers, frmStart::colName);
+    EXPECT_TRUE(names.isEmpty()) << "the timers' names: " << names.join(QStringLiteral("; ")).toStdString();
+    timers->btnCancel->click();
 }
 
 TEST_P(LooksTest, TheTaskLoaderShowsItsHeaderWhole)

@@ -586,6 +586,46 @@ TEST_F(OptionsTest, ASavedLanguageSpeaksAtOnceInEveryOpenWindowAsItsFlagMakesIt)
     EXPECT_EQ(LangID, 2);
 }
 
+// What a flag does, as the help pages tell it: every window speaks its language for this run
+// only; the options opened after it show that language, and their Save of any other option keeps
+// it for the next starts; options already open keep the language chosen in them, and their Save
+// brings that one back.
+TEST_F(OptionsTest, AFlagsLanguageIsKeptOnlyByASaveOfTheOptionsOpenedAfterIt)
+{
+    frmMain *main = frmMain::Get();
+    ASSERT_EQ(LangID, 0);
+    ASSERT_EQ(Setting("user", "langid"), "0");
+    const struct {
+        int16_t flag;
+        bool openFirst;      // the options open before the flag is clicked
+        int16_t shown;       // the language the options show and a Save keeps
+    } cases[] = {{3, false, 3}, {2, false, 2}, {1, true, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flag);
+        const QString before = Setting("user", "langid");
+        if (c.openFirst) {
+            ASSERT_TRUE(Open());
+        }
+        frametest::Click(main->imgFlag[c.flag]);
+        ASSERT_EQ(LangID, c.flag);
+        // The flag alone: the next start speaks the saved language.
+        EXPECT_EQ(Setting("user", "langid"), before);
+        if (!c.openFirst) {
+            ASSERT_TRUE(Open());
+        }
+        EXPECT_EQ(w->cmbLang->ItemData(w->cmbLang->ListIndex()), c.shown);
+        ClickNode("autocheck");
+        w->Opt[Setting("tarv", "autocheck") == "1" ? 1 : 0]->click();
+        w->btnSave->click();
+        EXPECT_EQ(LangID, c.shown);
+        EXPECT_EQ(Setting("user", "langid"), QString::number(c.shown));
+        Close();
+        NewStart();
+        EXPECT_EQ(LangID, c.shown);
+        main->ApplyLang();
+    }
+}
+
 // The main window's leave button says what a click on it does as soon as the options change
 // whether the program starts with the desktop: "Minimise" while it does, "Exit" while it does
 // not, in the language in force.

@@ -28,6 +28,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -615,7 +616,7 @@ TEST_F(StartUpTest, AnAccountWithoutCategoriesHasThemDownloadedInTheSynchronisat
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&waiting] {
         if (frmSynch *w = frmSynch::Peek(); w && waiting.isEmpty() && w->lstLog->Rows() > 0)
-            waiting = w->txtFull->text() + QStringLiteral(" | ") + w->lstLog->TextMatrix(0, 0);
+            waiting = w->txtFull->toPlainText() + QStringLiteral(" | ") + w->lstLog->TextMatrix(0, 0);
     });
     look.start(5);
     StartUp();

@@ -25,7 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QTableWidgetItem>
@@ -406,7 +406,7 @@ TEST_F(SynchTest, ARequestFailedRowReadsAsOneLineWithItsWholeReason)
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(vp, &e);
         }
-        EXPECT_EQ(w->txtFull->text(), whole) << c.what;
+        EXPECT_EQ(w->txtFull->toPlainText(), whole) << c.what;
     }
 }
 

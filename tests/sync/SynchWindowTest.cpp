@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -211,10 +213,10 @@ TEST_F(SynchWindowTest, LogLinesTakeTheLooksOfTheirKindAndAClickShowsTheWholeLin
 {
     frmSynch *w = frmSynch::Get();
     w->show();
-    w->txtFull->setText(QStringLiteral("before"));
+    w->txtFull->setPlainText(QStringLiteral("before"));
     w->lstLog->setCurrentCell(-1, -1);
     emit w->lstLog->cellClicked(0, 0);
-    EXPECT_EQ(w->txtFull->text(), QStringLiteral("before")) << "an empty log changes nothing";
+    EXPECT_EQ(w->txtFull->toPlainText(), QStringLiteral("before")) << "an empty log changes nothing";
 
     const struct {
         int kind, back, fore;
@@ -241,7 +243,46 @@ TEST_F(SynchWindowTest, LogLinesTakeTheLooksOfTheirKindAndAClickShowsTheWholeLin
 
     w->lstLog->setCurrentCell(5, 0);
     emit w->lstLog->cellClicked(5, 0);
-    EXPECT_EQ(w->txtFull->text(), w->lstLog->TextMatrix(5, 0));
+    EXPECT_EQ(w->txtFull->toPlainText(), w->lstLog->TextMatrix(5, 0));
+}
+
+// A clicked line stands whole in the box below the log, from its first word to its last,
+// wrapped at the box's width: the long lines the window writes, in each language.
+TEST_F(SynchWindowTest, AClickedLongLineStandsWholeInTheBoxBelow)
+{
+    frmMain::Get()->show();
+    frmSynch *w = frmSynch::Get();
+    w->show();
+    ASSERT_TRUE(testenv::WaitFor([w] { return w->txtFull->isVisible(); }));
+    for (int16_t lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(lang);
+        LangID = lang;
+        w->ApplyLang();
+        w->lstLog->SetRows(0);
+        // Another exchange under way, each refusal and failure of the service after "Request
+        // failed:", and the projects the account no longer has.
+        w->UpdateLog(GetLangString(1860), 1);
+        for (int16_t id = 1400; id <= 1417; ++id) {
+            w->UpdateLog(GetLangString(821), 1);
+            w->UpdateLog(GetLangString(id), 3);
+        }
+        w->UpdateLog(GetLangString(821), 1);
+        w->UpdateLog(GetLangString(862), 3);
+        modDBchr::DownloadSummary summary;
+        summary.unassigned = {QStringLiteral("Ξενοδοχείο Αιγαίο – νέος ιστότοπος")};
+        w->UpdateResults(summary);
+        ASSERT_GT(w->lstLog->Rows(), 20);
+        for (int row = 0; row < w->lstLog->Rows(); ++row) {
+            const QString line = w->lstLog->TextMatrix(row, 0);
+            w->lstLog->setCurrentCell(row, 0);
+            emit w->lstLog->cellClicked(row, 0);
+            QApplication::processEvents();
+            // The box's own text, its no-break spaces ("requête :") kept.
+            EXPECT_EQ(w->txtFull->document()->toRawText(), line);
+            EXPECT_EQ(w->txtFull->verticalScrollBar()->maximum(), 0) << "scrolls: " << line.toStdString();
+            EXPECT_EQ(w->txtFull->horizontalScrollBar()->maximum(), 0) << "scrolls sideways: " << line.toStdString();
+        }
+    }
 }
 
 TEST_F(SynchWindowTest, TheReceivedViewsShowTheTreeOverTheLogAndExpandAndCollapseIt)

@@ -886,7 +886,7 @@ TEST_F(DailyCommandsTest, EveryCaptionIsTheStringTablesTextInEachLanguage)
         {w->mnuDays_DelAll, 282}, {w->mnuSynch_Item, 285}, {w->mnuSynch_Day, 286}, {w->mnuHelp_Video, 977},
         {w->mnuHelp_Form, 288}};
     // The design's tags: every one of them is on a control of the window.
-    const int16_t designTags[] = {230, 950, 952, 956, 233, 201, 202, 203, 204, 205, 213, 209, 210, 211, 220,
+    const int16_t designTags[] = {230, 951, 953, 956, 233, 201, 202, 203, 204, 205, 213, 209, 210, 211, 220,
                                   231, 232, 900, 903, 904, 905};
     for (int16_t lang : {1, 2, 3, 0}) {
         SCOPED_TRACE(lang);

@@ -33,6 +33,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -77,10 +78,16 @@ TEST_F(TimersWindowTest, LoadLaysTheGridOutAndShowsTheNotice)
     EXPECT_EQ(t->lstTimers->Cols(), 14);
     EXPECT_EQ(t->lstTimers->Rows(), 0);
     EXPECT_EQ(t->lstTimers->FixedRows(), 0);
+    // Only the picture, the name, the project and the task take room, and together they leave
+    // the room of the vertical scroll bar: a long list never scrolls sideways.
+    int shownWidth = 0;
     for (int c = 0; c < 14; ++c) {
-        const int expected = c == 0 ? 300 : (c == 2 || c == 12 || c == 13) ? 1600 : 0;
-        EXPECT_EQ(t->lstTimers->ColWidth(c), expected) << c;
+        const bool shown = c == 0 || c == 2 || c == 12 || c == 13;
+        EXPECT_EQ(t->lstTimers->ColWidth(c) > 0, shown) << c;
+        shownWidth += t->lstTimers->columnWidth(c);
     }
+    EXPECT_LE(shownWidth, t->lstTimers->width() - 2 * t->lstTimers->frameWidth()
+                              - t->lstTimers->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t->lstTimers));
     // Every digit shows 0.
     for (auto *pair : {&t->hr, &t->mn, &t->sc})
         for (QLabel *d : *pair)
