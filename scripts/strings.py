@@ -46,7 +46,7 @@ def _span(first, last):
 # grouped by where it shows.
 REQUIRED_IDS = sorted(set(
     # timers window: labels (tags of lbl 1..10), frames, notice, quick-record name
-    [1, 5, 6, 11, 12, 13, 25, 950, 951, 952, 954, 955, 956]
+    [1, 5, 6, 11, 12, 13, 25, 950, 951, 952, 953, 954, 955, 956]
     # timers window: menus (File, Options, Help)
     + [24, 49, 50, 51, 53, 54, 958, 959, 977]
     # running timer in the balloon and the start label of an unstarted timer
@@ -111,7 +111,7 @@ REQUIRED_IDS = sorted(set(
     + [365, 371]
     # daily expenses window: captions, menus, field checks, records and upload
     + [230, 231, 232, 233, 270, 271, 272, 273, 274, 275, 278, 279, 280, 281, 282, 284, 285,
-       286, 288, 289, 290, 291, 301, 302, 303, 307, 308, 309, 310, 311, 312, 320, 341, 342,
+       286, 288, 289, 290, 291, 301, 302, 303, 306, 307, 308, 309, 310, 311, 312, 320, 341, 342,
        343, 353, 355, 356, 357, 358, 359, 365, 900, 903, 904, 949]
     # daily expenses window: commands, deletes, sending the day, the calculator
     + [300, 330, 331, 350, 351, 352, 360, 361, 364, 978, 1710, 1711, 1712]
