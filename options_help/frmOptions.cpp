@@ -373,6 +373,13 @@ void frmOptions::ApplyLang()
         mnuHelp_options->setText(GetLangString(718));
         sTab->setTabText(1, GetLangString(707));
         sTab->setTabText(0, GetLangString(719));
+        // The language list shows the language now in force (a flag clicked while the window is
+        // open, and a Save here keeps it), unless the person chose another one in it: a choice
+        // not saved yet stays as the other choices do.
+        if (!m_langPicked || m_langChoice == LangID) {
+            m_langChoice = LangID;
+            m_langPicked = false;
+        }
         LoadLang();
     });
 }
@@ -405,6 +412,7 @@ void frmOptions::cmbLang_Click()
     imgFlag->setPixmap(res::Picture(234 + m_langChoice));
     if (m_fillingLang)
         return;
+    m_langPicked = m_langChoice != LangID;
     if (forms::Node *node = lstOptions->Nodes(QStringLiteral("lang"))) {
         node->SetImage(GetLangIcon(int16_t(m_langChoice)));
         node->SetText(GetLangString(746, true) + QStringLiteral(" ") + cmbLang->Text());
@@ -432,6 +440,7 @@ void frmOptions::init()
 {
     // The language list stands on the language in use.
     m_langChoice = LangID;
+    m_langPicked = false;
     LoadLang();
     // The stored credentials; they count as checked only after the next check with the service.
     const QString password = StoredPlain(StoredPassword);

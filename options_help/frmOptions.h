@@ -178,6 +178,8 @@ private:
     optrules::Choices m_choices;   // the on/off options as the tree holds them
     int m_langChoice = 0;          // the language chosen in the list
     bool m_fillingLang = false;
+    // The person chose in the list another language than the one in force, not saved yet.
+    bool m_langPicked = false;
     bool m_keyReleased = false;    // the timers window's hot key was let go by this window
     // The credentials the service accepted in this window (Save stores changed credentials
     // only once they are verified).

@@ -587,10 +587,10 @@ TEST_F(OptionsTest, ASavedLanguageSpeaksAtOnceInEveryOpenWindowAsItsFlagMakesIt)
 }
 
 // What a flag does, as the help pages tell it: every window speaks its language for this run
-// only; the options opened after it show that language, and their Save of any other option keeps
-// it for the next starts; options already open keep the language chosen in them, and their Save
-// brings that one back.
-TEST_F(OptionsTest, AFlagsLanguageIsKeptOnlyByASaveOfTheOptionsOpenedAfterIt)
+// only; the options, open or opened after it, show that language (the open ones their tree too),
+// and their Save of any other option keeps it for the next starts. (A language chosen in the open
+// options and not saved yet stays chosen: ALanguageSwitchKeepsTheChoicesNotSaved.)
+TEST_F(OptionsTest, AFlagsLanguageIsShownByTheOptionsAndKeptOnlyByTheirSave)
 {
     frmMain *main = frmMain::Get();
     ASSERT_EQ(LangID, 0);
@@ -599,7 +599,7 @@ TEST_F(OptionsTest, AFlagsLanguageIsKeptOnlyByASaveOfTheOptionsOpenedAfterIt)
         int16_t flag;
         bool openFirst;      // the options open before the flag is clicked
         int16_t shown;       // the language the options show and a Save keeps
-    } cases[] = {{3, false, 3}, {2, false, 2}, {1, true, 2}};
+    } cases[] = {{3, false, 3}, {2, false, 2}, {1, true, 1}, {0, true, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flag);
         const QString before = Setting("user", "langid");
@@ -614,6 +614,11 @@ TEST_F(OptionsTest, AFlagsLanguageIsKeptOnlyByASaveOfTheOptionsOpenedAfterIt)
             ASSERT_TRUE(Open());
         }
         EXPECT_EQ(w->cmbLang->ItemData(w->cmbLang->ListIndex()), c.shown);
+        ASSERT_NE(w->lstOptions->Nodes(QStringLiteral("lang")), nullptr);
+        EXPECT_EQ(w->lstOptions->Nodes(QStringLiteral("lang"))->Text(),
+                  GetLangString(746, true) + QStringLiteral(" ") + w->cmbLang->Text());
+        ASSERT_NE(w->lstOptions->Nodes(QStringLiteral("autocheck")), nullptr);
+        EXPECT_EQ(w->lstOptions->Nodes(QStringLiteral("autocheck"))->Text(), GetLangString(732, true));
         ClickNode("autocheck");
         w->Opt[Setting("tarv", "autocheck") == "1" ? 1 : 0]->click();
         w->btnSave->click();
