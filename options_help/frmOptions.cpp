@@ -230,7 +230,7 @@ void frmOptions::CreateControls()
     lblTree->setFont(bold);
     lstOptions = new forms::TreeView(tabOptions);
     lstOptions->setObjectName("lstOptions");
-    Move(lstOptions, 120, 390, 3210, 3960);
+    Move(lstOptions, 120, 390, 3210, 4140);
     lstOptions->setIndentation(forms::TwipsToPixels(210));
     connect(lstOptions, &forms::TreeView::NodeClick, this, &frmOptions::lstOptions_NodeClick);
     for (int i = 0; i < 2; ++i) {
@@ -317,8 +317,10 @@ void frmOptions::CreateControls()
     Move(cmbTimeOut, 240, 420, 1200, 330);
     lblConHint = MakeLabel(frCon, "lblConHint", QStringLiteral("711"), 240, 900, 2340, 1500, true);
 
-    frinfo = MakeFrame(tabOptions, "frinfo", QStringLiteral("709"), 3480, 2820, fw, 1560);
-    lblInfo = MakeLabel(frinfo, "lblInfo", QStringLiteral("710"), 120, 330, fw - 240, 1140, true);
+    // The information box takes the height the tab has below the frames: six lines, what the
+    // longest option's information needs in every language.
+    frinfo = MakeFrame(tabOptions, "frinfo", QStringLiteral("709"), 3480, 2790, fw, 1740);
+    lblInfo = MakeLabel(frinfo, "lblInfo", QStringLiteral("710"), 120, 300, fw - 240, 1350, true);
 
     // ---- footer strip
     const int footer = kHeight - 660;

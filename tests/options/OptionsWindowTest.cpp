@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -584,6 +585,28 @@ TEST_F(OptionsTest, ASavedLanguageSpeaksAtOnceInEveryOpenWindowAsItsFlagMakesIt)
     Close();
     NewStart();
     EXPECT_EQ(LangID, 2);
+}
+
+// What the information box says of each option and group stands whole in the box, in every
+// language.
+TEST_F(OptionsTest, EachOptionsInformationStandsWholeInItsBox)
+{
+    ASSERT_TRUE(Open());
+    const char *const keys[] = {"start", "autostart", "autosynch", "autocheck", "hotkey",  "appear", "balloons",
+                                "org",   "times",     "setlang",   "lang",      "setcon",  "timeout"};
+    for (int16_t lang : {0, 1, 2, 3}) {
+        ASSERT_TRUE(frmMain::Get()->SwitchLanguage(lang));
+        for (const char *key : keys) {
+            SCOPED_TRACE(std::to_string(lang) + " " + key);
+            ClickNode(QString::fromLatin1(key));
+            const QRect room = w->lblInfo->contentsRect();
+            const QRect need = QFontMetrics(w->lblInfo->font())
+                                   .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, w->lblInfo->text());
+            EXPECT_FALSE(w->lblInfo->text().isEmpty());
+            EXPECT_LE(need.height(), room.height()) << w->lblInfo->text().toStdString();
+        }
+    }
+    ASSERT_TRUE(frmMain::Get()->SwitchLanguage(0));
 }
 
 // What a flag does, as the help pages tell it: every window speaks its language for this run
