@@ -122,35 +122,32 @@ void DayModel::ShowNoDay()
 DayModel::RowMap DayModel::ReadAgain(int open, std::vector<Row> *dropped, int32_t *error, QString *why)
 {
     const std::vector<Row> before = m_rows;
-    RowMap map(before.size(), -1);
     // The rows that keep what they show: those with unsaved edits, and the new row open in the
     // editor (a free stretch is made again with the free time).
-    std::vector<int> keptAt;
-    std::vector<Row> kept;
-    for (int i = 0; i < int(before.size()); ++i) {
+    const auto keeps = [&](int i) {
         const Row &r = before[size_t(i)];
-        if (r.HasUnsavedEdits() || (i == open && !r.id && !(m_freeTime && IsFreeRow(r)))) {
-            keptAt.push_back(i);
-            kept.push_back(r);
-        }
-    }
+        return r.HasUnsavedEdits() || (i == open && !r.id && !(m_freeTime && IsFreeRow(r)));
+    };
+    std::vector<Row> kept;
+    for (int i = 0; i < int(before.size()); ++i)
+        if (keeps(i))
+            kept.push_back(before[size_t(i)]);
     const int32_t err = Reload(why);
     if (error)
         *error = err;
-    // Every other row of an entry is that entry as stored now.
-    for (int i = 0; i < int(before.size()); ++i)
-        if (before[size_t(i)].id && std::find(keptAt.begin(), keptAt.end(), i) == keptAt.end())
-            for (int r = 0; r < Rows(); ++r)
-                if (At(r).id == before[size_t(i)].id) {
-                    map[size_t(i)] = r;
-                    break;
-                }
-    std::vector<int> places;
+    // The kept rows without an entry go after the stored ones, in their order.
+    int next = Rows();
     std::vector<Row> gone = keptedits::PutBackOpen(
         m_rows, std::move(kept), [](Row &k, const Row &stored) { k.chk = stored.chk; },
-        [](const Row &stored) { return stored.IsSent(); }, &places);
-    for (size_t k = 0; k < keptAt.size(); ++k)
-        map[size_t(keptAt[k])] = places[k];
+        [](const Row &stored) { return stored.IsSent(); });
+    // Each row goes with its entry; a kept row without one goes where it was put back.
+    RowMap map(before.size(), -1);
+    for (int i = 0; i < int(before.size()); ++i) {
+        if (before[size_t(i)].id)
+            map[size_t(i)] = keptedits::RowOfStored(*this, before[size_t(i)].id);
+        else if (keeps(i))
+            map[size_t(i)] = next++;
+    }
     if (m_freeTime) {
         Follow(map, AddFreeTime());
         // The free stretch the editor showed: the one made again at the same start.

@@ -95,22 +95,26 @@ void DayEditor::HoldEditors(bool hold)
         holds.push_back(std::unique_ptr<Hold>(new Hold(editor->m_hold)));
 }
 
-void DayEditor::RefreshEditors()
+void DayEditor::ForEachOpenEditor(const std::function<void(DayEditor &)> &act)
 {
     // A copy: an editor may tell the person something, and a window may go meanwhile.
     const std::vector<DayEditor *> editors = OpenEditors();
     for (DayEditor *editor : editors)
         if (std::find(OpenEditors().begin(), OpenEditors().end(), editor) != OpenEditors().end())
-            editor->ShowStoredSendStates();
+            act(*editor);
+}
+
+void DayEditor::RefreshEditors()
+{
+    ForEachOpenEditor([](DayEditor &editor) { editor.ShowStoredSendStates(); });
 }
 
 void DayEditor::ShowStoredEntries(int32_t day)
 {
-    const std::vector<DayEditor *> editors = OpenEditors();
-    for (DayEditor *editor : editors)
-        if (std::find(OpenEditors().begin(), OpenEditors().end(), editor) != OpenEditors().end()
-            && editor->m_hooks.storedElsewhere)
-            editor->m_hooks.storedElsewhere(day);
+    ForEachOpenEditor([day](DayEditor &editor) {
+        if (editor.m_hooks.storedElsewhere)
+            editor.m_hooks.storedElsewhere(day);
+    });
 }
 
 // ---- set-up -------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // The editor names no window: the frame reaches every open day editor through HoldEditors,
 // RefreshEditors and ShowStoredEntries below.
 #include "base/RowTypes.h"
+#include "ui/KeptEdits.h"
 
 #include <QDate>
 #include <QPointer>
@@ -115,16 +116,8 @@ struct DayTexts {
     int16_t deleteAllIcon = 1;     // the buttons and icon of the question before every day goes
 };
 
-// The row of a day's model (the daily log's or the expenses') that holds the stored entry, -1
-// when none does or no id is given: a row found again after the day was read anew.
-template <typename Day>
-int RowOfStored(const Day &day, std::optional<rowtypes::RowId> id)
-{
-    for (int r = 0; id && r < day.Rows(); ++r)
-        if (day.At(r).id == id)
-            return r;
-    return -1;
-}
+// The row of a day's model that holds a stored entry (ui/KeptEdits.h).
+using keptedits::RowOfStored;
 
 class DayEditor : public DayControls {
 public:
@@ -220,6 +213,8 @@ public:
     static void ShowStoredEntries(int32_t day);
 
 private:
+    // Each editor open now that is still open when its turn comes.
+    static void ForEachOpenEditor(const std::function<void(DayEditor &)> &act);
     void ApplyBusy();
     void ApplyCommands();
     // The day chosen while the window was held and showed none, shown once it is free.
